@@ -1,0 +1,18 @@
+// The sector browser: the main screen and its key loop.
+#pragma once
+#include <cstdint>
+
+struct BrowserState {
+    int64_t cur_sector = 0;
+    int64_t sector_offset = 0;
+    uint8_t sector_buf[257] = {};
+    uint16_t sector_len = 0;
+    char sector_text[5] = "0000";
+    int16_t menu_drawn = 0;
+    int16_t last_key = 0;
+};
+extern BrowserState browser;
+
+void browse_sectors();
+// The status line at the cursor: "FILE: ...  MODE: EBCDIC" or "ASCII ".
+void write_status_line();

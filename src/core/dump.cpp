@@ -1,0 +1,3 @@
+#include "core/dump.h"
+
+void build_ebcdic_table() {}

@@ -1,0 +1,11 @@
+// Hexadecimal text to bytes and numbers, and upper-casing of typed text.
+#pragma once
+#include <cstdint>
+
+// Returns -1 when every pair converted, 0 at the first character that is no
+// upper-case hex digit. Writes count / 2 bytes at most.
+int16_t hex_to_bytes(const char* text, uint8_t* dest, int count);
+void swap_bytes(uint16_t* word);
+// Four hex digit characters to a sector number 0 to FFFFh.
+int64_t parse_sector_text(const char* text);
+void upcase_text(char* text, int count);

@@ -1,0 +1,46 @@
+// File services with the DOS error word. Every call sets dos_state.dos_error:
+// 0 on success, a positive DOS error code, or a negative critical-error value
+// (the complement of the DOS critical-error code, -3 for a drive not ready).
+#pragma once
+#include <cstdint>
+
+struct DosState {
+    int16_t dos_error = 0;
+    int16_t crit_error = 0;
+};
+extern DosState dos_state;
+
+// DOS error codes that callers test by value.
+constexpr int16_t DOS_FILE_NOT_FOUND = 2;
+constexpr int16_t DOS_PATH_NOT_FOUND = 3;
+constexpr int16_t DOS_TOO_MANY_FILES = 4;
+constexpr int16_t DOS_ACCESS_DENIED = 5;
+constexpr int16_t DOS_INVALID_HANDLE = 6;
+// Critical-error values as recorded (complement of the critical-error code).
+constexpr int16_t CRIT_WRITE_PROTECTED = -1;
+constexpr int16_t CRIT_DRIVE_NOT_READY = -3;
+constexpr int16_t CRIT_WRITE_FAULT = -11;
+constexpr int16_t CRIT_READ_FAULT = -12;
+constexpr int16_t CRIT_GENERAL_FAILURE = -13;
+
+constexpr uint16_t DOS_OPEN_READ = 0;
+constexpr uint16_t DOS_OPEN_WRITE = 1;
+constexpr uint16_t DOS_OPEN_READ_WRITE = 2;
+
+constexpr int DOS_SEEK_SET = 0;
+constexpr int DOS_SEEK_CUR = 1;
+constexpr int DOS_SEEK_END = 2;
+
+// Each returns -1 on failure.
+int16_t dos_create(const char* name);
+// Mode: only the low byte counts (0 read, 1 write, 2 read and write). A file that
+// can be read but not written opens read-only for mode 2; writes to it then fail
+// with DOS_ACCESS_DENIED. Directories are refused with DOS_ACCESS_DENIED; FIFOs
+// and devices are opened without blocking.
+int16_t dos_open(const char* name, uint16_t mode);
+int16_t dos_close(int16_t handle);
+int32_t dos_read(int16_t handle, void* buffer, uint32_t count);
+int32_t dos_write(int16_t handle, const void* buffer, uint32_t count);
+int64_t dos_lseek(int16_t handle, int64_t offset, int method);
+// True when the handle was opened read-only (mode 0, or the fallback of mode 2).
+bool dos_read_only(int16_t handle);

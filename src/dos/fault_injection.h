@@ -1,0 +1,12 @@
+// Test seam: make the next call of one file service fail with a chosen errno, or
+// make the next write come back short. Used where a fault cannot be produced.
+#pragma once
+#include <cstdint>
+
+#include "dos/errno_map.h"
+
+// The next call of op fails as if the system had returned err.
+void dos_inject_errno(DosOp op, int err);
+// The next dos_write writes at most count bytes and reports that count.
+void dos_inject_short_write(int32_t count);
+void dos_clear_injections();

@@ -1,0 +1,55 @@
+// secview: shows any file as numbered 256-byte sectors.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/startup.h"
+#include "platform/headless.h"
+#include "platform/terminal.h"
+
+namespace {
+
+void print_usage() {
+    std::printf(
+        "usage: secview [FILE [REPORT]]\n"
+        "       secview --help | --version\n"
+        "\n"
+        "Shows FILE as numbered 256-byte sectors in a full-screen hex dump with an\n"
+        "EBCDIC or ASCII character column. Without FILE it asks for a file name.\n"
+        "With REPORT it runs as a batch job: every record of sectors 1 to the last is\n"
+        "listed into the report file REPORT, and the program ends.\n"
+        "A file named like an option opens as ./--help.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help"))) {
+        print_usage();
+        return 0;
+    }
+    if (argc == 2 && !std::strcmp(argv[1], "--version")) {
+        std::printf("secview %s\n", SECVIEW_VERSION);
+        return 0;
+    }
+    const char* const* args = argv + 1;
+    int nargs = argc - 1;
+    bool tty = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    if (!tty) {
+        if (nargs < 2) {
+            std::fprintf(stderr, "secview: needs a terminal (stdin and stdout); batch mode "
+                                 "(secview FILE REPORT) runs without one\n");
+            return 2;
+        }
+        platform::headless().set_unattended(true);
+        return run_secview(nargs, args);
+    }
+    if (!platform::terminal_start()) {
+        std::fprintf(stderr, "secview: cannot use this terminal\n");
+        return 2;
+    }
+    int code = run_secview(nargs, args);
+    platform::terminal_stop();
+    return code;
+}

@@ -1,0 +1,40 @@
+// The keyboard, bell and clock of the PC, behind one interface with two back-ends:
+// the terminal (ncursesw) and the headless one (tests, runs without a terminal).
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+struct DosTime {
+    uint8_t hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+struct DosDate {
+    uint16_t year = 1980;
+    uint8_t month = 1, day = 1;
+};
+
+class Backend {
+public:
+    // DOS 0Bh: is a key waiting? A terminal back-end shows the screen first.
+    virtual bool key_waiting() = 0;
+    // DOS 08h: one byte without echo; blocks until there is one. An extended key
+    // arrives as 0 followed by its PC scan code.
+    virtual uint8_t read_key() = 0;
+    virtual void bell() = 0;
+    virtual DosTime time() = 0;
+    virtual DosDate date() = 0;
+    // True when nobody is there to answer: messages go to stderr and
+    // press-a-key waits return at once.
+    virtual bool unattended() { return false; }
+    // One message line for an unattended run.
+    virtual void report(const char* line) { (void)line; }
+
+protected:
+    ~Backend() = default;
+};
+
+// The active back-end; the headless one until something else is set.
+Backend& backend();
+void set_backend(Backend* b);
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// Headless back-end: video memory only, a scripted key queue, a beep counter and
+// a fake clock. A run that needs a key when the script is used up stops at once
+// with a clear message instead of hanging.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class HeadlessBackend final : public Backend {
+public:
+    bool key_waiting() override;
+    uint8_t read_key() override;
+    void bell() override { ++beeps_; }
+    DosTime time() override { return time_; }
+    DosDate date() override { return date_; }
+    bool unattended() override { return unattended_; }
+    void report(const char* line) override;
+
+    // Queues one key: below 1000 a byte, from 1000 on an extended key (0, code - 1000).
+    void push_key(int key);
+    void push_bytes(const char* bytes);
+    size_t pending() const { return count_; }
+    int beeps() const { return beeps_; }
+    void set_clock(DosDate d, DosTime t) {
+        date_ = d;
+        time_ = t;
+    }
+    void set_unattended(bool on) { unattended_ = on; }
+    // Clears keys, beeps, clock and mode.
+    void reset();
+
+private:
+    static constexpr size_t kQueue = 8192;
+    uint8_t queue_[kQueue] = {};
+    size_t head_ = 0;
+    size_t count_ = 0;
+    int beeps_ = 0;
+    bool unattended_ = false;
+    DosTime time_{};
+    DosDate date_{};
+};
+
+HeadlessBackend& headless();
+
+}  // namespace platform

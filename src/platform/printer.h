@@ -1,0 +1,26 @@
+// Printer 0 with BIOS semantics: bytes go out, a status byte comes back.
+// Status bits: 0 time-out, 3 I/O error, 5 out of paper; 4, 6 and 7 are not faults.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+constexpr uint8_t kPrinterOk = 0x90;  // selected, not busy
+
+class PrinterPort {
+public:
+    // Sends len bytes. *sent is the number that reached the printer before the
+    // first fault; the result is that fault's status, or kPrinterOk when all went.
+    virtual uint8_t send(const uint8_t* data, int len, int* sent) = 0;
+    // Ends the current print job (a print run or a scan report), however it ended.
+    virtual void end_job() {}
+
+protected:
+    ~PrinterPort() = default;
+};
+
+// The active port; the one chosen by SECVIEW_PRINTER until something else is set.
+PrinterPort& printer();
+void set_printer(PrinterPort* p);
+
+}  // namespace platform

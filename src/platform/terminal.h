@@ -1,0 +1,13 @@
+// The terminal back-end: presents video memory on the user's terminal through
+// ncursesw and feeds the keyboard from it.
+#pragma once
+
+namespace platform {
+
+// Takes over the terminal on stdin/stdout and makes it the active back-end.
+// Returns false, having changed nothing, when stdin or stdout is no terminal.
+bool terminal_start();
+// Puts the terminal back and leaves the last screen standing, cursor on line 25.
+void terminal_stop();
+
+}  // namespace platform

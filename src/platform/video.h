@@ -1,0 +1,44 @@
+// Video memory and the BIOS video services that stand in for the PC text display.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+constexpr int kRows = 25;
+constexpr int kCols = 80;
+
+// One character cell: a CP437 character byte and a PC attribute byte
+// (bits 0-3 foreground with intensity, 4-6 background, 7 blink).
+struct Cell {
+    uint8_t ch = ' ';
+    uint8_t attr = 7;
+};
+
+struct VideoMemory {
+    Cell cells[kRows][kCols];
+    // Equipment word: bits 4-5 both set means an 80-column monochrome adapter.
+    uint16_t equipment_word = 0x0020;
+    // Current video mode: 3 colour text, 7 monochrome text.
+    uint8_t video_mode = 3;
+    uint8_t columns = kCols;
+    // Cursor shape as the BIOS keeps it: start line high byte, end line low byte;
+    // a start line with bit 5 set (FFh here) hides the cursor.
+    uint16_t cursor_shape = 0x0607;
+    uint8_t cursor_row = 0;
+    uint8_t cursor_col = 0;
+};
+
+VideoMemory& video();
+void reset_video();
+
+bool cursor_hidden();
+
+// BIOS video function 02h (page 0).
+void bios_set_cursor(uint8_t row, uint8_t col);
+// BIOS video function 01h.
+void bios_set_cursor_shape(uint8_t start, uint8_t end);
+// BIOS video functions 06h (up) and 07h (down); 0-based inclusive corners, lines 0
+// blanks the whole rectangle. Corners are clamped to the screen.
+void bios_scroll(bool up, int lines, int top, int left, int bottom, int right, uint8_t attr);
+
+}  // namespace platform

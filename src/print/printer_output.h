@@ -1,0 +1,18 @@
+// Every printed line goes through print_line, which handles printer faults with
+// the user and reads the keys typed meanwhile.
+#pragma once
+#include <cstdint>
+
+struct PrintOutputState {
+    char line_buf[82] = {};
+};
+extern PrintOutputState print_out;
+
+// 0 when all bytes were sent, else -1 out of paper, -2 I/O error, -3 time-out.
+int16_t prn_puts(const char* text);
+// Maps a masked printer status (bits 5, 3, 0) to the result code of prn_puts.
+int16_t printer_status_code(uint8_t status);
+// The dialog message for a result code.
+const char* printer_message(int16_t code);
+// Sends print_out.line_buf. Returns 1 when the user voided the output, else 0.
+int16_t print_line();

@@ -1,0 +1,9 @@
+// The scan engine: walks the records of a sector range, matches a four-byte
+// pattern with FF wildcards, lists matches to the printer or the report file.
+#pragma once
+#include <cstdint>
+
+// Returns 0 when the scan ran to its end (records listed or "No Records found"),
+// 1 when it ended with an error message or was voided.
+int run_scan(int64_t first, int64_t last, char* argument, int16_t offset);
+int16_t write_report_line(int16_t handle);

@@ -1,0 +1,25 @@
+// The beep, the letter prompt on line 25, the clock texts and the clock display.
+#pragma once
+#include <cstdint>
+
+struct ClockState {
+    int16_t clock_show_time = 0;
+    int16_t clock_show_date = 0;
+    int16_t clock_12_hour = 0;
+    int16_t clock_seconds = 0;
+    int16_t time_row = 4, time_col = 68;
+    int16_t date_row = 3, date_col = 68;
+    int16_t clock_rendition = 33;
+    char time_text[9] = "hh:mm:ss";
+    char date_text[10] = " mm/dd/yy";
+    char last_time_text[9] = {};
+    int16_t time_drawn_row = 0, time_drawn_col = 0;
+    int16_t date_drawn_row = 0, date_drawn_col = 0;
+};
+extern ClockState clock_state;
+
+void beep(int16_t n);
+void press_any_letter();
+void GETTIME(char* buffer);
+void GETDATE(char* buffer);
+void show_clock();

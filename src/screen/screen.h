@@ -1,0 +1,48 @@
+// Text-screen primitives over video memory: one current position and one current
+// attribute shared by every caller, renditions in the style of ANSI SGR codes,
+// windows, frames, separator lines and cursor shapes. Rows and columns are 1-based.
+#pragma once
+#include <cstdint>
+
+struct ScreenState {
+    uint8_t cur_row = 0;  // 0-based
+    uint8_t cur_col = 0;  // 0-based
+    uint8_t cur_attribute = 7;
+    uint8_t rend_fore = 7;  // bits 0-2 colour, 3 bright, 4 blink
+    uint8_t rend_back = 0;  // bits 0-2 colour
+    uint16_t saved_cursor = 0;
+    uint8_t saved_attribute = 0;
+    char printf_buffer[256] = {};
+};
+extern ScreenState screen;
+
+// Box and line characters (code page 437).
+constexpr uint8_t BOX_TOP_LEFT = 0xDA, BOX_HORIZONTAL = 0xC4, BOX_TOP_RIGHT = 0xBF;
+constexpr uint8_t BOX_VERTICAL = 0xB3, BOX_BOTTOM_LEFT = 0xC0, BOX_BOTTOM_RIGHT = 0xD9;
+constexpr uint8_t LINE_H_START = 0xC3, LINE_H_END = 0xB4;
+constexpr uint8_t LINE_V_START = 0xC2, LINE_V_END = 0xC1;
+
+void set_cursor(int16_t row, int16_t col);
+void put_string(const char* text);
+void screen_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void save_cursor();
+void restore_cursor();
+void save_attribute();
+void restore_attribute();
+
+void make_attribute();
+void set_rendition(int16_t code);
+void set_rendition_pair(int16_t first, int16_t second);
+
+void scroll_window(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t lines);
+void clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right);
+void clear_screen();
+void clear_to_eol();
+int16_t screen_columns();
+
+void draw_box(int16_t top, int16_t left, int16_t bottom, int16_t right);
+void draw_line(int16_t top, int16_t left, int16_t bottom, int16_t right);
+
+// Selectors: 0 off, 1 underline, 2 lower half, 3 full block, 7 read shape,
+// 8 set shape to value, 9 read video mode.
+uint16_t cursor_control(int16_t selector, uint16_t value = 0);

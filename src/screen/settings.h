@@ -1,0 +1,18 @@
+// The display settings: one block of words with fixed initial values, read by
+// everything that draws.
+#pragma once
+#include <cstdint>
+
+struct DisplaySettings {
+    int16_t msg_row = 1;
+    int16_t msg_col = 54;
+    int16_t error_rendition = 31;
+    int16_t prompt_rendition = 31;
+    int16_t frame_rendition = 35;
+    int16_t field_rendition = 33;
+    int16_t background_rendition = 40;
+    int16_t field_cursor_shape = 1;
+    int16_t field_exit_when_full = 0;
+    int16_t field_extended_exit = 0;
+};
+extern DisplaySettings settings;

@@ -1,0 +1,83 @@
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/reset.h"
+#include "dos/fault_injection.h"
+#include "platform/video.h"
+
+void fresh_state() {
+    reset_all_state();
+    platform::headless().reset();
+    platform::set_backend(nullptr);
+    dos_clear_injections();
+}
+
+void keys(std::initializer_list<int> codes) {
+    for (int c : codes) platform::headless().push_key(c);
+}
+
+void type_text(const std::string& text) {
+    for (unsigned char c : text) platform::headless().push_key(c);
+}
+
+int beeps() { return platform::headless().beeps(); }
+size_t keys_left() { return platform::headless().pending(); }
+
+std::string row_text(int row, int from, int to) {
+    std::string s;
+    for (int c = from; c <= to; ++c) s += static_cast<char>(platform::video().cells[row - 1][c - 1].ch);
+    return s;
+}
+
+uint8_t char_at(int row, int col) { return platform::video().cells[row - 1][col - 1].ch; }
+uint8_t attr_at(int row, int col) { return platform::video().cells[row - 1][col - 1].attr; }
+
+std::string screen_dump() {
+    std::string s;
+    for (int r = 1; r <= 25; ++r) s += row_text(r) + "\n";
+    return s;
+}
+
+std::string temp_dir() {
+    static std::string dir = [] {
+        char tmpl[] = "/tmp/secview-test-XXXXXX";
+        const char* d = mkdtemp(tmpl);
+        std::string path = d ? d : "/tmp";
+        static std::string keep = path;
+        std::atexit([] { std::filesystem::remove_all(keep); });
+        return path;
+    }();
+    return dir;
+}
+
+std::string temp_path(const std::string& name) { return temp_dir() + "/" + name; }
+
+std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string path = temp_path(name);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+std::vector<uint8_t> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<uint8_t> pattern_bytes(size_t n, uint32_t seed) {
+    std::vector<uint8_t> v(n);
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : v) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    return v;
+}
