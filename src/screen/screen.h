@@ -24,6 +24,9 @@ constexpr uint8_t LINE_V_START = 0xC2, LINE_V_END = 0xC1;
 
 void set_cursor(int16_t row, int16_t col);
 void put_string(const char* text);
+// Writes one byte as one character cell, whatever its value (NUL, LF and CR
+// included), and moves on like put_string.
+void put_char(uint8_t ch);
 void screen_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void save_cursor();
 void restore_cursor();

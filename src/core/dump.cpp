@@ -1,3 +1,0 @@
-#include "core/dump.h"
-
-void build_ebcdic_table() {}

@@ -1,0 +1,44 @@
+#include "core/hex_text.h"
+
+#include "screen/char_class.h"
+
+namespace {
+// Value of an upper-case hex digit character, or -1.
+int digit_value(char ch) {
+    uint8_t c = static_cast<uint8_t>(ch);
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+int16_t hex_to_bytes(const char* text, uint8_t* dest, int count) {
+    while (count > 0) {
+        int high = digit_value(text[0]);
+        if (high < 0) return 0;
+        *dest = static_cast<uint8_t>(high * 16);
+        int low = digit_value(text[1]);
+        if (low < 0) return 0;
+        *dest = static_cast<uint8_t>(*dest + low);
+        text += 2;
+        ++dest;
+        count -= 2;
+    }
+    return -1;
+}
+
+void swap_bytes(uint16_t* word) { *word = static_cast<uint16_t>(*word << 8 | *word >> 8); }
+
+int64_t parse_sector_text(const char* text) {
+    // The first pair is the high byte, as the number is written.
+    uint8_t bytes[2] = {0, 0};
+    hex_to_bytes(text, bytes, 4);
+    return bytes[0] << 8 | bytes[1];
+}
+
+void upcase_text(char* text, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint8_t c = static_cast<uint8_t>(text[i]);
+        if (is_lower(c)) text[i] = static_cast<char>(c - 0x20);
+    }
+}

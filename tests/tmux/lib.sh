@@ -1,0 +1,127 @@
+# Helpers for terminal tests that run a program in a detached tmux window.
+#
+#   source "$SECVIEW_SOURCE/tests/tmux/lib.sh"     # skips the test (exit 0) without tmux
+#   tmux_start NAME COLS ROWS CMD [ARG...]          # own server (-L), killed on exit
+#   tmux_keys KEY...        send-keys as tmux names them: F1 BTab Enter M-F4 'C-c' ...
+#   tmux_type TEXT          types TEXT literally (send-keys -l)
+#   tmux_wait_for TEXT [S]  waits up to S seconds (default 5) until TEXT is on the screen
+#   tmux_wait_gone TEXT [S] waits until TEXT is no longer on the screen
+#   tmux_screen             the whole screen as plain text
+#   tmux_row N              the text of row N (1-based), trailing blanks trimmed
+#   tmux_capture_attrs      the whole screen with SGR escapes (capture-pane -e)
+#   tmux_wait_exit [S]      waits until CMD ends; prints its exit status (128+signal
+#                           when a signal killed it); returns 1 on time-out
+#   tmux_pane_pid           pid of CMD (the process tmux started in the pane)
+#   tmux_resize COLS ROWS   resizes the window
+#   tmux_stop               kills the server (also done by the exit trap)
+#   tmux_fail MESSAGE       prints MESSAGE and the screen, exits 1
+#
+# The pane runs with TERM=tmux-256color (screen-256color where that is missing) and
+# LANG=C.UTF-8 unless the caller sets TMUX_TEST_LANG. When CMD ends the pane stays
+# as it was (remain-on-exit, no "Pane is dead" line), so its last screen can be read.
+# SECVIEW_BUILD is the build directory: the program is "$SECVIEW_BUILD/secview".
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "SKIP: tmux is not installed (make deps installs it)"
+    exit 0
+fi
+
+: "${SECVIEW_BUILD:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build}"
+: "${SECVIEW_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+export SECVIEW_BUILD SECVIEW_SOURCE
+
+TMUX_SOCK=""
+TMUX_DIR=""
+
+tmux_cmd() { tmux -L "$TMUX_SOCK" "$@"; }
+
+tmux_start() {
+    local name=$1 cols=$2 rows=$3
+    shift 3
+    TMUX_SOCK="secview-$name-$$"
+    TMUX_DIR=$(mktemp -d "${TMPDIR:-/tmp}/secview-tmux.XXXXXX")
+    trap tmux_stop EXIT
+    local term=tmux-256color
+    infocmp "$term" >/dev/null 2>&1 || term=screen-256color
+    cat >"$TMUX_DIR/tmux.conf" <<EOF
+set -g status off
+set -g remain-on-exit on
+set -g remain-on-exit-format ""
+set -g default-terminal $term
+set -g escape-time 0
+set -g history-limit 1000
+EOF
+    env -u TMUX LANG="${TMUX_TEST_LANG:-C.UTF-8}" LC_ALL= \
+        tmux -L "$TMUX_SOCK" -f "$TMUX_DIR/tmux.conf" \
+        new-session -d -s "$name" -x "$cols" -y "$rows" "$@" ||
+        { echo "tmux_start: could not start tmux" >&2; exit 1; }
+}
+
+tmux_stop() {
+    if [ -n "$TMUX_SOCK" ]; then
+        tmux_cmd kill-server >/dev/null 2>&1
+    fi
+    if [ -n "$TMUX_DIR" ]; then
+        rm -rf "$TMUX_DIR"
+        TMUX_DIR=""
+    fi
+}
+
+tmux_keys() { tmux_cmd send-keys "$@"; }
+tmux_type() { tmux_cmd send-keys -l "$1"; }
+
+tmux_screen() { tmux_cmd capture-pane -p; }
+tmux_capture_attrs() { tmux_cmd capture-pane -p -e; }
+tmux_row() { tmux_cmd capture-pane -p -S "$(($1 - 1))" -E "$(($1 - 1))"; }
+
+tmux_pane_pid() { tmux_cmd display-message -p '#{pane_pid}'; }
+tmux_resize() { tmux_cmd resize-window -x "$1" -y "$2"; }
+
+# Polls every 0.1 s; $1 text, $2 seconds, $3 1 to wait for the text, 0 for its absence.
+tmux_poll_screen() {
+    local text=$1 tries=$(($2 * 10)) want=$3 found
+    while [ "$tries" -gt 0 ]; do
+        if tmux_screen | grep -qF -- "$text"; then found=1; else found=0; fi
+        [ "$found" = "$want" ] && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+tmux_wait_for() {
+    tmux_poll_screen "$1" "${2:-5}" 1 && return 0
+    echo "tmux_wait_for: \"$1\" did not appear; the screen:" >&2
+    tmux_screen >&2
+    return 1
+}
+
+tmux_wait_gone() {
+    tmux_poll_screen "$1" "${2:-5}" 0 && return 0
+    echo "tmux_wait_gone: \"$1\" is still there; the screen:" >&2
+    tmux_screen >&2
+    return 1
+}
+
+tmux_wait_exit() {
+    local tries=$((${1:-5} * 10)) state dead status signal
+    while [ "$tries" -gt 0 ]; do
+        state=$(tmux_cmd display-message -p '#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}')
+        IFS=: read -r dead status signal <<<"$state"
+        if [ "$dead" = 1 ]; then
+            if [ -n "$signal" ]; then echo $((128 + signal)); else echo "$status"; fi
+            return 0
+        fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    echo "tmux_wait_exit: the command is still running" >&2
+    return 1
+}
+
+tmux_fail() {
+    echo "FAIL: $*" >&2
+    echo "--- screen ---" >&2
+    tmux_screen >&2
+    exit 1
+}
