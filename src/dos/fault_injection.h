@@ -7,6 +7,10 @@
 
 // The next call of op fails as if the system had returned err.
 void dos_inject_errno(DosOp op, int err);
+// The next dos_open that asks for write access is refused with err (EACCES, EPERM
+// or EROFS), as by a file that may be read but not written; the read-only retry
+// goes to the system as usual.
+void dos_inject_open_write_refused(int err);
 // The next dos_write writes at most count bytes and reports that count.
 void dos_inject_short_write(int32_t count);
 void dos_clear_injections();

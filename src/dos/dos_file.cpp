@@ -1,0 +1,199 @@
+// The six file services over POSIX. Each starts by clearing dos_error and
+// crit_error, and leaves in dos_error the code of its own outcome: 0, a DOS error
+// code, or a critical-error value, which is also kept in crit_error.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "dos/dos.h"
+#include "dos/errno_map.h"
+#include "dos/fault_seam.h"
+
+static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
+
+namespace {
+
+// DOS codes for requests that never reach the system.
+constexpr int16_t DOS_INVALID_FUNCTION = 1;  // seek method other than 0, 1, 2
+constexpr int16_t DOS_INVALID_ACCESS = 12;   // open access code other than 0, 1, 2
+
+// Handles 0 to 2 are the terminal's streams; the services never hand them out and
+// never act on them, so a caller's stray 0 cannot read or write the terminal.
+constexpr int kFirstHandle = 3;
+
+void dos_enter() {
+    dos_state.dos_error = 0;
+    dos_state.crit_error = 0;
+}
+
+int16_t fail_code(int16_t code) {
+    if (code < 0) dos_state.crit_error = code;
+    dos_state.dos_error = code;
+    return -1;
+}
+
+int16_t fail(int err, DosOp op) {
+    return fail_code(dos_code_for_errno(err, op));
+}
+
+// An open that found no file: 2 when the directory is there, 3 when it is not.
+bool parent_dir_exists(const char* name) {
+    const char* slash = std::strrchr(name, '/');
+    if (slash == nullptr || slash == name) return true;
+    char dir[PATH_MAX];
+    size_t len = static_cast<size_t>(slash - name);
+    if (len >= sizeof dir) return true;
+    std::memcpy(dir, name, len);
+    dir[len] = '\0';
+    struct stat st;
+    return stat(dir, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int16_t fail_open(int err, DosOp op, const char* name) {
+    return fail_code(dos_code_for_errno(err, op, err != ENOENT || parent_dir_exists(name)));
+}
+
+// A read or write refused on a handle that is open, but not for that direction,
+// is access denied, as DOS reports it; a handle that is not open is invalid.
+int16_t fail_transfer(int err, int16_t handle, DosOp op) {
+    if (err == EBADF && fcntl(handle, F_GETFL) >= 0) return fail_code(DOS_ACCESS_DENIED);
+    return fail(err, op);
+}
+
+// Opens without blocking (a FIFO or a device must not hang the open), never as a
+// controlling terminal, and closed on exec.
+int open_fd(const char* name, int flags, int* err) {
+    int fd;
+    do {
+        fd = open(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    } while (fd < 0 && errno == EINTR);
+    *err = fd < 0 ? errno : 0;
+    return fd;
+}
+
+// Turns a freshly opened descriptor into a handle: blocking again, not a
+// directory, above the terminal's streams and within a 16-bit handle.
+int16_t finish_open(int fd, DosOp op) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        return fail_code(DOS_ACCESS_DENIED);
+    }
+    if (fd < kFirstHandle) {
+        int moved = fcntl(fd, F_DUPFD_CLOEXEC, kFirstHandle);
+        int err = errno;
+        close(fd);
+        if (moved < 0) return fail(err, op);
+        fd = moved;
+    }
+    if (fd > INT16_MAX) {
+        close(fd);
+        return fail(EMFILE, op);
+    }
+    return static_cast<int16_t>(fd);
+}
+
+size_t transfer_size(uint32_t count) {
+    return count > INT32_MAX ? INT32_MAX : count;
+}
+
+}  // namespace
+
+int16_t dos_create(const char* name) {
+    dos_enter();
+    if (name == nullptr) name = "";
+    if (int err = dos_take_injected_errno(DosOp::Create))
+        return fail_open(err, DosOp::Create, name);
+    int err = 0;
+    int fd = open_fd(name, O_RDWR | O_CREAT | O_TRUNC, &err);
+    if (fd < 0) return fail_open(err, DosOp::Create, name);
+    return finish_open(fd, DosOp::Create);
+}
+
+int16_t dos_open(const char* name, uint16_t mode) {
+    dos_enter();
+    if (name == nullptr) name = "";
+    if (int err = dos_take_injected_errno(DosOp::Open)) return fail_open(err, DosOp::Open, name);
+    static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
+    unsigned access = mode & 0xFFu;
+    if (access > 2) return fail_code(DOS_INVALID_ACCESS);
+
+    int err = access != 0 ? dos_take_injected_open_refusal() : 0;
+    int fd = err != 0 ? -1 : open_fd(name, kAccess[access], &err);
+    // A file that may be read but not written is opened read-only for mode 2;
+    // writes to it are then refused with access denied.
+    if (fd < 0 && access == 2 && (err == EACCES || err == EPERM || err == EROFS)) {
+        int read_err = 0;
+        fd = open_fd(name, O_RDONLY, &read_err);
+    }
+    if (fd < 0) return fail_open(err, DosOp::Open, name);
+    return finish_open(fd, DosOp::Open);
+}
+
+int16_t dos_close(int16_t handle) {
+    dos_enter();
+    if (handle < kFirstHandle) return fail_code(DOS_INVALID_HANDLE);
+    int injected = dos_take_injected_errno(DosOp::Close);
+    // On Linux the descriptor is gone even when close reports EINTR or EIO, so
+    // EINTR is not retried and counts as closed.
+    if (close(handle) < 0 && errno != EINTR) return fail(errno, DosOp::Close);
+    if (injected) return fail(injected, DosOp::Close);
+    return 0;
+}
+
+int32_t dos_read(int16_t handle, void* buffer, uint32_t count) {
+    dos_enter();
+    if (handle < kFirstHandle) return fail_code(DOS_INVALID_HANDLE);
+    if (int err = dos_take_injected_errno(DosOp::Read)) return fail(err, DosOp::Read);
+    ssize_t got;
+    do {
+        got = read(handle, buffer, transfer_size(count));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return fail_transfer(errno, handle, DosOp::Read);
+    return static_cast<int32_t>(got);
+}
+
+int32_t dos_write(int16_t handle, const void* buffer, uint32_t count) {
+    dos_enter();
+    if (handle < kFirstHandle) return fail_code(DOS_INVALID_HANDLE);
+    if (int err = dos_take_injected_errno(DosOp::Write)) return fail(err, DosOp::Write);
+    size_t size = transfer_size(count);
+    uint32_t cut = 0;
+    if (dos_take_injected_short_write(&cut) && cut < size) size = cut;
+    // One write: a partial transfer comes back as its count with no error, which
+    // is how the callers see a full disk.
+    ssize_t put;
+    do {
+        put = write(handle, buffer, size);
+    } while (put < 0 && errno == EINTR);
+    if (put < 0) {
+        int err = errno;
+        if (dos_code_for_errno(err, DosOp::Write) == 0) return 0;
+        return fail_transfer(err, handle, DosOp::Write);
+    }
+    return static_cast<int32_t>(put);
+}
+
+int64_t dos_lseek(int16_t handle, int64_t offset, int method) {
+    dos_enter();
+    if (handle < kFirstHandle) return fail_code(DOS_INVALID_HANDLE);
+    if (int err = dos_take_injected_errno(DosOp::Seek)) return fail(err, DosOp::Seek);
+    static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (method < DOS_SEEK_SET || method > DOS_SEEK_END) return fail_code(DOS_INVALID_FUNCTION);
+    off_t pos = lseek(handle, static_cast<off_t>(offset), kWhence[method]);
+    if (pos < 0) return fail(errno, DosOp::Seek);
+    return static_cast<int64_t>(pos);
+}
+
+bool dos_read_only(int16_t handle) {
+    if (handle < kFirstHandle) return false;
+    int flags = fcntl(handle, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
+}

@@ -1,0 +1,54 @@
+// Test seam of the file services: one pending fault per service, taken by the
+// next call of that service.
+#include "dos/fault_injection.h"
+
+#include "dos/fault_seam.h"
+
+namespace {
+constexpr int kOps = static_cast<int>(DosOp::Seek) + 1;
+
+struct Injections {
+    int errno_for[kOps] = {};
+    int open_refusal = 0;
+    bool short_write = false;
+    uint32_t short_count = 0;
+};
+Injections g_injected;
+}  // namespace
+
+void dos_inject_errno(DosOp op, int err) {
+    g_injected.errno_for[static_cast<int>(op)] = err;
+}
+
+void dos_inject_open_write_refused(int err) {
+    g_injected.open_refusal = err;
+}
+
+void dos_inject_short_write(int32_t count) {
+    g_injected.short_write = true;
+    g_injected.short_count = count > 0 ? static_cast<uint32_t>(count) : 0;
+}
+
+void dos_clear_injections() {
+    g_injected = {};
+}
+
+int dos_take_injected_errno(DosOp op) {
+    int& slot = g_injected.errno_for[static_cast<int>(op)];
+    int err = slot;
+    slot = 0;
+    return err;
+}
+
+int dos_take_injected_open_refusal() {
+    int err = g_injected.open_refusal;
+    g_injected.open_refusal = 0;
+    return err;
+}
+
+bool dos_take_injected_short_write(uint32_t* count) {
+    if (!g_injected.short_write) return false;
+    g_injected.short_write = false;
+    *count = g_injected.short_count;
+    return true;
+}

@@ -1,0 +1,13 @@
+// What the file services ask of the test seam: each call takes (and so clears)
+// a pending injected fault. Private to dos/.
+#pragma once
+#include <cstdint>
+
+#include "dos/errno_map.h"
+
+// The errno that the next call of op is to fail with, or 0.
+int dos_take_injected_errno(DosOp op);
+// The errno that refuses write access in the next dos_open, or 0.
+int dos_take_injected_open_refusal();
+// True, with *count set, when the next write is to come back short.
+bool dos_take_injected_short_write(uint32_t* count);

@@ -1,0 +1,140 @@
+// The beep, the letter prompt on line 25, the clock texts and the clock display.
+#include "screen/prompts.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/video.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr char kLetterPrompt[] = "PRESS ANY LETTER TO CONTINUE ";
+constexpr int16_t kPromptRow = 25, kPromptCol = 26;
+
+// Unattended runs: the line the cursor stands on (the message just written) goes
+// to the back-end's report, trailing blanks cut; bytes other than printable
+// ASCII are shown as '.' so that no control byte reaches the output.
+void report_cursor_line() {
+    char line[platform::kCols + 1];
+    const platform::Cell* cells = platform::video().cells[screen.cur_row % platform::kRows];
+    int len = 0;
+    for (int c = 0; c < platform::kCols; ++c) {
+        const uint8_t ch = cells[c].ch;
+        line[c] = (ch >= 0x20 && ch < 0x7F) ? static_cast<char>(ch) : '.';
+        if (ch != ' ') len = c + 1;
+    }
+    line[len] = '\0';
+    platform::backend().report(line);
+}
+
+// Two decimal digits, the first of which may be a blank.
+int two_digits(const char* text) {
+    const int tens = text[0] == ' ' ? 0 : text[0] - '0';
+    return tens * 10 + (text[1] - '0');
+}
+
+bool time_text_changed() {
+    return std::memcmp(clock_state.time_text, clock_state.last_time_text,
+                       sizeof clock_state.time_text) != 0;
+}
+
+void draw_time() {
+    ClockState& c = clock_state;
+    const char* suffix = "  ";
+    if (c.clock_12_hour == 1) {
+        int hour = two_digits(c.time_text);
+        if (hour >= 12) {
+            suffix = "PM";
+            if (hour > 12) hour -= 12;
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%2d", hour % 100);
+            std::memcpy(c.time_text, digits, 2);
+        } else {
+            suffix = "AM";
+        }
+    }
+    if (time_text_changed() || c.time_row != c.time_drawn_row || c.time_col != c.time_drawn_col) {
+        set_rendition_pair(0, settings.background_rendition);
+        set_rendition_pair(c.clock_rendition, 1);
+        cursor_control(0);
+        set_cursor(c.time_row, c.time_col);
+        if (c.clock_seconds == 1) {
+            screen_printf("%8.8s %2.2s", c.time_text, suffix);
+        } else {
+            screen_printf("%5.5s %2.2s", c.time_text, suffix);
+        }
+    }
+    c.time_drawn_row = c.time_row;
+    c.time_drawn_col = c.time_col;
+}
+
+void draw_date() {
+    ClockState& c = clock_state;
+    GETDATE(c.date_text + 1);
+    if (time_text_changed() || c.date_row != c.date_drawn_row || c.date_col != c.date_drawn_col) {
+        set_rendition_pair(0, settings.background_rendition);
+        set_rendition(c.clock_rendition);
+        cursor_control(0);
+        set_cursor(c.date_row, c.date_col);
+        put_string(c.date_text + 1);
+        c.date_drawn_row = c.date_row;
+        c.date_drawn_col = c.date_col;
+    }
+}
+
+}  // namespace
+
+void beep(int16_t n) {
+    for (int16_t i = 0; i < n; ++i) platform::backend().bell();
+}
+
+void press_any_letter() {
+    platform::Backend& keyboard = platform::backend();
+    if (keyboard.unattended()) {
+        report_cursor_line();
+        return;
+    }
+    save_attribute();
+    cursor_control(0);
+    set_cursor(kPromptRow, kPromptCol);
+    set_rendition(settings.error_rendition);
+    put_string(kLetterPrompt);
+
+    // Asking first shows the screen; the read then waits for the key. The second
+    // half of an extended key is read too, so that nothing of it is left behind.
+    keyboard.key_waiting();
+    if (keyboard.read_key() == 0) keyboard.read_key();
+
+    set_rendition_pair(0, settings.background_rendition);
+    set_cursor(kPromptRow, kPromptCol);
+    screen_printf("%*s", static_cast<int>(sizeof kLetterPrompt - 1), "");
+    restore_attribute();
+}
+
+void GETTIME(char* buffer) {
+    const platform::DosTime t = platform::backend().time();
+    std::snprintf(buffer, 9, "%2d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
+}
+
+void GETDATE(char* buffer) {
+    const platform::DosDate d = platform::backend().date();
+    std::snprintf(buffer, 9, "%2d/%02d/%02d", d.month % 100, d.day % 100, d.year % 100);
+}
+
+void show_clock() {
+    save_attribute();
+    const uint16_t shape = cursor_control(7);
+    save_cursor();
+
+    GETTIME(clock_state.time_text);
+    if (clock_state.clock_show_time == 1) draw_time();
+    if (clock_state.clock_show_date == 1) draw_date();
+    std::memcpy(clock_state.last_time_text, clock_state.time_text, sizeof clock_state.time_text);
+
+    restore_attribute();
+    restore_cursor();
+    cursor_control(8, shape);
+}
