@@ -14,5 +14,7 @@ struct BrowserState {
 extern BrowserState browser;
 
 void browse_sectors();
-// The status line at the cursor: "FILE: ...  MODE: EBCDIC" or "ASCII ".
+// The status line at the cursor, in green: "FILE: name  MODE: EBCDIC" or "ASCII ".
 void write_status_line();
+// Its first part, "FILE: name  MODE: ", in the current rendition.
+void put_status_name();

@@ -1,5 +1,6 @@
 // The file prompt and the open-error report.
 #pragma once
+#include <cstdint>
 
 // Returns true when a name was accepted, false when the user pressed Esc.
 bool choose_file();

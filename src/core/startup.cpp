@@ -1,10 +1,108 @@
+// Start-up and the outer loop: arguments, the open, batch mode or the browser,
+// the close, and the exit code.
 #include "core/startup.h"
 
-#include "core/reset.h"
+#include <cstring>
+
+#include "core/browser.h"
+#include "core/dump.h"
+#include "core/file_select.h"
+#include "dos/dos.h"
+#include "platform/backend.h"
+#include "scan/scan_engine.h"
+#include "screen/field.h"
+#include "screen/prompts.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr uint16_t kOpenReadWrite = 0x8002;  // only the access code 2 counts
+
+void show_empty_file_message() {
+    set_cursor(12, 20);
+    beep(1);
+    set_rendition(settings.error_rendition);
+    screen_printf("Open Error=%04X: ", static_cast<uint16_t>(dos_state.dos_error));
+    put_string("File Length is 0 bytes");
+    press_any_letter();
+    set_cursor(12, 20);
+    clear_to_eol();
+}
+
+// Opens the file named in files.file_name and works out its last sector.
+// False when it failed or is empty; the message has been shown.
+bool open_viewed_file() {
+    char path[NAME_FIELD_LEN + 1];
+    name_to_path(files.file_name, path, sizeof path);
+    int16_t handle = dos_open(path, kOpenReadWrite);
+    if (handle <= 0) {
+        report_open_error();
+        return false;
+    }
+    files.file_handle = handle;
+    browser.cur_sector = 0;
+    int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
+    files.last_sector = (size - 1) / 256;
+    // A size that cannot be had (a pipe, a socket) is shown like an empty file,
+    // so nothing ever waits on a read that cannot end.
+    if (size <= 0) {
+        show_empty_file_message();
+        dos_close(handle);
+        files.file_handle = -1;
+        return false;
+    }
+    return true;
+}
+
+void close_viewed_file() {
+    int16_t rc = dos_close(files.file_handle);
+    files.file_handle = -1;
+    if (rc == -1) {
+        screen_printf("\n\rerror closing file. rc = %4X", static_cast<uint16_t>(rc));
+        press_any_letter();
+    }
+}
+
+}  // namespace
 
 int run_secview(int argc, const char* const* argv) {
-    (void)argc;
-    (void)argv;
-    reset_all_state();
-    return 0;
+    build_ebcdic_table();
+    if (argc >= 1) copy_name_argument(files.file_name, argv[0]);
+    if (argc >= 2) {
+        copy_name_argument(files.report_name, argv[1]);
+        files.report_dest = 2;
+    } else {
+        copy_name_argument(files.report_name, "VORKELIN");
+    }
+    const bool unattended = platform::backend().unattended();
+    bool have_name = argc >= 1;
+    for (;;) {
+        if (!have_name && !choose_file()) return 255;
+        have_name = false;
+        if (!open_viewed_file()) {
+            // Nobody could answer the file prompt: the run ends here.
+            if (unattended) return 1;
+            continue;
+        }
+        settings.msg_row = 19;
+        settings.msg_col = 54;
+        settings.frame_rendition = 34;
+        clear_screen();
+        if (files.report_dest == 2) {
+            char argument[9] = "FFFFFFFF";
+            int rc = run_scan(1, files.last_sector, argument, 0);
+            dos_close(files.file_handle);
+            files.file_handle = -1;
+            clear_screen();
+            return rc;
+        }
+        browse_sectors();
+        close_viewed_file();
+        if (browser.last_key == KEY_F1) continue;
+        set_cursor(25, 1);
+        put_string(" ");
+        cursor_control(1);
+        return 0;
+    }
 }

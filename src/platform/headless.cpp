@@ -14,19 +14,59 @@ Backend& backend() { return *g_active; }
 void set_backend(Backend* b) { g_active = b ? b : &g_headless; }
 HeadlessBackend& headless() { return g_headless; }
 
-bool HeadlessBackend::key_waiting() { return count_ > 0; }
+namespace {
+// Far more polls than any run makes between two keys while it works (a print run
+// asks once a line), and reached in well under a second by a waiting loop.
+constexpr size_t kIdlePollLimit = 1000000;
+
+[[noreturn]] void keys_ran_out() {
+    std::fprintf(stderr,
+                 "headless keyboard: the scripted keys ran out while the program "
+                 "waited for a key\n");
+    std::abort();
+}
+}  // namespace
+
+bool HeadlessBackend::at_pause() {
+    for (size_t i = 0; i < pause_count_; ++i) {
+        if (pauses_[i] == read_seq_) {
+            pauses_[i] = pauses_[--pause_count_];
+            return true;
+        }
+    }
+    return false;
+}
+
+void HeadlessBackend::push_pause() {
+    if (pause_count_ == kPauses) {
+        std::fprintf(stderr, "headless keyboard: too many pauses in the key script\n");
+        std::abort();
+    }
+    pauses_[pause_count_++] = read_seq_ + count_;
+}
+
+bool HeadlessBackend::key_waiting() {
+    if (count_ > 0 && at_pause()) return false;
+    if (count_ > 0) {
+        idle_polls_ = 0;
+        return true;
+    }
+    if (!unattended_ && ++idle_polls_ >= kIdlePollLimit) keys_ran_out();
+    return false;
+}
 
 uint8_t HeadlessBackend::read_key() {
+    idle_polls_ = 0;
+    at_pause();
+    if (observer_) observer_(observer_context_);
     if (count_ == 0) {
         if (unattended_) return 27;
-        std::fprintf(stderr,
-                     "headless keyboard: the scripted keys ran out while the program "
-                     "waited for a key\n");
-        std::abort();
+        keys_ran_out();
     }
     uint8_t b = queue_[head_];
     head_ = (head_ + 1) % kQueue;
     --count_;
+    ++read_seq_;
     return b;
 }
 
@@ -55,6 +95,11 @@ void HeadlessBackend::report(const char* line) { std::fprintf(stderr, "%s\n", li
 
 void HeadlessBackend::reset() {
     head_ = count_ = 0;
+    idle_polls_ = 0;
+    pause_count_ = 0;
+    read_seq_ = 0;
+    observer_ = nullptr;
+    observer_context_ = nullptr;
     beeps_ = 0;
     unattended_ = false;
     time_ = DosTime{};

@@ -22,6 +22,10 @@ public:
     // Queues one key: below 1000 a byte, from 1000 on an extended key (0, code - 1000).
     void push_key(int key);
     void push_bytes(const char* bytes);
+    // The keys queued after a pause are typed later: they are not waiting yet when
+    // the program next asks, so a drain of typed-ahead keys stops there; once the
+    // program has asked (or reads), they arrive.
+    void push_pause();
     size_t pending() const { return count_; }
     int beeps() const { return beeps_; }
     void set_clock(DosDate d, DosTime t) {
@@ -29,16 +33,33 @@ public:
         time_ = t;
     }
     void set_unattended(bool on) { unattended_ = on; }
-    // Clears keys, beeps, clock and mode.
+    // Clears keys, beeps, clock, mode and observer.
     void reset();
+    // Called each time a key byte is read, before it is handed over: tests use it
+    // to see the screen as it stood while the program waited.
+    using ReadObserver = void (*)(void* context);
+    void set_read_observer(ReadObserver observer, void* context) {
+        observer_ = observer;
+        observer_context_ = context;
+    }
 
 private:
     static constexpr size_t kQueue = 8192;
     uint8_t queue_[kQueue] = {};
     size_t head_ = 0;
     size_t count_ = 0;
+    // Consecutive "no key" answers with an empty script: a program that keeps
+    // asking is waiting for a key that can never come.
+    size_t idle_polls_ = 0;
     int beeps_ = 0;
     bool unattended_ = false;
+    static constexpr size_t kPauses = 64;
+    uint64_t pauses_[kPauses] = {};  // positions in the stream of bytes read
+    size_t pause_count_ = 0;
+    uint64_t read_seq_ = 0;
+    bool at_pause();
+    ReadObserver observer_ = nullptr;
+    void* observer_context_ = nullptr;
     DosTime time_{};
     DosDate date_{};
 };

@@ -21,7 +21,12 @@ void fresh_state() {
 }
 
 void keys(std::initializer_list<int> codes) {
-    for (int c : codes) platform::headless().push_key(c);
+    for (int c : codes) {
+        if (c == KEY_PAUSE)
+            platform::headless().push_pause();
+        else
+            platform::headless().push_key(c);
+    }
 }
 
 void type_text(const std::string& text) {

@@ -12,7 +12,12 @@
 // and any injected file fault.
 void fresh_state();
 
-// Queues keys: values below 1000 are key bytes, 1000 + scan code extended keys.
+// In a key script: the keys after it are typed later, after the program has
+// started to wait (typed-ahead drains do not see them).
+constexpr int KEY_PAUSE = -1;
+
+// Queues keys: values below 1000 are key bytes, 1000 + scan code extended keys,
+// KEY_PAUSE a pause.
 void keys(std::initializer_list<int> codes);
 // Queues the characters of a text as key bytes.
 void type_text(const std::string& text);

@@ -1,0 +1,203 @@
+// The sector browser: Read, Field and Check in a loop, and the key table.
+#include "core/browser.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/dump.h"
+#include "core/hex_text.h"
+#include "core/startup.h"
+#include "dos/dos.h"
+#include "edit/editor.h"
+#include "keyed/keyed_lookup.h"
+#include "print/print_dialog.h"
+#include "scan/scan_dialog.h"
+#include "screen/field.h"
+#include "screen/glyphs.h"
+#include "screen/prompts.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+struct KeyText {
+    int16_t row, col;
+    const char* text;
+};
+
+constexpr KeyText kMenuTexts[] = {
+    {21, 3, "Enter Sector Number or"},
+    {22, 3, "\x19     Next Sector"},
+    {23, 3, "\x18     Previous Sector"},
+    {21, 32, "F1 Different File"},
+    {22, 32, "F2 Change Data"},
+    {23, 32, "F9 Change ASC/EBC"},
+    {21, 52, "Home top/file"},
+    {22, 52, "End  bot/file"},
+    {23, 52, "F7 Print"},
+    {21, 68, "Esc to Exit"},
+    {22, 68, "F8 Hash"},
+    {23, 68, "F4 Rcd Prnt"},
+};
+
+void draw_menu() {
+    clear_window(19, 1, 24, 80);
+    set_cursor(19, 3);
+    write_status_line();
+    set_rendition(settings.frame_rendition);
+    draw_box(20, 1, 24, 80);
+    draw_line(20, 30, 24, 30);
+    draw_line(20, 50, 24, 50);
+    draw_line(20, 66, 24, 66);
+    set_rendition(32);
+    for (const KeyText& k : kMenuTexts) {
+        set_cursor(k.row, k.col);
+        put_string(k.text);
+    }
+    browser.menu_drawn = 1;
+}
+
+void show_read_message() {
+    beep(1);
+    set_rendition_pair(settings.error_rendition, 5);
+    set_cursor(settings.msg_row, settings.msg_col);
+    put_string("Sector out of range");
+    set_rendition(0);
+}
+
+void read_step() {
+    std::memset(browser.sector_buf, 0, 256);
+    browser.sector_offset = browser.cur_sector * 256;
+    if (dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET) == -1) {
+        browser.sector_len = 0;
+        show_read_message();
+        return;
+    }
+    int32_t n = dos_read(files.file_handle, browser.sector_buf, 256);
+    browser.sector_len = n > 0 ? static_cast<uint16_t>(n) : 0;
+    if (n <= 0) {
+        show_read_message();
+        return;
+    }
+    dump_sector(browser.sector_buf, browser.cur_sector, DUMP_TO_SCREEN);
+    if (browser.menu_drawn == 0) draw_menu();
+    set_rendition(0);
+}
+
+KeyCode field_step() {
+    std::snprintf(browser.sector_text, sizeof browser.sector_text, "%04X",
+                  static_cast<unsigned>(browser.cur_sector & 0xFFFF));
+    char shown[sizeof browser.sector_text];
+    std::memcpy(shown, browser.sector_text, sizeof shown);
+    settings.field_exit_when_full = 1;
+    settings.field_extended_exit = 1;
+    KeyCode key = field_input(browser.sector_text, 3, 1, 4, 1, FIELD_HEX, "");
+    browser.last_key = key;
+    upcase_text(browser.sector_text, 4);
+    // The field holds only the low four digits. A number typed into it is taken
+    // as it stands; an untouched field keeps the whole sector number, so that the
+    // keys move on from the true sector of a file beyond sector FFFFh.
+    if (std::memcmp(shown, browser.sector_text, 4) != 0)
+        browser.cur_sector = parse_sector_text(browser.sector_text);
+    return key;
+}
+
+void check_step() {
+    if (browser.cur_sector < 0) browser.cur_sector = 0;
+    if (browser.cur_sector > files.last_sector) {
+        beep(1);
+        set_rendition_pair(settings.error_rendition, 5);
+        set_cursor(settings.msg_row, settings.msg_col);
+        put_string("Sector out of range");
+        set_rendition(0);
+        discard_pending_keys();
+        press_any_letter();
+        browser.cur_sector = files.last_sector;
+    }
+    set_cursor(19, 3);
+    clear_to_eol();
+    set_cursor(19, 3);
+    write_status_line();
+}
+
+void switch_char_mode() {
+    set_cursor(19, 3);
+    set_rendition(32);
+    put_status_name();
+    if (charset.char_mode == 'E') {
+        charset.char_mode = 'A';
+        put_string("ASCII ");
+    } else {
+        charset.char_mode = 'E';
+        put_string("EBCDIC");
+    }
+}
+
+}  // namespace
+
+// "FILE: name  MODE: " in green; the name's bytes all show as characters, so a
+// control byte in a name can never act on the screen.
+void put_status_name() {
+    put_string("FILE: ");
+    put_glyphs(files.file_name);
+    put_string("  MODE: ");
+}
+
+void write_status_line() {
+    set_rendition(32);
+    put_status_name();
+    put_string(charset.char_mode == 'E' ? "EBCDIC" : "ASCII ");
+}
+
+void browse_sectors() {
+    read_step();
+    for (;;) {
+        KeyCode key = field_step();
+        switch (key) {
+            case KEY_FIELD_FULL:
+            case KEY_ENTER:
+                break;
+            case KEY_UP:
+            case KEY_PGUP:
+                --browser.cur_sector;
+                break;
+            case KEY_DOWN:
+            case KEY_PGDN:
+                ++browser.cur_sector;
+                break;
+            case KEY_HOME:
+                browser.cur_sector = 0;
+                break;
+            case KEY_END_KEY:
+                browser.cur_sector = files.last_sector;
+                break;
+            case KEY_F9:
+                switch_char_mode();
+                break;
+            case KEY_F2:
+                edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset);
+                break;
+            case KEY_F4:
+                scan_dialog();
+                break;
+            case KEY_ALT_F4:
+                files.report_dest = 1;
+                scan_dialog();
+                break;
+            case KEY_F7:
+                print_dialog();
+                break;
+            case KEY_F8:
+                browser.cur_sector = keyed_lookup();
+                break;
+            case KEY_ESC:
+            case KEY_F1:
+                return;
+            default:
+                beep(1);
+                continue;
+        }
+        check_step();
+        read_step();
+    }
+}

@@ -1,0 +1,291 @@
+// The main screen driven by scripted keys through the whole program.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "core/browser.h"
+#include "core/dump.h"
+#include "core/startup.h"
+#include "dos/errno_map.h"
+#include "dos/fault_injection.h"
+#include "platform/video.h"
+#include "screen/field.h"
+#include "screen_log.h"
+#include "test_env.h"
+
+namespace {
+
+constexpr int kSectors = 0x40;
+
+std::string sixteen_k_file() {
+    static std::string path = write_file("browse.dat", pattern_bytes(kSectors * 256));
+    return path;
+}
+
+int run_file(const std::string& path, std::initializer_list<int> k) {
+    keys(k);
+    const char* argv[] = {path.c_str()};
+    return run_secview(1, argv);
+}
+
+std::string offset_text(int64_t sector) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%06llX", static_cast<unsigned long long>(sector * 256));
+    return buf;
+}
+
+}  // namespace
+
+TEST(Browser, KeyTableRowByRow) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        int64_t sector;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"start", {}, 0, 0},
+        {"down", {KEY_DOWN}, 1, 0},
+        {"pgdn pgdn pgup", {KEY_PGDN, KEY_PGDN, KEY_PGUP}, 1, 0},
+        {"down down up", {KEY_DOWN, KEY_DOWN, KEY_UP}, 1, 0},
+        {"up at sector 0", {KEY_UP}, 0, 0},
+        {"end", {KEY_END_KEY}, kSectors - 1, 0},
+        {"end home", {KEY_END_KEY, KEY_HOME}, 0, 0},
+        {"four digits", {'0', '0', '3', '1'}, 0x31, 0},
+        {"lower case digits", {'0', '0', '3', 'a'}, 0x3A, 0},
+        {"digits and enter", {'0', '0', '2', KEY_ENTER}, 0x20, 0},
+        {"enter alone", {KEY_DOWN, KEY_ENTER}, 1, 0},
+        {"refused keys beep", {KEY_TAB, KEY_F3, KEY_F5, KEY_F6, KEY_F10}, 0, 5},
+        {"improper digit", {'g'}, 0, 1},
+        {"digit then refused key keeps the text", {'0', '0', '2', KEY_TAB, KEY_ENTER}, 0x20, 1},
+        {"beyond the last sector", {KEY_END_KEY, KEY_DOWN, KEY_PAUSE, 'x'}, kSectors - 1, 1},
+        {"typed beyond", {'7', KEY_ENTER, KEY_PAUSE, 'x'}, kSectors - 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_state();
+        for (int k : c.keys) keys({k});
+        EXPECT_EQ(run_file(sixteen_k_file(), {KEY_ESC}), 0);
+        EXPECT_EQ(keys_left(), 0u);
+        EXPECT_EQ(browser.cur_sector, c.sector);
+        EXPECT_EQ(browser.sector_offset, c.sector * 256);
+        EXPECT_EQ(row_text(3, 5, 6), offset_text(c.sector).substr(4));
+        EXPECT_EQ(beeps(), c.beeps);
+    }
+}
+
+TEST(Browser, OutOfRangeShowsTheMessageAndWaitsAtTheLetterPrompt) {
+    fresh_state();
+    ScreenLog log;
+    keys({KEY_END_KEY, KEY_DOWN});
+    keys({'q', 'w'});  // typed ahead: thrown away before the wait
+    keys({KEY_PAUSE, 'x'});  // answers the prompt
+    EXPECT_EQ(run_file(sixteen_k_file(), {KEY_ESC}), 0);
+    int shot = log.first(25, 26, "PRESS ANY LETTER TO CONTINUE ");
+    ASSERT_GE(shot, 0) << log.all();
+    EXPECT_EQ(log.snapshots()[static_cast<size_t>(shot)].substr(18 * 80 + 53, 19),
+              "Sector out of range");
+    EXPECT_EQ(browser.cur_sector, kSectors - 1);
+    // The status line is written again, which wipes the message.
+    EXPECT_EQ(row_text(19, 54, 72), "EBCDIC" + std::string(13, ' '));
+}
+
+TEST(Browser, ScreenLayoutOfTheMainScreen) {
+    fresh_state();
+    std::string path = sixteen_k_file();
+    EXPECT_EQ(run_file(path, {KEY_ESC}), 0);
+    std::string name = path + std::string(37 - path.size(), ' ');
+    EXPECT_EQ(row_text(19, 3, 2 + 6 + 37 + 14), "FILE: " + name + "  MODE: EBCDIC");
+    EXPECT_EQ(attr_at(19, 3), 0x02);
+    const struct {
+        int row, col;
+        std::string text;
+    } menu[] = {
+        {21, 3, "Enter Sector Number or"}, {22, 3, "\x19     Next Sector"},
+        {23, 3, "\x18     Previous Sector"}, {21, 32, "F1 Different File"},
+        {22, 32, "F2 Change Data"},         {23, 32, "F9 Change ASC/EBC"},
+        {21, 52, "Home top/file"},          {22, 52, "End  bot/file"},
+        {23, 52, "F7 Print"},               {21, 68, "Esc to Exit"},
+        {22, 68, "F8 Hash"},                {23, 68, "F4 Rcd Prnt"},
+    };
+    for (const auto& m : menu) {
+        EXPECT_EQ(row_text(m.row, m.col, m.col + static_cast<int>(m.text.size()) - 1), m.text);
+        EXPECT_EQ(attr_at(m.row, m.col), 0x02) << m.text;
+    }
+    EXPECT_EQ(char_at(20, 1), 0xDA);
+    EXPECT_EQ(char_at(20, 30), 0xC2);
+    EXPECT_EQ(char_at(24, 50), 0xC1);
+    EXPECT_EQ(char_at(24, 80), 0xD9);
+    EXPECT_EQ(attr_at(20, 1), 0x01);  // blue frame once a file is open
+    EXPECT_EQ(attr_at(21, 3), 0x02);
+    // Esc leaves the screen standing with the cursor on line 25.
+    EXPECT_EQ(platform::video().cursor_row, 24);
+}
+
+TEST(Browser, F9SwitchesTheCharacterColumnAndTheStatusLine) {
+    std::vector<uint8_t> bytes(512, 0);
+    bytes[0] = 0xC1;
+    bytes[1] = 0x41;
+    std::string path = write_file("f9.dat", bytes);
+    fresh_state();
+    EXPECT_EQ(run_file(path, {KEY_F9, KEY_ESC}), 0);
+    EXPECT_EQ(row_text(19, 54, 59), "ASCII ");
+    EXPECT_EQ(char_at(3, 53), 0xC1);
+    EXPECT_EQ(char_at(3, 54), 'A');
+    fresh_state();
+    EXPECT_EQ(run_file(path, {KEY_F9, KEY_F9, KEY_ESC}), 0);
+    EXPECT_EQ(row_text(19, 54, 59), "EBCDIC");
+    EXPECT_EQ(char_at(3, 53), 'A');
+    EXPECT_EQ(char_at(3, 54), ' ');
+}
+
+TEST(Browser, PartlyTypedNumberThenNavigationKeyStartsFromTheField) {
+    std::string path = temp_path("big.dat");
+    write_file("big.dat", {});
+    std::filesystem::resize_file(path, 0x2012 * 256);
+    fresh_state();
+    EXPECT_EQ(run_file(path, {'0', '0', '1', '0', '2', KEY_DOWN, KEY_ESC}), 0);
+    EXPECT_EQ(browser.cur_sector, 0x2011);
+    EXPECT_EQ(row_text(3, 1, 6), "201100");
+}
+
+TEST(Browser, FilesBeyondSectorFFFFKeepTheirTrueSector) {
+    std::string path = temp_path("five.dat");
+    write_file("five.dat", {});
+    std::filesystem::resize_file(path, int64_t{5} << 30);
+    const int64_t last = ((int64_t{5} << 30) - 1) / 256;
+    fresh_state();
+    EXPECT_EQ(run_file(path, {KEY_END_KEY, KEY_ESC}), 0);
+    EXPECT_EQ(files.last_sector, last);
+    EXPECT_EQ(browser.sector_offset, last * 256);
+    EXPECT_EQ(row_text(3, 1, 4), "FFFF");
+    EXPECT_EQ(row_text(1, 1, 8), "      1:");
+    EXPECT_EQ(row_text(18, 1, 8), "3FFFFFF0");
+
+    fresh_state();
+    EXPECT_EQ(run_file(path, {KEY_END_KEY, KEY_UP, KEY_UP, KEY_DOWN, KEY_ESC}), 0);
+    EXPECT_EQ(browser.cur_sector, last - 1);
+    fresh_state();
+    EXPECT_EQ(run_file(path, {KEY_END_KEY, KEY_DOWN, KEY_PAUSE, 'x', KEY_ESC}), 0);
+    EXPECT_EQ(browser.cur_sector, last);
+    EXPECT_EQ(beeps(), 1);
+    // A number typed into the field is taken as it stands.
+    fresh_state();
+    EXPECT_EQ(run_file(path, {KEY_END_KEY, '0', '0', '0', '3', KEY_ESC}), 0);
+    EXPECT_EQ(browser.cur_sector, 3);
+}
+
+TEST(Browser, ReadFailureShowsTheReadMessageAndNoDump) {
+    fresh_state();
+    dos_inject_errno(DosOp::Read, EIO);
+    EXPECT_EQ(run_file(sixteen_k_file(), {KEY_ESC}), 0);
+    EXPECT_EQ(row_text(19, 54, 72), "Sector out of range");
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(browser.sector_len, 0);
+    EXPECT_EQ(row_text(3, 1, 4), "0000");
+    EXPECT_EQ(char_at(3, 9), ' ');  // no dump was drawn
+}
+
+TEST(Browser, ShortLastSectorShowsZerosAndBlanks) {
+    std::string path = write_file("short.dat", std::vector<uint8_t>(1000, 0xC1));
+    fresh_state();
+    EXPECT_EQ(run_file(path, {KEY_END_KEY, KEY_ESC}), 0);
+    EXPECT_EQ(browser.cur_sector, 3);
+    EXPECT_EQ(browser.sector_len, 232);
+    // Bytes 768 to 999 of the file: the line at 3E0h holds the last eight.
+    EXPECT_EQ(row_text(16, 1, 48), "0003D0  C1C1 C1C1 C1C1 C1C1 C1C1 C1C1 C1C1 C1C1 ");
+    EXPECT_EQ(row_text(17, 1, 48), "0003E0  C1C1 C1C1 C1C1 C1C1 0000 0000 0000 0000 ");
+    EXPECT_EQ(row_text(18, 1, 48), "0003F0  0000 0000 0000 0000 0000 0000 0000 0000 ");
+    EXPECT_EQ(row_text(17, 53, 68), "AAAAAAAA        ");
+    EXPECT_EQ(row_text(18, 53, 68), std::string(16, ' '));
+}
+
+class FilePrompt : public testing::Test {
+protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        std::filesystem::create_directories(temp_path("prompt"));
+        std::filesystem::current_path(temp_path("prompt"));
+        fresh_state();
+    }
+    void TearDown() override { std::filesystem::current_path(old_); }
+    static void make(const std::string& name, size_t size) {
+        write_file("prompt/" + name, pattern_bytes(size));
+    }
+    int run_prompt() { return run_secview(0, nullptr); }
+    std::filesystem::path old_;
+};
+
+TEST_F(FilePrompt, EscEndsWith255) {
+    keys({KEY_ESC});
+    EXPECT_EQ(run_prompt(), 255);
+    EXPECT_EQ(row_text(10, 10, 40), "Enter the file to be displayed:");
+}
+
+TEST_F(FilePrompt, MessagesOfAFailedOpen) {
+    std::filesystem::create_directories(temp_path("prompt/DIR.D"));
+    make("EMPTY.DAT", 0);
+    struct Case {
+        const char* typed;
+        std::string message;
+    };
+    const Case cases[] = {
+        {" x", "File name must start in position 1"},
+        {"", "File name must start in position 1"},
+        {"nofile.dat", "Open Error=0002: File Not Found"},
+        {"nodir/x.dat", "Open Error=0003: Path Not Found"},
+        {"dir.d", "Open Error=0005: Access Denied"},
+        {"empty.dat", "Open Error=0000: File Length is 0 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fresh_state();
+        ScreenLog log;
+        type_text(c.typed);
+        keys({KEY_ENTER, 'x', KEY_ESC});
+        EXPECT_EQ(run_prompt(), 255);
+        EXPECT_TRUE(log.saw(12, 20, c.message)) << log.all();
+        EXPECT_EQ(beeps(), 1);
+        // Back at the prompt with the message line cleared.
+        EXPECT_EQ(row_text(12, 20, 40), std::string(21, ' '));
+    }
+}
+
+TEST_F(FilePrompt, ACodeOutsideTheTableIsAGeneralError) {
+    ScreenLog log;
+    const int16_t code = dos_code_for_errno(EOVERFLOW, DosOp::Open);
+    for (int16_t listed : {2, 3, 4, 5, -3}) ASSERT_NE(code, listed);
+    dos_inject_errno(DosOp::Open, EOVERFLOW);
+    type_text("any.dat");
+    keys({KEY_ENTER, 'x', KEY_ESC});
+    EXPECT_EQ(run_prompt(), 255);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "Open Error=%04X: General Error",
+                  static_cast<uint16_t>(code));
+    EXPECT_TRUE(log.saw(12, 20, expected)) << log.all();
+}
+
+TEST_F(FilePrompt, NameIsCutAtItsFirstBlankAndUpperCased) {
+    make("AB", 300);
+    type_text("ab cd");
+    keys({KEY_ENTER, KEY_ESC});
+    EXPECT_EQ(run_prompt(), 0);
+    EXPECT_STREQ(files.file_name, "AB");
+    EXPECT_EQ(row_text(19, 3, 24), "FILE: AB  MODE: EBCDIC");
+    EXPECT_EQ(files.last_sector, 1);
+}
+
+TEST_F(FilePrompt, F1OvertypesTheOldNameInFrontOnly) {
+    make("LONGNAME.DAT", 512);
+    make("B.DATAME.DAT", 1024);
+    type_text("longname.dat");
+    keys({KEY_ENTER, KEY_F1});
+    type_text("b.dat");
+    keys({KEY_ENTER, KEY_ESC});
+    EXPECT_EQ(run_prompt(), 0);
+    EXPECT_STREQ(files.file_name, "B.DATAME.DAT");
+    EXPECT_EQ(files.last_sector, 3);
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/dump.h"
+#include "core/reset.h"
+#include "platform/video.h"
+#include "print/printer_output.h"
+#include "test_env.h"
+
+namespace {
+
+std::string dump_line(const uint8_t* sector, int64_t number, int i) {
+    char line[82];
+    format_dump_line(sector, number, i, line);
+    return line;
+}
+
+}  // namespace
+
+TEST(DumpLine, LaysOutOffsetHexAndCharacters) {
+    fresh_state();
+    uint8_t sector[256] = {};
+    for (int i = 0; i < 16; ++i) sector[48 + i] = static_cast<uint8_t>(0xC1 + i);
+    charset.char_mode = 'E';
+    EXPECT_EQ(dump_line(sector, 0x12, 3),
+              "001230  C1C2 C3C4 C5C6 C7C8 C9CA CBCC CDCE CFD0    *ABCDEFGHI      }*\n");
+    EXPECT_EQ(dump_line(sector, 0, 0),
+              "000000  0000 0000 0000 0000 0000 0000 0000 0000    *                *\n");
+}
+
+TEST(DumpLine, OffsetWidthGrowsWithoutMovingTheColumns) {
+    fresh_state();
+    uint8_t sector[256] = {};
+    struct Case {
+        int64_t sector;
+        int line;
+        std::string head;  // the first nine columns
+    };
+    const Case cases[] = {
+        {0x1A2B, 0, "1A2B00  0"},
+        {0xFFFF, 15, "FFFFF0  0"},
+        {0x10000, 0, "1000000 0"},    // seven digits, one blank still follows
+        {0x100000, 1, "100000100"},   // eight digits run into the hex bytes
+        {0xFFFFFF, 15, "FFFFFFF00"},  // the last offset below 4 GiB
+        {0x1000000, 0, "000000000"},  // 4 GiB: the low eight digits
+        {0x13FFFFF, 15, "3FFFFFF00"},  // last line of a 5 GiB file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sector);
+        std::string line = dump_line(sector, c.sector, c.line);
+        EXPECT_EQ(line.substr(0, 9), c.head);
+        EXPECT_EQ(line.size(), 70u);
+        EXPECT_EQ(line[51], '*');
+        EXPECT_EQ(line[68], '*');
+    }
+}
+
+TEST(DumpLine, ShownCharactersInBothModes) {
+    fresh_state();
+    struct Case {
+        char mode;
+        uint8_t byte;
+        char shown;
+    };
+    const Case cases[] = {
+        {'A', 0x41, 'A'},        {'A', 0x61, 'a'},        {'A', 0x40, '@'},
+        {'A', 0x00, ' '},        {'A', 0x1F, ' '},        {'A', 0x7F, ' '},
+        {'A', 0x80, ' '},        {'A', 0x9F, ' '},        {'A', 0xFF, ' '},
+        {'A', 0xA0, '\xA0'},     {'A', 0xFE, '\xFE'},     {'E', 0xC1, 'A'},
+        {'E', 0x81, 'a'},        {'E', 0xF0, '0'},        {'E', 0x40, ' '},
+        {'E', 0x4A, ' '},        {'E', 0x5F, ' '},        {'E', 0x7F, '"'},
+        {'E', 0xE0, '\\'},       {'E', 0x5B, '$'},        {'E', 0x00, ' '},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << int(c.byte));
+        charset.char_mode = c.mode;
+        uint8_t sector[256] = {};
+        sector[5] = c.byte;
+        EXPECT_EQ(dump_line(sector, 0, 0)[52 + 5], c.shown);
+    }
+}
+
+TEST(EbcdicTable, EveryEntryIsAShownCharacterAndTheLettersAreWhereExpected) {
+    fresh_state();
+    for (int b = 0; b < 256; ++b) EXPECT_TRUE(is_shown_char(charset.ebcdic_to_ascii[b])) << b;
+    const char* upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const int upper_codes[] = {0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9,
+                               0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9,
+                               0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9};
+    for (int i = 0; i < 26; ++i) {
+        EXPECT_EQ(charset.ebcdic_to_ascii[upper_codes[i]], upper[i]);
+        EXPECT_EQ(charset.ebcdic_to_ascii[upper_codes[i] - 0x40], upper[i] + 0x20);
+    }
+    // Only the blank stands in more than one entry.
+    int count[256] = {};
+    for (int b = 0; b < 256; ++b) ++count[charset.ebcdic_to_ascii[b]];
+    for (int c = 0; c < 256; ++c) {
+        if (c != ' ') {
+            EXPECT_LE(count[c], 1) << c;
+        }
+    }
+    EXPECT_EQ(count[static_cast<int>(' ')], 256 - 26 * 2 - 10 - 28);
+}
+
+TEST(DumpSector, ScreenColoursAndMonochromeForm) {
+    fresh_state();
+    uint8_t sector[256] = {};
+    dump_sector(sector, 0x12, DUMP_TO_SCREEN);
+    EXPECT_EQ(row_text(1, 1, 69),
+              "        00   02   04   06   08   0A   0C   0E       0123456789ABCDEF ");
+    EXPECT_EQ(row_text(3, 1, 6), "001200");
+    EXPECT_EQ(row_text(18, 1, 6), "0012F0");
+    EXPECT_EQ(attr_at(1, 9), 0x02);   // header green
+    EXPECT_EQ(attr_at(3, 1), 0x02);   // offset green
+    EXPECT_EQ(attr_at(3, 9), 0x03);   // hex cyan
+    EXPECT_EQ(attr_at(3, 52), 0x02);  // asterisk green
+    EXPECT_EQ(attr_at(3, 53), 0x03);  // characters cyan
+    EXPECT_EQ(attr_at(3, 69), 0x02);
+    EXPECT_EQ(platform::video().cursor_row, 18);  // row 19, hidden
+    EXPECT_EQ(platform::video().cursor_col, 0);
+
+    fresh_state();
+    platform::video().video_mode = 7;
+    dump_sector(sector, 0x12, DUMP_TO_SCREEN);
+    for (int col = 1; col <= 69; ++col) EXPECT_EQ(attr_at(3, col), 0x07) << col;
+    EXPECT_EQ(attr_at(1, 9), 0x02);  // the header keeps rendition 32
+}
+
+TEST(DumpSector, HeaderCarriesTheHighDigitsFromFourGiB) {
+    fresh_state();
+    uint8_t sector[256] = {};
+    dump_sector(sector, 0x13FFFFF, DUMP_TO_SCREEN);
+    EXPECT_EQ(row_text(1, 1, 10), "      1:00");
+    EXPECT_EQ(row_text(3, 1, 9), "3FFFFF000");
+    dump_sector(sector, 0xFFFFFF, DUMP_TO_SCREEN);
+    EXPECT_EQ(row_text(1, 1, 10), "        00");
+}
