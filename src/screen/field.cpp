@@ -1,0 +1,243 @@
+// Field input: the user overtypes a caller-owned buffer of fixed length shown on
+// the screen; each key is classified by field_key and acted on by field_input.
+#include "screen/field.h"
+
+#include <cstring>
+
+#include "platform/backend.h"
+#include "screen/char_class.h"
+#include "screen/keyboard.h"
+#include "screen/prompts.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr int16_t kHidden = 8;
+constexpr int16_t kBlink = 5;
+constexpr int16_t kMessageWidth = 27;  // "Improper keystroke " ">Error!<"
+
+constexpr int16_t kScanLeft = 75, kScanRight = 77, kScanHome = 71, kScanEnd = 79;
+constexpr int16_t kScanShiftTab = 15;
+
+size_t template_length(const char* field_template) {
+    return field_template ? std::strlen(field_template) : 0;
+}
+
+bool fixed_position(const char* field_template, int16_t position) {
+    return position >= 0 && static_cast<size_t>(position) < template_length(field_template) &&
+           field_template[position] != ' ';
+}
+
+void skip_fixed_positions(int16_t& position, int16_t length, const char* field_template) {
+    while (position < length && fixed_position(field_template, position)) ++position;
+}
+
+// One position left, stepping over one fixed template position.
+void move_left(int16_t& position, const char* field_template) {
+    if (position > 0) --position;
+    if (position > 0 && fixed_position(field_template, position)) --position;
+}
+
+bool accepted_by_type(uint8_t key, int16_t type) {
+    switch (type) {
+        case FIELD_ALPHA:
+            return is_alpha(key);
+        case FIELD_UPPER:
+            return is_upper(key);
+        case FIELD_LOWER:
+            return is_lower(key);
+        case FIELD_DIGITS:
+            return is_digit(key);
+        case FIELD_ALNUM:
+            return is_alnum(key);
+        case FIELD_PRINTABLE:
+            return is_printable(key);
+        case FIELD_HEX:
+            return is_hex_digit(key);
+        case FIELD_YESNO:
+            return key == 'Y' || key == 'y' || key == 'N' || key == 'n';
+        case FIELD_DECIMAL:
+            return is_digit(key) || is_blank(key) || key == '.';
+        default:
+            return !is_control(key);
+    }
+}
+
+// Each byte of the field takes exactly one cell, whatever its value, so that the
+// cursor always stands on the character it edits.
+void show_field(const char* buffer, int16_t length) {
+    for (int16_t i = 0; i < length; ++i) put_char(static_cast<uint8_t>(buffer[i]));
+}
+
+void show_improper_message(int16_t highlight) {
+    save_cursor();
+    set_cursor(settings.msg_row, settings.msg_col);
+    set_rendition_pair(0, settings.background_rendition);
+    set_rendition(settings.error_rendition);
+    put_string("Improper keystroke ");
+    set_rendition(kBlink);
+    put_string(">Error!<");
+    set_rendition(highlight);
+    restore_cursor();
+    beep(1);
+}
+
+void erase_improper_message(int16_t highlight) {
+    set_rendition_pair(0, settings.background_rendition);
+    save_cursor();
+    set_cursor(settings.msg_row, settings.msg_col);
+    for (int16_t i = 0; i < kMessageWidth; ++i) screen_printf("%1c", clock_state.date_text[0]);
+    restore_cursor();
+    set_rendition(highlight);
+}
+
+// The point typed at position p: the integer part is right-aligned before the
+// point's place, the decimals become "00", and the cursor goes to the point.
+void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
+                   int16_t& position) {
+    const int16_t point = static_cast<int16_t>(length - 3);
+    const int16_t typed = position;
+    std::memmove(buffer + point - typed, buffer, static_cast<size_t>(typed));
+    std::memset(buffer, ' ', static_cast<size_t>(point - typed));
+    buffer[point] = '.';
+    buffer[point + 1] = '0';
+    buffer[point + 2] = '0';
+    if (buffer[point - 1] == ' ') buffer[point - 1] = '0';
+    set_cursor(row, col);
+    if (highlight != kHidden) show_field(buffer, length);
+    position = point;
+    set_cursor(row, static_cast<int16_t>(col + position));
+}
+
+}  // namespace
+
+void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, int16_t length,
+               const char* field_template) {
+    const uint8_t byte = static_cast<uint8_t>(key);
+    if (byte == 0) {
+        key = platform::backend().read_key();
+        if (key == kScanLeft) {
+            move_left(position, field_template);
+            state = KEY_MOVED;
+        } else if (key == kScanRight) {
+            if (position < length - 1) ++position;
+            state = KEY_MOVED;
+        } else {
+            state = KEY_END_EXTENDED;
+        }
+        if (settings.field_extended_exit == 0) {
+            if (state == KEY_END_EXTENDED) state = KEY_IMPROPER;
+            if (key == kScanEnd) {
+                position = static_cast<int16_t>(length - 1);
+                state = KEY_MOVED;
+            } else if (key == kScanHome || key == kScanShiftTab) {
+                position = 0;
+                state = KEY_MOVED;
+            }
+        }
+        return;
+    }
+    if (is_control(byte)) {
+        switch (byte) {
+            case KEY_ENTER:
+            case KEY_ESC:
+                state = KEY_END;
+                break;
+            case KEY_TAB:
+                if (settings.field_extended_exit != 0) {
+                    state = KEY_END;
+                } else {
+                    position = static_cast<int16_t>(length - 1);
+                    state = KEY_MOVED;
+                }
+                break;
+            case KEY_BACKSPACE:
+                move_left(position, field_template);
+                state = KEY_MOVED;
+                break;
+            case KEY_CTRL_Z:
+                position = static_cast<int16_t>(length - 1);
+                state = KEY_MOVED;
+                break;
+            default:
+                state = KEY_IMPROPER;
+                break;
+        }
+        return;
+    }
+    if (state == KEY_ACCEPT && !accepted_by_type(byte, type)) state = KEY_IMPROPER;
+    if (type == FIELD_YESNO && state == KEY_ACCEPT && is_lower(byte)) {
+        key = static_cast<int16_t>(byte - 32);
+    }
+}
+
+KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
+                    int16_t type, const char* field_template) {
+    if (col > 80 || col < 1) col = 1;
+    if (row > 25 || row < 1) row = 1;
+    if (col + length > 80) length = static_cast<int16_t>(81 - col);
+
+    const size_t fixed_count = template_length(field_template);
+    for (int16_t i = 0; i < length && static_cast<size_t>(i) < fixed_count; ++i) {
+        if (field_template[i] != ' ') buffer[i] = field_template[i];
+    }
+
+    set_cursor(row, col);
+    set_rendition_pair(settings.field_rendition, highlight);
+    show_field(buffer, length);
+    set_cursor(row, col);
+
+    int16_t position = 0;
+    int16_t state = KEY_ACCEPT;
+    int16_t key = 0;
+    skip_fixed_positions(position, length, field_template);
+    while (position < length) {
+        cursor_control(settings.field_cursor_shape);
+        set_cursor(row, static_cast<int16_t>(col + position));
+        key = wait_key_byte(true);
+        if (state == KEY_IMPROPER) {
+            erase_improper_message(highlight);
+            state = KEY_ACCEPT;
+        }
+        field_key(key, position, state, type, length, field_template);
+        if (type == FIELD_DECIMAL && state == KEY_ACCEPT && key == '.' && position < length - 3) {
+            align_decimal(buffer, row, col, length, highlight, position);
+        }
+        if (state == KEY_ACCEPT) {
+            buffer[position] = static_cast<char>(key);
+            if (highlight == kHidden) {
+                set_rendition_pair(0, settings.background_rendition);
+            } else {
+                set_rendition(settings.field_rendition);
+            }
+            set_rendition(highlight);
+            put_char(static_cast<uint8_t>(key));
+            ++position;
+        }
+        if (state == KEY_END || state == KEY_END_EXTENDED) break;
+        if (state == KEY_MOVED) state = KEY_ACCEPT;
+        if (state == KEY_IMPROPER) show_improper_message(highlight);
+        if (settings.field_exit_when_full == 0 && position > length - 1) {
+            position = static_cast<int16_t>(length - 1);
+        }
+        skip_fixed_positions(position, length, field_template);
+    }
+
+    set_rendition_pair(0, settings.background_rendition);
+    set_rendition(settings.field_rendition);
+    set_cursor(row, col);
+    if (highlight != kHidden) show_field(buffer, length);
+
+    KeyCode result = KEY_FIELD_FULL;
+    if (state == KEY_END_EXTENDED) {
+        result = static_cast<KeyCode>(1000 + key);
+    } else if (state == KEY_END) {
+        result = key;
+    }
+    settings.field_cursor_shape = 1;
+    settings.field_extended_exit = 0;
+    settings.field_exit_when_full = 0;
+    cursor_control(1);
+    return result;
+}

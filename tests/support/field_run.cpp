@@ -1,0 +1,50 @@
+#include "field_run.h"
+
+#include "screen/settings.h"
+#include "test_env.h"
+
+const char kImproperMessage[] = "Improper keystroke >Error!<";
+
+namespace {
+constexpr char kGuard = '#';
+constexpr size_t kGuardBytes = 16;
+}  // namespace
+
+std::string message_area(const platform::VideoMemory& screen, int row) {
+    std::string s;
+    for (int c = 54; c <= 80; ++c) s += static_cast<char>(screen.cells[row - 1][c - 1].ch);
+    return s;
+}
+
+int FieldRun::cursor_col_at_last_key() const {
+    return at_key.empty() ? 0 : at_key.back().cursor_col + 1;
+}
+
+bool FieldRun::message_at_last_key() const {
+    return !at_key.empty() && message_area(at_key.back(), settings.msg_row) == kImproperMessage;
+}
+
+FieldRun run_field(const FieldSetup& setup, const std::vector<int>& key_script, void (*prepare)()) {
+    fresh_state();
+    if (prepare) prepare();
+    for (int k : key_script) platform::headless().push_key(k);
+
+    const size_t length = setup.length > 0 ? static_cast<size_t>(setup.length) : 0;
+    std::string storage = setup.initial;
+    storage.resize(length, ' ');
+    storage.append(kGuardBytes, kGuard);
+
+    FieldRun run;
+    {
+        ScreenKeyProbe probe;
+        settings.field_exit_when_full = setup.exit_when_full;
+        settings.field_extended_exit = setup.extended_exit;
+        run.result = field_input(storage.data(), setup.row, setup.col, setup.length,
+                                 setup.highlight, setup.type, setup.field_template);
+        run.at_key = probe.at_key;
+    }
+    run.buffer = storage.substr(0, length);
+    run.guard_intact = storage.substr(length) == std::string(kGuardBytes, kGuard);
+    run.beeps = beeps();
+    return run;
+}
