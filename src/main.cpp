@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/startup.h"
+#include "help_keys.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
 
@@ -13,13 +14,14 @@ namespace {
 void print_usage() {
     std::printf(
         "usage: secview [FILE [REPORT]]\n"
-        "       secview --help | --version\n"
+        "       secview --help | -h | --version\n"
         "\n"
         "Shows FILE as numbered 256-byte sectors in a full-screen hex dump with an\n"
         "EBCDIC or ASCII character column. Without FILE it asks for a file name.\n"
         "With REPORT it runs as a batch job: every record of sectors 1 to the last is\n"
         "listed into the report file REPORT, and the program ends.\n"
         "A file named like an option opens as ./--help.\n");
+    std::fputs(kHelpKeys, stdout);
 }
 
 }  // namespace
