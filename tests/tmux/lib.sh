@@ -6,12 +6,17 @@
 #   tmux_type TEXT          types TEXT literally (send-keys -l)
 #   tmux_wait_for TEXT [S]  waits up to S seconds (default 5) until TEXT is on the screen
 #   tmux_wait_gone TEXT [S] waits until TEXT is no longer on the screen
+#   tmux_wait_row N TEXT [S] waits until row N is exactly TEXT
 #   tmux_screen             the whole screen as plain text
 #   tmux_row N              the text of row N (1-based), trailing blanks trimmed
 #   tmux_capture_attrs      the whole screen with SGR escapes (capture-pane -e)
 #   tmux_wait_exit [S]      waits until CMD ends; prints its exit status (128+signal
 #                           when a signal killed it); returns 1 on time-out
-#   tmux_pane_pid           pid of CMD (the process tmux started in the pane)
+#   tmux_pane_pid           pid of the shell that runs CMD in the pane
+#   tmux_shell_run CMD      with a shell as CMD: types CMD and a report of its exit
+#                           status, then Enter
+#   tmux_shell_status [S]   waits for that report of the latest tmux_shell_run and
+#                           prints the status; returns 1 on time-out
 #   tmux_resize COLS ROWS   resizes the window
 #   tmux_stop               kills the server (also done by the exit trap)
 #   tmux_fail MESSAGE       prints MESSAGE and the screen, exits 1
@@ -20,6 +25,9 @@
 # LANG=C.UTF-8 unless the caller sets TMUX_TEST_LANG. When CMD ends the pane stays
 # as it was (remain-on-exit, no "Pane is dead" line), so its last screen can be read.
 # SECVIEW_BUILD is the build directory: the program is "$SECVIEW_BUILD/secview".
+# TMUX_DIR is a scratch directory of the test, removed with the server.
+# Send Escape by itself: a key sent right behind it in one send-keys reads as
+# Alt with that key, as it would when typed that fast.
 
 if ! command -v tmux >/dev/null 2>&1; then
     echo "SKIP: tmux is not installed (make deps installs it)"
@@ -51,9 +59,12 @@ set -g default-terminal $term
 set -g escape-time 0
 set -g history-limit 1000
 EOF
+    # CMD runs under a shell that writes its exit status to a file: tmux does not
+    # always learn how a pane's process ended (it was seen to leave it unreaped).
     env -u TMUX LANG="${TMUX_TEST_LANG:-C.UTF-8}" LC_ALL= \
         tmux -L "$TMUX_SOCK" -f "$TMUX_DIR/tmux.conf" \
-        new-session -d -s "$name" -x "$cols" -y "$rows" "$@" ||
+        new-session -d -s "$name" -x "$cols" -y "$rows" \
+        sh -c '"$@"; echo $? >"$0.tmp" && mv "$0.tmp" "$0"' "$TMUX_DIR/exit-status" "$@" ||
         { echo "tmux_start: could not start tmux" >&2; exit 1; }
 }
 
@@ -103,13 +114,41 @@ tmux_wait_gone() {
     return 1
 }
 
-tmux_wait_exit() {
-    local tries=$((${1:-5} * 10)) state dead status signal
+tmux_wait_row() {
+    local tries=$((${3:-5} * 10))
     while [ "$tries" -gt 0 ]; do
-        state=$(tmux_cmd display-message -p '#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}')
-        IFS=: read -r dead status signal <<<"$state"
-        if [ "$dead" = 1 ]; then
-            if [ -n "$signal" ]; then echo $((128 + signal)); else echo "$status"; fi
+        [ "$(tmux_row "$1")" = "$2" ] && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    echo "tmux_wait_row: row $1 is \"$(tmux_row "$1")\", not \"$2\"; the screen:" >&2
+    tmux_screen >&2
+    return 1
+}
+
+TMUX_RUNS=0
+tmux_shell_run() {
+    TMUX_RUNS=$((TMUX_RUNS + 1))
+    # Split by quotes, so that the command line itself does not hold the report.
+    tmux_type "$1; echo \"EXIT\"\"$TMUX_RUNS:\$?\""
+    tmux_keys Enter
+}
+
+tmux_shell_status() {
+    local marker="EXIT$TMUX_RUNS:"
+    tmux_poll_screen "$marker" "${1:-5}" 1 || {
+        echo "tmux_shell_status: the command did not end; the screen:" >&2
+        tmux_screen >&2
+        return 1
+    }
+    tmux_screen | sed -n "s/^$marker\([0-9]*\).*/\1/p" | tail -1
+}
+
+tmux_wait_exit() {
+    local tries=$((${1:-5} * 10))
+    while [ "$tries" -gt 0 ]; do
+        if [ -f "$TMUX_DIR/exit-status" ]; then
+            cat "$TMUX_DIR/exit-status"
             return 0
         fi
         sleep 0.1

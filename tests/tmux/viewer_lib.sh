@@ -1,0 +1,38 @@
+# Checks for the viewer's terminal tests (sourced after lib.sh).
+# Rows and columns are 1-based; texts are compared as characters (UTF-8).
+export LC_ALL=C.UTF-8
+
+# expect_row N TEXT: row N is TEXT (trailing blanks ignored).
+expect_row() {
+    local got
+    got=$(tmux_row "$1" | sed 's/ *$//')
+    [ "$got" = "$2" ] || tmux_fail "row $1 is '$got', wanted '$2'"
+}
+
+# expect_row_soon N PREFIX: row N starts with PREFIX within 5 seconds.
+expect_row_soon() {
+    local tries=50 got
+    while [ $tries -gt 0 ]; do
+        got=$(tmux_row "$1")
+        [ "${got:0:${#2}}" = "$2" ] && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    tmux_fail "row $1 is '$got', wanted it to start with '$2'"
+}
+
+# expect_at ROW COL TEXT: TEXT stands at (ROW, COL).
+expect_at() {
+    local row
+    row=$(tmux_row "$1")
+    row="$row$(printf '%80s' '')"
+    local got=${row:$(($2 - 1)):${#3}}
+    [ "$got" = "$3" ] || tmux_fail "($1, $2) is '$got', wanted '$3'"
+}
+
+# expect_cursor ROW COL
+expect_cursor() {
+    local pos
+    pos=$(tmux_cmd display-message -p '#{cursor_y},#{cursor_x}')
+    [ "$pos" = "$(($1 - 1)),$(($2 - 1))" ] || tmux_fail "cursor at $pos (0-based), wanted ($1, $2)"
+}
