@@ -1,0 +1,199 @@
+// Printer 0 on Linux: the destination named by SECVIEW_PRINTER, opened at the first
+// byte of a job and closed at its end.
+#include "platform/printer_port.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/printer_port_spooler.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kDefaultFile = "secview.prn";
+int g_stall_limit_ms = 20000;
+constexpr int kSpoolerStartLimitMs = 5000;
+
+int64_t now_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A spooler that has gone away must not take the program with it.
+void ignore_sigpipe() {
+    static bool done = false;
+    if (!done) signal(SIGPIPE, SIG_IGN);
+    done = true;
+}
+
+// Waits a little for the destination to take bytes again. Some drivers answer
+// poll at once whether or not they can take a byte, so a ready answer is
+// followed by a short sleep rather than another try straight away.
+void wait_writable(int fd, int64_t deadline) {
+    int64_t left = deadline - now_ms();
+    pollfd p{fd, POLLOUT, 0};
+    if (poll(&p, 1, left < 100 ? static_cast<int>(left > 0 ? left : 0) : 100) > 0) {
+        timespec pause{0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+enum class Destination { None, File, Device, Spooler };
+
+class EnvironmentPrinter final : public PrinterPort {
+  public:
+    uint8_t send(const uint8_t* data, int len, int* sent) override {
+        *sent = 0;
+        if (len <= 0) return kPrinterOk;
+        ignore_sigpipe();
+        if (kind_ == Destination::None) {
+            uint8_t status = open_destination();
+            if (status != kPrinterOk) return status;
+        }
+        if (kind_ == Destination::Device) {
+            uint8_t status = device_status();
+            if (status != kPrinterOk) return status;
+        }
+        uint8_t status = write_all(data, len, sent);
+        if (status == kPrinterOk && kind_ == Destination::Spooler && !spooler_reading_) {
+            status = wait_for_spooler(sent);
+        }
+        return status;
+    }
+
+    void end_job() override { close_destination(); }
+
+  private:
+    uint8_t open_destination() {
+        const char* name = std::getenv("SECVIEW_PRINTER");
+        if (!name || !*name) name = kDefaultFile;
+        if (name[0] == '|') {
+            if (spooler_start(name + 1, &spooler_) != 0) return kPrinterIoError;
+            fd_ = spooler_.fd;
+            kind_ = Destination::Spooler;
+            return kPrinterOk;
+        }
+        // A printer device that is not there (unplugged) is a fault, not a new
+        // file under /dev.
+        int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+        if (std::strncmp(name, "/dev/", 5) != 0) flags |= O_CREAT;
+        int fd = open(name, flags, 0666);
+        if (fd < 0) return printer_status_for_errno(errno);
+        struct stat st {};
+        bool device = fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+        fd_ = fd;
+        kind_ = device ? Destination::Device : Destination::File;
+        return kPrinterOk;
+    }
+
+    // A spooler that cannot do its work (no such command, no such queue, no
+    // scheduler) usually ends before it reads anything; the bytes would sit in the
+    // pipe and the listing would be lost unseen. So the first line of a job counts
+    // as printed only once the spooler has begun to read it.
+    uint8_t wait_for_spooler(int* sent) {
+        int written = *sent;
+        int64_t deadline = now_ms() + kSpoolerStartLimitMs;
+        for (;;) {
+            int unread = spooler_unread(&spooler_);
+            if (unread < written) break;
+            if (spooler_ended(&spooler_)) {
+                *sent = written - unread;
+                close_destination();
+                return kPrinterIoError;
+            }
+            // Still starting up: go on, and let a later write find out.
+            if (now_ms() >= deadline) break;
+            timespec pause{0, 2 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+        spooler_reading_ = true;
+        return kPrinterOk;
+    }
+
+    void close_destination() {
+        if (kind_ == Destination::Spooler) {
+            spooler_finish(&spooler_);
+        } else if (kind_ != Destination::None) {
+            close(fd_);
+        }
+        fd_ = -1;
+        kind_ = Destination::None;
+        spooler_reading_ = false;
+    }
+
+    // The lp driver's own view of the printer, where it gives one.
+    uint8_t device_status() {
+        int lp_status = 0;
+        if (ioctl(fd_, LPGETSTATUS, &lp_status) != 0) return kPrinterOk;
+        return printer_status_for_lp(lp_status);
+    }
+
+    uint8_t write_all(const uint8_t* data, int len, int* sent) {
+        int done = 0;
+        int64_t deadline = now_ms() + g_stall_limit_ms;
+        while (done < len) {
+            ssize_t n = write(fd_, data + done, static_cast<size_t>(len - done));
+            if (n > 0) {
+                done += static_cast<int>(n);
+                deadline = now_ms() + g_stall_limit_ms;
+                continue;
+            }
+            int err = n == 0 ? EIO : errno;
+            if (err == EINTR) continue;
+            if (err == EAGAIN && now_ms() < deadline) {
+                wait_writable(fd_, deadline);
+                continue;
+            }
+            *sent = done;
+            if (err == EAGAIN) return kPrinterTimeOut;
+            uint8_t status = printer_status_for_errno(err);
+            if (kind_ == Destination::Device) {
+                uint8_t driver = device_status();
+                if (driver != kPrinterOk) status = driver;
+            }
+            // The next try opens the destination afresh: a spooler that died is
+            // started again, a device that was plugged back in is found again.
+            close_destination();
+            return status;
+        }
+        *sent = done;
+        return kPrinterOk;
+    }
+
+    Destination kind_ = Destination::None;
+    int fd_ = -1;
+    Spooler spooler_;
+    bool spooler_reading_ = false;
+};
+
+EnvironmentPrinter g_environment_printer;
+PrinterPort* g_active = nullptr;
+
+}  // namespace
+
+PrinterPort& environment_printer() {
+    return g_environment_printer;
+}
+PrinterPort& printer() {
+    return g_active ? *g_active : g_environment_printer;
+}
+void set_printer(PrinterPort* p) {
+    g_active = p;
+}
+void set_printer_stall_limit(int milliseconds) {
+    g_stall_limit_ms = milliseconds;
+}
+
+}  // namespace platform

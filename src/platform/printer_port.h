@@ -1,0 +1,40 @@
+// The printer port that stands in for printer 0: the destination named by the
+// environment variable SECVIEW_PRINTER, and the mapping of what goes wrong there
+// onto the BIOS printer status bits.
+//
+//   unset or empty   the file secview.prn in the working directory, appended to
+//   |command         a pipe to /bin/sh -c command (a spooler such as lp), one
+//                    command per job
+//   a char device    written directly; the lp driver's status is read where it
+//                    answers (LPGETSTATUS)
+//   any other path   a file, appended to
+#pragma once
+#include <cstdint>
+
+#include "platform/printer.h"
+
+namespace platform {
+
+constexpr uint8_t kPrinterTimeOut = 0x01;
+constexpr uint8_t kPrinterIoError = 0x08;
+// All three fault bits: the only status the program reports as out of paper.
+constexpr uint8_t kPrinterOutOfPaper = 0x29;
+
+// The status for an errno from opening or writing the destination: ENOSPC out of
+// paper, EAGAIN, ETIMEDOUT and EBUSY time-out, anything else I/O error.
+uint8_t printer_status_for_errno(int err);
+// The status for an LPGETSTATUS answer (LP_POUTPA, LP_PSELECD, LP_PERRORP):
+// paper out, then not selected (time-out), then the error line; kPrinterOk when
+// the driver shows no fault.
+uint8_t printer_status_for_lp(int lp_status);
+
+// The port that writes to SECVIEW_PRINTER's destination. The variable is read when
+// a job starts (its first send); end_job closes the destination, so the next job
+// may go elsewhere.
+PrinterPort& environment_printer();
+
+// How long a destination may take no byte before the send gives up with a
+// time-out (milliseconds). Tests shorten it.
+void set_printer_stall_limit(int milliseconds);
+
+}  // namespace platform

@@ -1,0 +1,211 @@
+// F7: the range of sectors to print, the paper prompt, and the print run that
+// sends a heading and the dump of every sector of the range, three to a page.
+#include "print/print_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/browser.h"
+#include "core/dump.h"
+#include "core/hex_text.h"
+#include "core/startup.h"
+#include "dos/dos.h"
+#include "platform/backend.h"
+#include "platform/printer.h"
+#include "print/printer_output.h"
+#include "screen/field.h"
+#include "screen/prompts.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr int kSectorsPerPage = 3;
+
+struct Range {
+    int64_t first = 0;
+    int64_t last = 0;
+};
+
+// A print job lasts from the first line of a run to its end, whichever way the
+// run ends; the port closes the job (a spooler gets one job per run).
+class PrintJob {
+  public:
+    PrintJob() = default;
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+    ~PrintJob() { platform::printer().end_job(); }
+};
+
+void draw_dialog_box() {
+    clear_window(12, 22, 17, 56);
+    set_rendition_pair(0, settings.frame_rendition);
+    draw_box(12, 22, 17, 56);
+}
+
+void put_at(int16_t row, int16_t col, const char* text) {
+    set_cursor(row, col);
+    put_string(text);
+}
+
+// One of the two sector fields, started from the browser's sector number.
+KeyCode read_sector_field(char* field, int16_t row) {
+    settings.field_exit_when_full = 1;
+    settings.field_extended_exit = 1;
+    KeyCode key = field_input(field, row, 52, 4, 1, FIELD_HEX, "");
+    browser.last_key = key;
+    upcase_text(field, 4);
+    return key;
+}
+
+// The field's value, or -1 when its text is not four hexadecimal digits: a key
+// byte of 80h or more passes the field's digit test but is no digit.
+int64_t field_value(const char* field) {
+    uint8_t bytes[2];
+    if (hex_to_bytes(field, bytes, 4) != -1) return -1;
+    return parse_sector_text(field);
+}
+
+void whole_file(Range* range) {
+    range->first = 0;
+    range->last = files.last_sector;
+}
+
+void current_sector(Range* range) {
+    range->first = browser.cur_sector;
+    range->last = browser.cur_sector;
+}
+
+// The two prompts. Returns false when the user left with Esc.
+bool ask_range(Range* range) {
+    draw_dialog_box();
+    set_rendition_pair(0, 32);
+    put_at(15, 23, "F5 Print Entire File");
+    put_at(16, 23, "F6 Print Current Sector");
+    set_rendition(0);
+    set_rendition(settings.prompt_rendition);
+    put_at(13, 23, "Enter first sector to print:");
+
+    char field[5];
+    std::memcpy(field, browser.sector_text, sizeof field);
+    for (;;) {
+        KeyCode key = read_sector_field(field, 13);
+        if (key == KEY_ESC) return false;
+        if (key == KEY_F5) {
+            whole_file(range);
+            return true;
+        }
+        if (key == KEY_F6) {
+            current_sector(range);
+            return true;
+        }
+        if (key == KEY_ENTER || key == KEY_FIELD_FULL) {
+            int64_t first = field_value(field);
+            if (first >= 0 && first <= files.last_sector) {
+                range->first = first;
+                break;
+            }
+        }
+        beep(1);
+    }
+
+    set_rendition(settings.prompt_rendition);
+    put_at(14, 23, "Enter last sector to print :");
+    std::memcpy(field, browser.sector_text, sizeof field);
+    for (;;) {
+        KeyCode key = read_sector_field(field, 14);
+        if (key == KEY_ESC) return false;
+        if (key == KEY_F5) {
+            whole_file(range);
+        } else if (key == KEY_F6) {
+            current_sector(range);
+        } else if ((key == KEY_ENTER || key == KEY_FIELD_FULL) && field_value(field) >= 0) {
+            range->last = field_value(field);
+        } else {
+            beep(1);
+            continue;
+        }
+        if (range->last < range->first) {
+            beep(1);
+            continue;
+        }
+        if (range->last > files.last_sector) range->last = files.last_sector;
+        return true;
+    }
+}
+
+// Returns false when the user pressed Esc instead of starting.
+bool paper_prompt() {
+    cursor_control(0);
+    draw_dialog_box();
+    set_rendition_pair(1, 32);
+    put_at(14, 28, "Position the Paper");
+    put_at(16, 23, "Press a key to continue");
+    if (platform::backend().read_key() == KEY_ESC) return false;
+    discard_pending_keys();
+    set_rendition_pair(0, 5);
+    put_at(14, 28, "Print in Progress ");
+    set_rendition_pair(0, 32);
+    put_at(16, 23, "Esc to Cancel Printing ");
+    cursor_control(0);
+    return true;
+}
+
+bool print_text(const char* text) {
+    std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "%s", text);
+    return print_line() == 0;
+}
+
+void read_error(const char* text, bool with_code, bool in_error_colour) {
+    set_rendition(5);
+    if (in_error_colour) set_rendition(settings.error_rendition);
+    set_cursor(settings.msg_row, settings.msg_col);
+    if (with_code) {
+        screen_printf("%s %04X", text,
+                      static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
+    } else {
+        put_string(text);
+    }
+    set_rendition(0);
+    beep(1);
+    press_any_letter();
+}
+
+// Reads one sector into the shared buffer; false after the read message.
+bool read_sector(int64_t sector) {
+    std::memset(browser.sector_buf, 0, 256);
+    browser.sector_offset = sector * 256;
+    if (dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET) == -1) {
+        read_error("Error Reading File", true, false);
+        return false;
+    }
+    if (dos_read(files.file_handle, browser.sector_buf, 256) <= 0) {
+        read_error("Error Reading File", false, true);
+        return false;
+    }
+    return true;
+}
+
+void print_run(Range range) {
+    PrintJob job;
+    std::snprintf(print_out.line_buf, sizeof print_out.line_buf,
+                  "FILE: %s  MODE: ", files.file_name);
+    if (print_line() != 0) return;
+    if (!print_text(charset.char_mode == 'E' ? "EBCDIC\n\n" : "ASCII\n\n")) return;
+    for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {
+        std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "\f");
+        if (count != 0 && count % kSectorsPerPage == 0 && print_line() != 0) return;
+        if (!read_sector(range.first)) return;
+        if (dump_sector(browser.sector_buf, range.first, DUMP_TO_PRINTER) != 0) return;
+        if (!print_text("\n\n")) return;
+    }
+}
+
+}  // namespace
+
+void print_dialog() {
+    Range range;
+    if (!ask_range(&range)) return;
+    if (!paper_prompt()) return;
+    print_run(range);
+}

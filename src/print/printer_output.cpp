@@ -1,0 +1,88 @@
+// The one path for printed lines: prn_puts sends a text to printer 0 and turns its
+// status into a result code; print_line adds the fault dialog and reads the keys
+// typed meanwhile, so that Esc voids the listing after the current line.
+#include "print/printer_output.h"
+
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/printer.h"
+#include "screen/prompts.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr uint8_t kFaultBits = 0x29;  // 5 out of paper, 3 I/O error, 0 time-out
+constexpr uint8_t kKeyEsc = 27;
+
+// The dialog at the bottom of the screen. Returns when a key is pending, or with
+// the key it had to read to wait for one (a back-end that blocks in its read).
+int show_fault_dialog(int16_t code) {
+    clear_window(20, 2, 24, 78);
+    set_cursor(22, 15);
+    set_rendition_pair(0, 1);
+    beep(1);
+    put_string(printer_message(code));
+    set_cursor(21, 42);
+    put_string("Press Esc to Void the report or");
+    set_cursor(22, 42);
+    put_string("Correct the problem and");
+    set_cursor(23, 42);
+    put_string("Press any other key to retry");
+    // Asking whether a key is waiting shows the dialog; when none is, one is read
+    // here so that the wait sleeps in the back-end instead of spinning. The key
+    // is tested with the others below, as if it had only been waited for.
+    platform::Backend& keyboard = platform::backend();
+    int key = keyboard.key_waiting() ? -1 : keyboard.read_key();
+    clear_window(20, 2, 24, 78);
+    set_rendition_pair(0, settings.background_rendition);
+    return key;
+}
+
+}  // namespace
+
+int16_t printer_status_code(uint8_t status) {
+    uint8_t masked = status & kFaultBits;
+    if (masked == 0) return 0;
+    if (masked == 0x29) return -1;
+    if (masked == 0x08) return -2;
+    if (masked & 0x01) return -3;
+    return -2;
+}
+
+const char* printer_message(int16_t code) {
+    switch (code) {
+        case 0:
+            return "";
+        case -1:
+            return "PRINTER OUT OF PAPER   ";
+        case -2:
+            return "PRINTER I/O ERROR      ";
+        case -3:
+            return "PRINTER TIME OUT       ";
+        default:
+            return "PRINTER NOT READY      ";
+    }
+}
+
+int16_t prn_puts(const char* text) {
+    int len = static_cast<int>(std::strlen(text));
+    if (len == 0) return 0;
+    int sent = 0;
+    uint8_t status = platform::printer().send(reinterpret_cast<const uint8_t*>(text), len, &sent);
+    return printer_status_code(status);
+}
+
+int16_t print_line() {
+    platform::Backend& keyboard = platform::backend();
+    for (;;) {
+        int16_t code = prn_puts(print_out.line_buf);
+        int16_t voided = 0;
+        if (code != 0 && show_fault_dialog(code) == kKeyEsc) voided = 1;
+        while (keyboard.key_waiting()) {
+            if (keyboard.read_key() == kKeyEsc) voided = 1;
+        }
+        if (code == 0 || voided) return voided;
+    }
+}

@@ -1,0 +1,48 @@
+// Keys for print tests that arrive only when the program stops to wait for one:
+// the answer to a fault dialog or to the letter prompt after a read error. The
+// keys typed ahead stay in the headless script (keys()); the answers are handed
+// out one by one, each when the program reads with nothing waiting. The screen
+// is kept as it stood at each such wait.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/video.h"
+
+class AnsweringUser final : public platform::Backend {
+  public:
+    explicit AnsweringUser(std::initializer_list<int> answers) : answers_(answers) {
+        platform::set_backend(this);
+    }
+    ~AnsweringUser() { platform::set_backend(nullptr); }
+    AnsweringUser(const AnsweringUser&) = delete;
+    AnsweringUser& operator=(const AnsweringUser&) = delete;
+
+    bool key_waiting() override { return platform::headless().key_waiting(); }
+    uint8_t read_key() override {
+        if (platform::headless().pending() == 0) {
+            at_wait.push_back(platform::video());
+            if (answers_.empty()) {
+                ADD_FAILURE() << "the program waited for an answer after the last one";
+                return 27;
+            }
+            platform::headless().push_key(answers_.front());
+            answers_.pop_front();
+        }
+        return platform::headless().read_key();
+    }
+    void bell() override { platform::headless().bell(); }
+    platform::DosTime time() override { return platform::headless().time(); }
+    platform::DosDate date() override { return platform::headless().date(); }
+
+    bool answered_all() const { return answers_.empty(); }
+    // The screen at each wait for an answer.
+    std::vector<platform::VideoMemory> at_wait;
+
+  private:
+    std::deque<int> answers_;
+};

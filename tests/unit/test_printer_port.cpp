@@ -1,0 +1,302 @@
+// The printer port behind SECVIEW_PRINTER: files appended to, devices, spooler
+// pipes, and how their failures come back as printer status bits.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/lp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/printer_port.h"
+#include "print/printer_output.h"
+#include "test_env.h"
+
+namespace {
+
+using platform::kPrinterIoError;
+using platform::kPrinterOk;
+using platform::kPrinterOutOfPaper;
+using platform::kPrinterTimeOut;
+
+TEST(PrinterPortStatus, WriteErrorsMapToStatusBits) {
+    const struct {
+        int err;
+        uint8_t status;
+    } cases[] = {
+        {ENOSPC, 0x29}, {EAGAIN, 0x01}, {ETIMEDOUT, 0x01}, {EBUSY, 0x01},  {EPIPE, 0x08},
+        {EIO, 0x08},    {EBADF, 0x08},  {ENODEV, 0x08},    {EACCES, 0x08}, {ENXIO, 0x08},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        EXPECT_EQ(platform::printer_status_for_errno(c.err), c.status);
+    }
+    // Out of paper is all three bits, so that the dialog says so.
+    EXPECT_EQ(printer_status_code(platform::printer_status_for_errno(ENOSPC)), -1);
+}
+
+TEST(PrinterPortStatus, LpDriverStatusMapsToStatusBits) {
+    const int healthy = LP_PBUSY | LP_PACK | LP_PSELECD | LP_PERRORP;  // D8h
+    const struct {
+        const char* name;
+        int lp;
+        uint8_t status;
+    } cases[] = {
+        {"healthy", healthy, kPrinterOk},
+        {"healthy and busy", LP_PSELECD | LP_PERRORP, kPrinterOk},
+        {"paper out", healthy | LP_POUTPA, 0x29},
+        {"paper out, off-line, error", LP_POUTPA, 0x29},
+        {"off-line", healthy & ~LP_PSELECD, 0x01},
+        {"off-line with error", LP_PBUSY, 0x01},
+        {"error line", healthy & ~LP_PERRORP, 0x08},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::printer_status_for_lp(c.lp), c.status);
+    }
+}
+
+class PrinterPort : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* old = std::getenv("SECVIEW_PRINTER");
+        had_old_ = old != nullptr;
+        if (old) old_ = old;
+        platform::set_printer(nullptr);
+        dir_ = temp_path("port-" + std::to_string(++counter_));
+        mkdir(dir_.c_str(), 0700);
+    }
+    void TearDown() override {
+        port().end_job();
+        platform::set_printer_stall_limit(20000);
+        if (had_old_) {
+            setenv("SECVIEW_PRINTER", old_.c_str(), 1);
+        } else {
+            unsetenv("SECVIEW_PRINTER");
+        }
+    }
+
+    static platform::PrinterPort& port() { return platform::environment_printer(); }
+    static void destination(const std::string& d) { setenv("SECVIEW_PRINTER", d.c_str(), 1); }
+    static uint8_t send(const std::string& text, int* sent = nullptr) {
+        int n = -1;
+        uint8_t status = port().send(reinterpret_cast<const uint8_t*>(text.data()),
+                                     static_cast<int>(text.size()), &n);
+        if (sent) *sent = n;
+        return status;
+    }
+    static std::string contents(const std::string& path) {
+        std::vector<uint8_t> b = read_file(path);
+        return std::string(b.begin(), b.end());
+    }
+
+    std::string dir_;
+
+  private:
+    static inline int counter_ = 0;
+    bool had_old_ = false;
+    std::string old_;
+};
+
+TEST_F(PrinterPort, IsTheActivePortUntilAnotherIsSet) {
+    EXPECT_EQ(&platform::printer(), &platform::environment_printer());
+}
+
+TEST_F(PrinterPort, FileIsAppendedToJobAfterJob) {
+    std::string path = write_file("appended.prn", {'o', 'l', 'd', '\n'});
+    destination(path);
+    EXPECT_EQ(send("one "), kPrinterOk);
+    EXPECT_EQ(send("line\n"), kPrinterOk);
+    port().end_job();
+    EXPECT_EQ(send("two\n"), kPrinterOk);
+    port().end_job();
+    EXPECT_EQ(contents(path), "old\none line\ntwo\n");
+}
+
+TEST_F(PrinterPort, UnsetOrEmptyGoesToSecviewPrnInTheWorkingDirectory) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    unsetenv("SECVIEW_PRINTER");
+    int sent = 0;
+    EXPECT_EQ(send("unset\n", &sent), kPrinterOk);
+    EXPECT_EQ(sent, 6);
+    port().end_job();
+    destination("");
+    EXPECT_EQ(send("empty\n"), kPrinterOk);
+    port().end_job();
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(contents(dir_ + "/secview.prn"), "unset\nempty\n");
+}
+
+TEST_F(PrinterPort, DestinationIsChosenAtTheStartOfEachJob) {
+    destination(dir_ + "/a.prn");
+    EXPECT_EQ(send("first "), kPrinterOk);
+    destination(dir_ + "/b.prn");
+    EXPECT_EQ(send("job\n"), kPrinterOk);  // the job keeps its destination
+    port().end_job();
+    EXPECT_EQ(send("second job\n"), kPrinterOk);
+    port().end_job();
+    EXPECT_EQ(contents(dir_ + "/a.prn"), "first job\n");
+    EXPECT_EQ(contents(dir_ + "/b.prn"), "second job\n");
+}
+
+TEST_F(PrinterPort, FullDeviceIsOutOfPaper) {
+    destination("/dev/full");
+    int sent = -1;
+    EXPECT_EQ(send("0123456789\n", &sent), kPrinterOutOfPaper);
+    EXPECT_EQ(sent, 0);
+    // Through prn_puts, the code of the out-of-paper message.
+    EXPECT_EQ(prn_puts("again\n"), -1);
+    EXPECT_STREQ(printer_message(prn_puts("again\n")), "PRINTER OUT OF PAPER   ");
+}
+
+TEST_F(PrinterPort, DeviceThatTakesEverythingIsFine) {
+    destination("/dev/null");
+    int sent = 0;
+    EXPECT_EQ(send(std::string(5000, 'x'), &sent), kPrinterOk);
+    EXPECT_EQ(sent, 5000);
+}
+
+TEST_F(PrinterPort, DestinationThatCannotBeOpenedIsAnIoError) {
+    const std::string cases[] = {
+        dir_ + "/no/such/dir/out.prn",   // missing directory
+        dir_,                            // a directory
+        "/dev/secview-no-such-printer",  // a device that is not there
+    };
+    for (const std::string& d : cases) {
+        SCOPED_TRACE(d);
+        destination(d);
+        int sent = -1;
+        EXPECT_EQ(send("x\n", &sent), kPrinterIoError);
+        EXPECT_EQ(sent, 0);
+    }
+    struct stat st {};
+    EXPECT_NE(stat("/dev/secview-no-such-printer", &st), 0) << "a file was made under /dev";
+    // Once the destination is right, the next try gets through.
+    destination(dir_ + "/now.prn");
+    EXPECT_EQ(send("x\n"), kPrinterOk);
+    port().end_job();
+    EXPECT_EQ(contents(dir_ + "/now.prn"), "x\n");
+}
+
+TEST_F(PrinterPort, FifoWithNoReaderIsAnIoErrorNotAHang) {
+    std::string fifo = dir_ + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    destination(fifo);
+    EXPECT_EQ(send("x\n"), kPrinterIoError);
+}
+
+TEST_F(PrinterPort, StalledDestinationTimesOut) {
+    std::string fifo = dir_ + "/stalled";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+    ASSERT_GE(reader, 0);
+    platform::set_printer_stall_limit(200);
+    destination(fifo);
+    int sent = -1;
+    EXPECT_EQ(send(std::string(1 << 20, 'x'), &sent), kPrinterTimeOut);
+    EXPECT_GT(sent, 0);  // what fitted in the pipe counts as printed
+    EXPECT_LT(sent, 1 << 20);
+    port().end_job();
+    close(reader);
+}
+
+TEST_F(PrinterPort, SpoolerGetsOneCommandPerJob) {
+    std::string out = dir_ + "/spooled";
+    destination("|{ cat; echo '<end>'; } >> " + out);
+    EXPECT_EQ(send("a "), kPrinterOk);
+    EXPECT_EQ(send("b "), kPrinterOk);
+    EXPECT_EQ(send("c\n"), kPrinterOk);
+    port().end_job();  // waits for the command, so its output is complete
+    EXPECT_EQ(contents(out), "a b c\n<end>\n");
+    EXPECT_EQ(send("d\n"), kPrinterOk);
+    port().end_job();
+    EXPECT_EQ(contents(out), "a b c\n<end>\nd\n<end>\n");
+}
+
+// Sends 4 KiB blocks until the destination refuses one (at most 2 s).
+uint8_t send_until_refused(platform::PrinterPort& p) {
+    std::string block(4096, 'x');
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until) {
+        int sent = 0;
+        uint8_t status = p.send(reinterpret_cast<const uint8_t*>(block.data()), 4096, &sent);
+        if (status != kPrinterOk) return status;
+        usleep(1000);
+    }
+    return kPrinterOk;
+}
+
+TEST_F(PrinterPort, SpoolerThatEndsUnreadIsAnIoErrorAtTheFirstLine) {
+    // A spooler that cannot take the job ends before it reads: a missing
+    // command, a queue that does not exist (lp exits 1), a command that reads
+    // nothing.
+    for (const char* command : {"|true", "|exit 1", "|/nonexistent/secview-spooler"}) {
+        SCOPED_TRACE(command);
+        destination(command);
+        int sent = -1;
+        EXPECT_EQ(send("FILE: x  MODE: ", &sent), kPrinterIoError);
+        EXPECT_EQ(sent, 0);
+        port().end_job();
+    }
+}
+
+TEST_F(PrinterPort, SpoolerThatStopsReadingIsAnIoErrorAndNoSigpipe) {
+    std::string out = dir_ + "/head";
+    destination("|head -c 10 > " + out);
+    // Reaching the next line at all shows that SIGPIPE did not end the process.
+    EXPECT_EQ(send_until_refused(port()), kPrinterIoError);
+    port().end_job();
+    EXPECT_EQ(contents(out), "xxxxxxxxxx");
+    struct sigaction sa {};
+    sigaction(SIGPIPE, nullptr, &sa);
+    EXPECT_EQ(sa.sa_handler, SIG_IGN);
+}
+
+TEST_F(PrinterPort, SpoolerSlowToStartIsWaitedFor) {
+    std::string out = dir_ + "/slow";
+    destination("|sleep 0.2; cat > " + out);
+    EXPECT_EQ(send("first line\n"), kPrinterOk);
+    EXPECT_EQ(send("second line\n"), kPrinterOk);
+    port().end_job();
+    EXPECT_EQ(contents(out), "first line\nsecond line\n");
+}
+
+TEST_F(PrinterPort, SpoolerStartsAgainOnTheTryAfterItEnded) {
+    std::string out = dir_ + "/restarted";
+    destination("|true");
+    ASSERT_EQ(send("line\n"), kPrinterIoError);
+    destination("|cat >> " + out);  // the user puts the spooler right and retries
+    EXPECT_EQ(send("retried line\n"), kPrinterOk);
+    port().end_job();
+    EXPECT_EQ(contents(out), "retried line\n");
+}
+
+TEST_F(PrinterPort, SpoolerOutputStaysOffTheTerminal) {
+    fflush(stdout);
+    fflush(stderr);
+    std::string capture = dir_ + "/stdout";
+    int saved_out = dup(1), saved_err = dup(2);
+    int fd = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    destination("|echo request id is spooler-1; echo complaint >&2; cat > /dev/null");
+    uint8_t status = send("x\n");
+    port().end_job();
+    dup2(saved_out, 1);
+    dup2(saved_err, 2);
+    close(saved_out);
+    close(saved_err);
+    close(fd);
+    EXPECT_EQ(status, kPrinterOk);
+    EXPECT_EQ(contents(capture), "");
+}
+
+}  // namespace
