@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -77,8 +78,12 @@ struct Session {
 
 std::string demo_file() { return (build_dir() / "demo.dat").string(); }
 
-void BM_StartupToFirstScreenAndExit(benchmark::State& state) {
+// Start to the first full screen, then Esc and the end of the process. The Esc
+// alone costs the terminal's escape delay (25 ms), so the first figure is also
+// given on its own.
+void startup(benchmark::State& state, bool with_exit) {
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         Session s;
         if (!s.start(demo_file())) {
             state.SkipWithError("forkpty failed");
@@ -89,11 +94,17 @@ void BM_StartupToFirstScreenAndExit(benchmark::State& state) {
             s.finish();
             return;
         }
+        auto shown = std::chrono::steady_clock::now();
         s.send("\x1b");
         s.finish();
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>((with_exit ? end : shown) - start).count());
     }
 }
-BENCHMARK(BM_StartupToFirstScreenAndExit)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_StartupToFirstScreen(benchmark::State& state) { startup(state, false); }
+void BM_StartupToFirstScreenAndExit(benchmark::State& state) { startup(state, true); }
+BENCHMARK(BM_StartupToFirstScreen)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_StartupToFirstScreenAndExit)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_TerminalBytesPerSectorStep(benchmark::State& state) {
     constexpr int kSteps = 20;

@@ -28,6 +28,14 @@ void format_header(int64_t sector, char* line) {
     }
 }
 
+// Writes the first n characters of text (which holds no NUL before them).
+void put_span(const char* text, int n) {
+    char piece[48];
+    std::memcpy(piece, text, static_cast<size_t>(n));
+    piece[n] = '\0';
+    put_string(piece);
+}
+
 }  // namespace
 
 void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) {
@@ -39,13 +47,17 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     char digits[24];
     int n = std::snprintf(digits, sizeof digits, high ? "%08llX" : "%06llX", shown);
     std::memcpy(line, digits, static_cast<size_t>(n < 8 ? n : 8));
+    // Eight groups of two bytes as four upper-case digits and a blank, from
+    // position 8 ("%02X%02X " eight times, written directly: this is the hot path
+    // of every sector step).
     const uint8_t* b = buffer + 16 * i;
-    char hex[48];
-    std::snprintf(hex, sizeof hex,
-                  "%02X%02X %02X%02X %02X%02X %02X%02X %02X%02X %02X%02X %02X%02X %02X%02X ",
-                  b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12],
-                  b[13], b[14], b[15]);
-    std::memcpy(line + 8, hex, 40);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char* out = line + 8;
+    for (int k = 0; k < 16; ++k) {
+        *out++ = kDigits[b[k] >> 4];
+        *out++ = kDigits[b[k] & 0x0F];
+        if (k % 2 == 1) *out++ = ' ';
+    }
     line[51] = '*';
     uint8_t* chars = reinterpret_cast<uint8_t*>(line + 52);
     std::memcpy(chars, b, 16);
@@ -81,16 +93,17 @@ int16_t dump_sector(const uint8_t* buffer, int64_t sector, int destination) {
             put_string(line);
             continue;
         }
+        // Offset and asterisks green, hex and characters cyan.
         set_rendition(32);
-        screen_printf("%8.8s", line);
+        put_span(line, 8);
         set_rendition(36);
-        screen_printf("%43.43s", line + 8);
+        put_span(line + 8, 43);
         set_rendition(32);
-        screen_printf("%1.1s", line + 51);
+        put_span(line + 51, 1);
         set_rendition(36);
-        screen_printf("%16.16s", line + 52);
+        put_span(line + 52, 16);
         set_rendition(32);
-        screen_printf("%s", line + 68);
+        put_string(line + 68);
     }
     return 0;
 }

@@ -2,13 +2,13 @@
 
 namespace platform {
 
+VideoMemory video_memory;
+
 namespace {
-VideoMemory g_video;
+VideoMemory& g_video = video_memory;
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 }  // namespace
-
-VideoMemory& video() { return g_video; }
 
 void reset_video() { g_video = VideoMemory{}; }
 

@@ -28,7 +28,9 @@ struct VideoMemory {
     uint8_t cursor_col = 0;
 };
 
-VideoMemory& video();
+// The one video memory; reached inline, since every character drawn goes here.
+extern VideoMemory video_memory;
+inline VideoMemory& video() { return video_memory; }
 void reset_video();
 
 bool cursor_hidden();

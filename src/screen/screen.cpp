@@ -40,11 +40,13 @@ void next_line() {
     }
 }
 
-// Stores one byte as a character cell and steps right, wrapping at the last column.
-void store_char(uint8_t ch) {
-    clamp_position();
+// Stores one byte as a character cell and steps right, wrapping at the last column
+// of a screen width columns wide.
+void store_char(uint8_t ch, int width) {
+    if (screen.cur_row > kLastRow) screen.cur_row = kLastRow;
+    if (screen.cur_col >= width) screen.cur_col = static_cast<uint8_t>(width - 1);
     platform::video().cells[screen.cur_row][screen.cur_col] = {ch, screen.cur_attribute};
-    if (++screen.cur_col >= text_width()) {
+    if (++screen.cur_col >= width) {
         screen.cur_col = 0;
         next_line();
     }
@@ -88,6 +90,7 @@ void set_cursor(int16_t row, int16_t col) {
 }
 
 void put_string(const char* text) {
+    const int width = text_width();
     for (const char* p = text; *p; ++p) {
         const uint8_t ch = static_cast<uint8_t>(*p);
         if (ch == '\n') {
@@ -96,14 +99,14 @@ void put_string(const char* text) {
         } else if (ch == '\r') {
             screen.cur_col = 0;
         } else {
-            store_char(ch);
+            store_char(ch, width);
         }
     }
     follow_with_hardware_cursor();
 }
 
 void put_char(uint8_t ch) {
-    store_char(ch);
+    store_char(ch, text_width());
     follow_with_hardware_cursor();
 }
 

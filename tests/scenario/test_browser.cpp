@@ -98,7 +98,7 @@ TEST(Browser, ScreenLayoutOfTheMainScreen) {
     std::string path = sixteen_k_file();
     EXPECT_EQ(run_file(path, {KEY_ESC}), 0);
     std::string name = path + std::string(37 - path.size(), ' ');
-    EXPECT_EQ(row_text(19, 3, 2 + 6 + 37 + 14), "FILE: " + name + "  MODE: EBCDIC");
+    EXPECT_EQ(row_text(19, 3, 2 + 6 + 37 + 14), "FILE: " + name + "  MODE: EBCDIC") << screen_dump();
     EXPECT_EQ(attr_at(19, 3), 0x02);
     const struct {
         int row, col;
