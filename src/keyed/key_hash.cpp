@@ -4,14 +4,16 @@
 #include "keyed/keyed_lookup.h"
 
 void pack_hex_right(const char* source, uint8_t* dest, int chars, int bytes) {
-    int pairs = chars / 2;
-    int first = bytes - pairs;  // bytes in front of the packed ones are zero
-    for (int i = 0; i < bytes; ++i) dest[i] = 0;
-    for (int i = 0; i < pairs && first + i < bytes; ++i) {
-        if (first + i < 0) continue;
-        uint8_t high = static_cast<uint8_t>(source[2 * i]) & 0x0F;
-        uint8_t low = static_cast<uint8_t>(source[2 * i + 1]) & 0x0F;
-        dest[first + i] = static_cast<uint8_t>(high << 4 | low);
+    for (int i = 0; i < bytes; ++i) dest[i] = 0;  // bytes in front of the packed ones are zero
+    // From the last character backwards, so that the number stands at the right:
+    // the last pair gives the last byte, and with an odd count the first character
+    // stands alone in the low half of its byte. Characters that do not fit are the
+    // leading ones.
+    int c = chars - 1;
+    for (int d = bytes - 1; d >= 0 && c >= 0; --d, c -= 2) {
+        uint8_t low = static_cast<uint8_t>(source[c]) & 0x0F;
+        uint8_t high = c >= 1 ? static_cast<uint8_t>(source[c - 1]) & 0x0F : 0;
+        dest[d] = static_cast<uint8_t>(high << 4 | low);
     }
 }
 

@@ -1,0 +1,114 @@
+// The sector editor: the user types hex digits over the dump's digits or
+// characters over its character column; the bytes change in the buffer only,
+// until F3 writes the sector back.
+#include "core/browser.h"
+#include "core/dump.h"
+#include "edit/edit_cursor.h"
+#include "edit/editor.h"
+#include "screen/char_class.h"
+#include "screen/field.h"
+#include "screen/prompts.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr int16_t kGreen = 32;
+constexpr int16_t kBright = 1;
+constexpr uint16_t kCursorOff = 0;
+constexpr uint16_t kCursorBlock = 3;
+
+// The editor's own menu in the rows of the browser's menu.
+void draw_editor_menu() {
+    clear_window(20, 1, 24, 80);
+    browser.menu_drawn = 0;
+    set_rendition(settings.frame_rendition);
+    draw_box(20, 1, 24, 80);
+    draw_line(20, 30, 24, 30);
+    draw_line(20, 50, 24, 50);
+    set_rendition(kGreen);
+    // A left-pointing triangle, two lines and a corner: the Enter key.
+    set_cursor(21, 3);
+    put_string("\x11\xC4\xC4\xD9 next row");
+    set_cursor(22, 3);
+    put_string("\x18 \x19  move cursor");
+    set_cursor(23, 3);
+    put_string("F10 hex/char switch");
+    set_cursor(22, 32);
+    put_string("F3 SAVE changes");
+    set_cursor(21, 65);
+    put_string("Esc no changes");
+}
+
+void place_cursor(const EditCursor& c) {
+    const int16_t col = c.char_mode ? edit_char_col(c.nibble) : edit_digit_col(c.nibble);
+    set_cursor(edit_screen_row(c.row), col);
+}
+
+// Only a 7-bit hex digit changes a half-byte; a key of 80h or more is refused
+// like any other non-digit, so no byte changes in a way that was not typed.
+bool accepted(const EditCursor& c, uint8_t key) {
+    if (c.char_mode) return is_printable(key);
+    return key < 0x80 && is_hex_digit(key);
+}
+
+uint8_t digit_value(uint8_t upper_hex_digit) {
+    return upper_hex_digit <= '9' ? upper_hex_digit - '0' : upper_hex_digit - 'A' + 10;
+}
+
+// Shows the typed key bright at the cursor, stores it and shows the byte's other
+// form (its digits, or its character) bright too, then steps on.
+void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
+    if (!accepted(c, key)) {
+        beep(1);
+        return;
+    }
+    if (!c.char_mode && is_lower(key)) key = static_cast<uint8_t>(key - 0x20);
+    set_rendition_pair(0, kBright);
+    screen_printf("%c", key);
+    cursor_control(kCursorOff);
+
+    uint8_t& byte = buffer[edit_byte_index(c)];
+    if (c.char_mode) {
+        byte = key;
+        if (charset.char_mode == 'E') to_ebcdic(&byte, 1);
+        set_cursor(edit_screen_row(c.row), edit_digit_col(c.nibble));
+        screen_printf("%02X", static_cast<unsigned>(byte));
+        c.nibble += 2;
+        return;
+    }
+    const uint8_t digit = digit_value(key);
+    byte = c.nibble % 2 == 0 ? static_cast<uint8_t>(digit << 4 | (byte & 0x0F))
+                             : static_cast<uint8_t>((byte & 0xF0) | digit);
+    const uint8_t shown = charset.char_mode == 'E' ? charset.ebcdic_to_ascii[byte] : byte;
+    set_cursor(edit_screen_row(c.row), edit_char_col(c.nibble));
+    screen_printf("%c", is_shown_char(shown) ? shown : ' ');
+    c.nibble += 1;
+}
+
+}  // namespace
+
+int16_t edit_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
+    draw_editor_menu();
+    set_rendition(0);
+    EditCursor cursor;
+    place_cursor(cursor);
+    for (;;) {
+        cursor_control(kCursorBlock);
+        const KeyCode key = read_key_code();
+        if (key == KEY_F3) {
+            write_sector(buffer, handle, offset);
+            return 0;
+        }
+        if (key == KEY_ESC) return 0;
+        if (!move_edit_cursor(cursor, key)) {
+            if (key >= 1000) {
+                beep(1);  // an extended key without a meaning here
+            } else {
+                type_key(buffer, cursor, static_cast<uint8_t>(key));
+            }
+        }
+        normalise_edit_cursor(cursor);
+        place_cursor(cursor);
+    }
+}

@@ -1,0 +1,62 @@
+// The write-back of an edited sector to the place it was read from.
+#include "core/browser.h"
+#include "dos/dos.h"
+#include "edit/editor.h"
+#include "screen/prompts.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr int16_t kResultRow = 19;
+constexpr int16_t kResultCol = 54;
+constexpr int32_t kSectorSize = 256;
+
+int16_t report_seek_failure() {
+    beep(1);
+    set_rendition_pair(settings.error_rendition, 5);
+    set_cursor(settings.msg_row, settings.msg_col);
+    put_string("Sector out of range");
+    set_rendition(0);
+    press_any_letter();
+    return -1;
+}
+
+// dos_error is 0 when the write merely came back short (or nothing was written).
+int16_t report_write_failure() {
+    beep(1);
+    set_rendition(5);
+    set_cursor(kResultRow, kResultCol);
+    screen_printf("Error on write %04X",
+                  static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
+    set_rendition(0);
+    press_any_letter();
+    return -1;
+}
+
+}  // namespace
+
+int16_t write_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
+    // The count is what the browser's read of this sector returned.
+    const int32_t wanted = browser.sector_len > kSectorSize ? kSectorSize : browser.sector_len;
+
+    // The file never grows: another program may have shortened it since the
+    // sector was read, so the write stops at the end the file has now.
+    const int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
+    if (size < 0 || dos_lseek(handle, offset, DOS_SEEK_SET) < 0) return report_seek_failure();
+    const int64_t room = size - offset;
+    const int32_t count = room <= 0 ? 0 : (room < wanted ? static_cast<int32_t>(room) : wanted);
+
+    // Nothing of the sector to write (an empty read, or a sector now past the
+    // end): reported like a short write, with nothing written.
+    if (count == 0) return report_write_failure();
+    const int32_t written = dos_write(handle, buffer, static_cast<uint32_t>(count));
+    if (written < wanted) return report_write_failure();
+
+    set_cursor(kResultRow, kResultCol);
+    set_rendition(1);
+    put_string("SECTOR UPDATED     ");
+    set_rendition(0);
+    press_any_letter();
+    return 0;
+}

@@ -1,0 +1,215 @@
+// The write-back of an edited sector: exactly the bytes that were read go back
+// to where they were read from, the file never grows, and each failure shows its
+// message in the message area and waits at the letter prompt.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "dos/fault_injection.h"
+#include "editor_fixture.h"
+#include "screen/field.h"
+
+namespace {
+
+constexpr int kThousand = 1000;
+
+class WriteBack : public EditorFixture {
+  protected:
+    // Fills the whole buffer, the spare byte included, with bytes unlike the file's.
+    void scribble_buffer() {
+        for (int i = 0; i < 257; ++i) browser.sector_buf[i] = static_cast<uint8_t>(0xA0 ^ i);
+    }
+    // The file as it should be after n bytes of the buffer went to the sector's offset.
+    std::vector<uint8_t> with_buffer_written(std::vector<uint8_t> bytes, size_t n) const {
+        for (size_t i = 0; i < n; ++i)
+            bytes[static_cast<size_t>(browser.sector_offset) + i] = browser.sector_buf[i];
+        return bytes;
+    }
+    int16_t write_back() {
+        queue({'x'});  // for the letter prompt
+        return write_sector(browser.sector_buf, files.file_handle, browser.sector_offset);
+    }
+};
+
+TEST_F(WriteBack, WritesExactlyTheBytesThatWereRead) {
+    const struct {
+        const char* name;
+        size_t file_size;
+        int sector;
+        size_t count;
+    } cases[] = {
+        {"a middle sector", kThousand, 1, 256},
+        {"the first sector", kThousand, 0, 256},
+        {"the short last sector of a 1,000-byte file", kThousand, 3, 232},
+        {"a file of one byte", 1, 0, 1},
+        {"a file of exactly two sectors, the last", 512, 1, 256},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        open_sector(pattern_bytes(c.file_size, 7), c.sector);
+        ASSERT_EQ(browser.sector_len, c.count);
+        scribble_buffer();
+        EXPECT_EQ(write_back(), 0);
+        const std::vector<uint8_t> after = read_file(path);
+        EXPECT_EQ(after.size(), c.file_size) << "the file never grows";
+        EXPECT_EQ(after, with_buffer_written(original, c.count));
+        EXPECT_EQ(message(), "SECTOR UPDATED     ");
+        EXPECT_TRUE(attr_at(19, 54) & 0x08) << "bright";
+        EXPECT_EQ(beeps(), 0);
+        EXPECT_EQ(keys_left(), 0u) << "the letter prompt took its key";
+    }
+}
+
+TEST_F(WriteBack, ChangesPastTheEndOfAShortSectorAreNotWritten) {
+    open_sector(pattern_bytes(kThousand, 3), 3);
+    // The last byte of the sector's 256 lies past the end of the file.
+    queue({KEY_END_KEY, 'F', 'F', KEY_HOME, '0', '0', KEY_F3, 'x'});
+    EXPECT_EQ(edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset), 0);
+    std::vector<uint8_t> expected = original;
+    expected[768] = 0x00;
+    EXPECT_EQ(read_file(path), expected);
+    EXPECT_EQ(message(), "SECTOR UPDATED     ");
+}
+
+TEST_F(WriteBack, TheWriteGoesToTheOffsetGivenNotTheCurrentSector) {
+    open_sector(pattern_bytes(kThousand, 4), 2);
+    browser.cur_sector = 0;  // another number typed into the browser's field
+    scribble_buffer();
+    EXPECT_EQ(write_back(), 0);
+    EXPECT_EQ(read_file(path), with_buffer_written(original, 256));
+}
+
+TEST_F(WriteBack, AFileShortenedSinceTheReadIsNeverLengthened) {
+    const struct {
+        const char* name;
+        off_t new_size;
+        size_t written;
+    } cases[] = {
+        {"cut inside the sector: the part still in the file is written", 900, 132},
+        {"cut at the sector's start: nothing is written", 768, 0},
+        {"cut before the sector: nothing is written", 500, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        open_sector(pattern_bytes(kThousand, 5), 3);
+        scribble_buffer();
+        ASSERT_EQ(truncate(path.c_str(), c.new_size), 0);
+        std::vector<uint8_t> shortened(original.begin(), original.begin() + c.new_size);
+        EXPECT_EQ(write_back(), -1);
+        const std::vector<uint8_t> after = read_file(path);
+        EXPECT_EQ(after.size(), static_cast<size_t>(c.new_size));
+        if (c.written > 0) {
+            EXPECT_EQ(after, with_buffer_written(shortened, c.written));
+        } else {
+            EXPECT_EQ(after, shortened);
+        }
+        EXPECT_EQ(message(), "Error on write 0000") << "not all of the sector was saved";
+        EXPECT_EQ(beeps(), 1);
+    }
+}
+
+TEST_F(WriteBack, ASectorWhoseReadGaveNothingWritesNothing) {
+    const struct {
+        const char* name;
+        int sector;
+    } cases[] = {
+        {"a sector past the end", 5},
+        {"a read that failed inside the file", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        open_sector(pattern_bytes(512, 6), c.sector);
+        browser.sector_len = 0;
+        scribble_buffer();
+        EXPECT_EQ(write_back(), -1);
+        EXPECT_EQ(read_file(path), original);
+        EXPECT_EQ(message(), "Error on write 0000");
+        EXPECT_EQ(beeps(), 1);
+    }
+}
+
+TEST_F(WriteBack, AReadOnlyFileFailsAtF3AndStaysAsItWas) {
+    const struct {
+        const char* name;
+        uint16_t mode;
+        bool refuse_write_access;
+    } cases[] = {
+        {"opened for reading", DOS_OPEN_READ, false},
+        {"write access refused, opened read-only instead", DOS_OPEN_READ_WRITE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.refuse_write_access) dos_inject_open_write_refused(EACCES);
+        open_sector(pattern_bytes(kThousand, 8), 1, c.mode);
+        ASSERT_TRUE(dos_read_only(files.file_handle));
+        queue({'A', 'B', KEY_F3, 'x'});
+        EXPECT_EQ(edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset), 0);
+        EXPECT_EQ(message(), "Error on write 0005");
+        EXPECT_TRUE(attr_at(19, 54) & 0x80) << "blinking";
+        EXPECT_EQ(read_file(path), original);
+        EXPECT_EQ(keys_left(), 0u);
+        EXPECT_EQ(beeps(), 1);
+    }
+}
+
+TEST_F(WriteBack, FailuresShowTheirMessageAndCode) {
+    enum Fault { SeekErrno, WriteErrno, ShortWrite };
+    const struct {
+        const char* name;
+        Fault fault;
+        int value;  // errno, or the count of a short write
+        const char* text;
+        size_t written;
+    } cases[] = {
+        {"a failed seek", SeekErrno, EINVAL, "Sector out of range", 0},
+        {"a failed seek, invalid handle", SeekErrno, EBADF, "Sector out of range", 0},
+        {"a write refused: access denied", WriteErrno, EACCES, "Error on write 0005", 0},
+        {"a write fault: the critical error FFF5h", WriteErrno, EIO, "Error on write FFF5", 0},
+        {"a full disk writes nothing and has no code", WriteErrno, ENOSPC, "Error on write 0000",
+         0},
+        {"a short write keeps what went out", ShortWrite, 100, "Error on write 0000", 100},
+        {"a write of one byte less", ShortWrite, 255, "Error on write 0000", 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        open_sector(pattern_bytes(kThousand, 9), 1);
+        scribble_buffer();
+        if (c.fault == SeekErrno) dos_inject_errno(DosOp::Seek, c.value);
+        if (c.fault == WriteErrno) dos_inject_errno(DosOp::Write, c.value);
+        if (c.fault == ShortWrite) dos_inject_short_write(c.value);
+        EXPECT_EQ(write_back(), -1);
+        EXPECT_EQ(message(), c.text);
+        EXPECT_TRUE(attr_at(19, 54) & 0x80) << "blinking";
+        if (c.fault == SeekErrno) {
+            EXPECT_EQ(attr_at(19, 54), 0x84) << "red, blinking";
+        }
+        EXPECT_EQ(read_file(path), with_buffer_written(original, c.written));
+        EXPECT_EQ(beeps(), 1);
+        EXPECT_EQ(keys_left(), 0u) << "the letter prompt took its key";
+        EXPECT_EQ(row_text(25, 26, 54), std::string(29, ' ')) << "the prompt is wiped";
+    }
+}
+
+TEST_F(WriteBack, TheSeekMessageStandsAtTheMessageArea) {
+    open_sector(pattern_bytes(kThousand, 10), 1);
+    settings.msg_row = 1;
+    dos_inject_errno(DosOp::Seek, EINVAL);
+    EXPECT_EQ(write_back(), -1);
+    EXPECT_EQ(row_text(1, 54, 72), "Sector out of range");
+    EXPECT_EQ(message(), std::string(19, ' '));
+}
+
+}  // namespace
