@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/reset.h"
+#include "core/dump.h"
 #include "edit/editor.h"
 #include "keyed/keyed_lookup.h"
 
@@ -50,7 +50,7 @@ struct Built {
 
 const Built& built() {
     static const Built b = [] {
-        reset_all_state();  // the character tables
+        build_ebcdic_table();  // to_ebcdic searches it
         Built out;
         const int total = 1 + kDemoBuckets + kDemoAsciiSectors;
         out.bytes.assign(static_cast<size_t>(total) * 256, 0);
