@@ -94,7 +94,7 @@ const Built& built() {
         size_t room = static_cast<size_t>(kDemoAsciiSectors) * 256;
         if (ascii.size() > room) ascii.resize(room);
         std::memcpy(&out.bytes[start], ascii.data(), ascii.size());
-        // End in a short sector, as most real files do.
+        // The file ends where the text ends (on a full sector when it fills them).
         out.bytes.resize(start + ascii.size());
         return out;
     }();

@@ -1,7 +1,328 @@
-// Placeholder until the ncursesw back-end lands.
+// The terminal back-end: curses set-up and shut-down, and the keyboard.
 #include "platform/terminal.h"
 
+#include <curses.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <initializer_list>
+
+#include "platform/backend.h"
+#include "platform/terminal_dump.h"
+#include "platform/terminal_idle.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_screen.h"
+#include "platform/terminal_signals.h"
+#include "platform/video.h"
+
 namespace platform {
-bool terminal_start() { return false; }
-void terminal_stop() {}
+
+namespace {
+
+// How long the rest of an escape sequence may take to arrive (also Esc's delay).
+constexpr int kEscDelayMs = 25;
+
+uint64_t now_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
+}
+
+void write_all(int fd, const char* data, size_t len) {
+    while (len > 0) {
+        const ssize_t n = write(fd, data, len);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        len -= size_t(n);
+    }
+}
+
+const char* terminfo(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+// Ctrl-C raises SIGINT; Ctrl-Z, Ctrl-\, Ctrl-S and Ctrl-Q arrive as keys.
+void set_key_modes() {
+    termios t{};
+    if (tcgetattr(STDOUT_FILENO, &t) != 0) return;
+    t.c_lflag |= ISIG;
+    t.c_iflag &= ~tcflag_t(IXON | IXOFF);
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+    t.c_cc[VQUIT] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+    t.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+    tcsetattr(STDOUT_FILENO, TCSANOW, &t);
+    def_prog_mode();
+}
+
+class TerminalBackend final : public Backend {
+  public:
+    bool start();
+    void stop();
+
+    bool key_waiting() override;
+    uint8_t read_key() override;
+    void bell() override;
+    DosTime time() override;
+    DosDate date() override;
+
+  private:
+    bool next_event(KeyEvent& ev, int timeout_ms);
+    void unread(const KeyEvent* events, int count);
+    void take_input(int timeout_ms);
+    void take_escape();
+    void deliver(const PcKey& key);
+    void present();
+    void print_last_screen();
+
+    SCREEN* screen_ = nullptr;
+    TerminalScreen picture_;
+    IdlePoller idle_{process_write_count};
+    // Events read ahead while decoding an escape sequence.
+    static constexpr int kAhead = 32;
+    KeyEvent ahead_[kAhead];
+    int ahead_count_ = 0;
+    // DOS bytes of keys decoded but not read yet.
+    uint8_t bytes_[8] = {};
+    int byte_count_ = 0;
+};
+
+TerminalBackend g_terminal;
+bool g_active = false;
+
+bool TerminalBackend::start() {
+    char old_locale[256];
+    std::snprintf(old_locale, sizeof old_locale, "%s", std::setlocale(LC_CTYPE, nullptr));
+    std::setlocale(LC_CTYPE, "");
+    const bool utf8 = !std::strcmp(nl_langinfo(CODESET), "UTF-8");
+    terminal_save_state();
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (!screen_) {
+        std::setlocale(LC_CTYPE, old_locale);
+        return false;
+    }
+    set_term(screen_);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscDelayMs);
+    set_key_modes();
+
+    char reset[512];
+    unsigned len = 0;
+    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"})
+        len = append_terminfo(reset, len, sizeof reset, terminfo(cap));
+    reset[len] = 0;
+    terminal_arm_signals(reset);
+    // Printer pipes report a dead spooler as a write error, not as a signal.
+    signal(SIGPIPE, SIG_IGN);
+
+    ahead_count_ = byte_count_ = 0;
+    picture_.open(utf8);
+    picture_.present();
+    return true;
+}
+
+void TerminalBackend::stop() {
+    curs_set(1);
+    endwin();
+    terminal_disarm_signals();
+    print_last_screen();
+    delscreen(screen_);
+    screen_ = nullptr;
+}
+
+// The last screen on the normal screen, where it stays once the program has
+// ended; the shell goes on below it.
+void TerminalBackend::print_last_screen() {
+    const DumpStyle style = picture_.dump_style();
+    std::fflush(stdout);
+    if (!style.utf8) {
+        if (const char* enacs = terminfo("enacs")) {
+            char clean[64];
+            const unsigned n = append_terminfo(clean, 0, sizeof clean, enacs);
+            write_all(STDOUT_FILENO, clean, n);
+        }
+    }
+    for (int r = 0; r < kRows; ++r) {
+        char line[4096];
+        const size_t n =
+            format_dump_row(video().cells[r], picture_.glyphs(), style, line, sizeof line);
+        write_all(STDOUT_FILENO, line, n);
+    }
+}
+
+void TerminalBackend::present() {
+    if (picture_.present()) idle_.own_output();
+}
+
+bool TerminalBackend::next_event(KeyEvent& ev, int timeout_ms) {
+    if (ahead_count_ > 0) {
+        ev = ahead_[0];
+        std::memmove(ahead_, ahead_ + 1, sizeof(KeyEvent) * size_t(--ahead_count_));
+        return true;
+    }
+    wtimeout(stdscr, timeout_ms);
+    wint_t wc = 0;
+    const int r = wget_wch(stdscr, &wc);
+    if (r == ERR) return false;
+    ev = KeyEvent{};
+    if (r == KEY_CODE_YES) {
+        if (wc == KEY_RESIZE) {
+            picture_.resized();
+            idle_.own_output();
+            return false;
+        }
+        ev.is_code = true;
+        const char* name = keyname(int(wc));
+        std::snprintf(ev.name, sizeof ev.name, "%s", name ? name : "");
+    } else {
+        ev.ch = char32_t(wc);
+    }
+    return true;
+}
+
+void TerminalBackend::unread(const KeyEvent* events, int count) {
+    if (count <= 0) return;
+    if (count + ahead_count_ > kAhead) count = kAhead - ahead_count_;
+    std::memmove(ahead_ + count, ahead_, sizeof(KeyEvent) * size_t(ahead_count_));
+    std::memcpy(ahead_, events, sizeof(KeyEvent) * size_t(count));
+    ahead_count_ += count;
+}
+
+void TerminalBackend::deliver(const PcKey& key) {
+    // While the notice hides the screen, keys are dropped: the user cannot see
+    // what they would do.
+    if (picture_.too_small()) return;
+    for (int i = 0; i < key.len && byte_count_ < int(sizeof bytes_); ++i)
+        bytes_[byte_count_++] = key.bytes[i];
+}
+
+// Esc and what came with it in one burst: a key sequence curses did not know,
+// Alt with a key, or the Esc key alone.
+void TerminalBackend::take_escape() {
+    KeyEvent after[16];
+    int count = 0;
+    bool complete = false;
+    for (;;) {
+        const EscapeResult r = decode_escape(after, count, complete || count == 16);
+        if (r.used >= 0) {
+            unread(after + r.used, count - r.used);
+            deliver(r.key);
+            return;
+        }
+        // Curses has waited for the first byte already; the rest of a sequence
+        // follows at once.
+        if (next_event(after[count], count == 0 ? 0 : kEscDelayMs)) {
+            ++count;
+        } else {
+            complete = true;
+        }
+    }
+}
+
+void TerminalBackend::take_input(int timeout_ms) {
+    KeyEvent ev;
+    if (!next_event(ev, timeout_ms)) return;
+    if (!ev.is_code && ev.ch == 27) {
+        take_escape();
+    } else {
+        deliver(ev.is_code ? pc_key_from_code_name(ev.name) : pc_key_from_char(ev.ch));
+    }
+}
+
+bool TerminalBackend::key_waiting() {
+    present();
+    if (byte_count_ == 0) {
+        // A program at work only looks whether there is input; one that idles
+        // waits in the kernel for it.
+        if (!idle_.idling()) take_input(0);
+        if (byte_count_ == 0) {
+            const int wait_ms = idle_.no_key(now_us());
+            if (wait_ms > 0) take_input(wait_ms);
+        }
+    }
+    if (byte_count_ == 0) return false;
+    idle_.key();
+    return true;
+}
+
+uint8_t TerminalBackend::read_key() {
+    while (byte_count_ == 0) {
+        present();
+        take_input(-1);
+    }
+    idle_.key();
+    const uint8_t b = bytes_[0];
+    std::memmove(bytes_, bytes_ + 1, size_t(--byte_count_));
+    return b;
+}
+
+void TerminalBackend::bell() {
+    present();
+    beep();
+    idle_.own_output();
+}
+
+DosTime TerminalBackend::time() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    DosTime t;
+    t.hour = uint8_t(local.tm_hour);
+    t.minute = uint8_t(local.tm_min);
+    t.second = uint8_t(local.tm_sec > 59 ? 59 : local.tm_sec);
+    t.hundredths = uint8_t(ts.tv_nsec / 10000000);
+    return t;
+}
+
+DosDate TerminalBackend::date() {
+    const std::time_t now = std::time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    DosDate d;
+    d.year = uint16_t(local.tm_year + 1900);
+    d.month = uint8_t(local.tm_mon + 1);
+    d.day = uint8_t(local.tm_mday);
+    return d;
+}
+
+void stop_at_exit() {
+    terminal_stop();
+}
+
+}  // namespace
+
+bool terminal_start() {
+    if (g_active) return true;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    if (!g_terminal.start()) return false;
+    static bool exit_hook = false;
+    if (!exit_hook) exit_hook = std::atexit(stop_at_exit) == 0;
+    g_active = true;
+    set_backend(&g_terminal);
+    return true;
+}
+
+void terminal_stop() {
+    if (!g_active) return;
+    g_active = false;
+    set_backend(nullptr);
+    g_terminal.stop();
+}
+
 }  // namespace platform
