@@ -108,6 +108,11 @@ bool TerminalBackend::start() {
     const bool utf8 = !std::strcmp(nl_langinfo(CODESET), "UTF-8");
     terminal_save_state();
     screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ && !terminfo("cup")) {  // no cursor addressing: no full screen
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+    }
     if (!screen_) {
         std::setlocale(LC_CTYPE, old_locale);
         return false;

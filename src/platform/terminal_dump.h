@@ -1,0 +1,33 @@
+// The last screen as text for the normal screen after curses has let go: each
+// row of video memory as glyphs with SGR renditions, ended by a reset and CR LF.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/terminal_glyphs.h"
+#include "platform/terminal_style.h"
+#include "platform/video.h"
+
+namespace platform {
+
+struct DumpStyle {
+    ColourDepth depth = ColourDepth::Sixteen;
+    bool monochrome = false;  // read attributes as the monochrome adapter did
+    bool utf8 = true;         // Unicode glyphs as UTF-8, else in the locale's charset
+    // Line glyphs: the terminal's character for each alternate-set letter, with
+    // bit 7 set when it is drawn inside acs_on ... acs_off; 0 for none.
+    uint8_t acs[128] = {};
+    const char* acs_on = "";
+    const char* acs_off = "";
+};
+
+// Formats one row of kCols cells into out (NUL-terminated); returns the length.
+// Trailing blanks on a black background are left out. A row that does not fit
+// in cap is cut at a cell boundary and still ends with the reset and CR LF.
+size_t format_dump_row(const Cell* row, const GlyphPlan& plan, const DumpStyle& style, char* out,
+                       size_t cap);
+
+// Appends the UTF-8 form of c to out; returns the number of bytes (1-4).
+size_t utf8_encode(char32_t c, char* out);
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// Terminal input as PC keys: what curses reads (characters, and key codes by
+// their curses names) becomes the bytes DOS gave for the same key: a character
+// byte, or 0 followed by the PC scan code for an extended key.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// The DOS bytes of one key; len 0 means the key has no PC meaning and is dropped.
+struct PcKey {
+    uint8_t len = 0;
+    uint8_t bytes[2] = {};
+};
+
+// One thing curses read: a character, or a key code named as keyname() names
+// it ("KEY_F(4)", "KEY_BTAB", "kUP5", ...).
+struct KeyEvent {
+    bool is_code = false;
+    char32_t ch = 0;
+    char name[24] = {};
+};
+
+// A typed character (not Esc, which starts an escape sequence): controls and
+// ASCII as themselves (DEL and BS as Backspace 8, LF and CR as Enter 13, NUL as
+// the PC's Ctrl-@, 0 3), other characters as their CP437 byte or dropped.
+PcKey pc_key_from_char(char32_t c);
+
+// A key code that curses decoded through terminfo.
+PcKey pc_key_from_code_name(const char* name);
+
+// What followed an Esc within one burst of input. used is how many events
+// make up the key (the rest are keys of their own), or -1 when more events
+// may still belong to it; complete says no more will come, so -1 is not an
+// answer then. No events at all is the Esc key. Sequences that curses left
+// undecoded (xterm's CSI and SS3 keys with modifiers, the Linux console's
+// function keys) are decoded here; an Esc before a key means Alt; sequences
+// that mean nothing to the PC are swallowed whole and give len 0. Alt with a
+// key gives the PC's Alt code (Alt-F4 0 107, Alt-X 0 45) where it had one.
+struct EscapeResult {
+    int used = 0;
+    PcKey key;
+};
+EscapeResult decode_escape(const KeyEvent* after, int count, bool complete);
+
+}  // namespace platform

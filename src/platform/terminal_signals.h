@@ -1,0 +1,24 @@
+// Puts the terminal back on every way out: the modes it had before curses took
+// it over, and the sequences that leave the alternate screen, show the cursor
+// and reset colours. A fatal or terminating signal restores the terminal first
+// (with async-signal-safe calls only) and then takes its default action, so a
+// crash still dumps core and a shell still sees the signal in the exit status.
+#pragma once
+
+namespace platform {
+
+// Before curses changes anything: remembers the terminal modes of stdin and
+// stdout and the signal dispositions.
+void terminal_save_state();
+// Once curses has the terminal: catches SIGINT, SIGTERM, SIGHUP, SIGQUIT and the
+// fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL). reset is written to
+// the terminal by a signal; it is copied.
+void terminal_arm_signals(const char* reset);
+// After curses has let go: the signals get their first dispositions back.
+void terminal_disarm_signals();
+
+// Copies a terminfo string without its padding ("$<5>") onto out; returns the
+// new length, or the old one when it does not fit.
+unsigned append_terminfo(char* out, unsigned len, unsigned cap, const char* cap_string);
+
+}  // namespace platform
