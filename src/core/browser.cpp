@@ -57,26 +57,18 @@ void draw_menu() {
     browser.menu_drawn = 1;
 }
 
-void show_read_message() {
-    beep(1);
-    set_rendition_pair(settings.error_rendition, 5);
-    set_cursor(settings.msg_row, settings.msg_col);
-    put_string("Sector out of range");
-    set_rendition(0);
-}
-
 void read_step() {
     std::memset(browser.sector_buf, 0, 256);
     browser.sector_offset = browser.cur_sector * 256;
     if (dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET) == -1) {
         browser.sector_len = 0;
-        show_read_message();
+        show_sector_out_of_range();
         return;
     }
     int32_t n = dos_read(files.file_handle, browser.sector_buf, 256);
     browser.sector_len = n > 0 ? static_cast<uint16_t>(n) : 0;
     if (n <= 0) {
-        show_read_message();
+        show_sector_out_of_range();
         return;
     }
     dump_sector(browser.sector_buf, browser.cur_sector, DUMP_TO_SCREEN);
@@ -105,11 +97,7 @@ KeyCode field_step() {
 void check_step() {
     if (browser.cur_sector < 0) browser.cur_sector = 0;
     if (browser.cur_sector > files.last_sector) {
-        beep(1);
-        set_rendition_pair(settings.error_rendition, 5);
-        set_cursor(settings.msg_row, settings.msg_col);
-        put_string("Sector out of range");
-        set_rendition(0);
+        show_sector_out_of_range();
         discard_pending_keys();
         press_any_letter();
         browser.cur_sector = files.last_sector;
@@ -134,6 +122,14 @@ void switch_char_mode() {
 }
 
 }  // namespace
+
+void show_sector_out_of_range() {
+    beep(1);
+    set_rendition_pair(settings.error_rendition, 5);
+    set_cursor(settings.msg_row, settings.msg_col);
+    put_string("Sector out of range");
+    set_rendition(0);
+}
 
 // "FILE: name  MODE: " in green; the name's bytes all show as characters, so a
 // control byte in a name can never act on the screen.

@@ -14,6 +14,8 @@ struct BrowserState {
 extern BrowserState browser;
 
 void browse_sectors();
+// Beep and "Sector out of range" blinking red in the message area.
+void show_sector_out_of_range();
 // The status line at the cursor, in green: "FILE: name  MODE: EBCDIC" or "ASCII ".
 void write_status_line();
 // Its first part, "FILE: name  MODE: ", in the current rendition.

@@ -4,7 +4,6 @@
 #include "edit/editor.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
 
 namespace {
 
@@ -13,11 +12,7 @@ constexpr int16_t kResultCol = 54;
 constexpr int32_t kSectorSize = 256;
 
 int16_t report_seek_failure() {
-    beep(1);
-    set_rendition_pair(settings.error_rendition, 5);
-    set_cursor(settings.msg_row, settings.msg_col);
-    put_string("Sector out of range");
-    set_rendition(0);
+    show_sector_out_of_range();
     press_any_letter();
     return -1;
 }

@@ -7,13 +7,6 @@ source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/secview-editor.XXXXXX")
 cleanup() { tmux_stop; rm -rf "$work"; }
-# Esc on the main screen ends the program with status 0. tmux may mark the pane
-# dead without ever learning the status; only a status it did learn is checked.
-expect_clean_exit() {
-    local status
-    status=$(tmux_wait_exit 5) || tmux_fail "the program did not end"
-    [ -z "$status" ] || [ "$status" = 0 ] || tmux_fail "exit status $status"
-}
 trap cleanup EXIT
 cp "$SECVIEW_BUILD/demo.dat" "$work/edit.dat" || exit 1
 cp "$work/edit.dat" "$work/original.dat"
@@ -68,6 +61,6 @@ expect_row_soon 3 "002900  4142 A7A8"
 cmp edit.dat expected.dat || tmux_fail "Esc changed the file"
 
 tmux_keys Escape
-expect_clean_exit
+expect_exit 0
 cmp edit.dat expected.dat || tmux_fail "the file changed at the end"
 echo "PASS"

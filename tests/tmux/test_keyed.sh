@@ -8,13 +8,6 @@ source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/secview-keyed.XXXXXX")
 cleanup() { tmux_stop; rm -rf "$work"; }
-# Esc on the main screen ends the program with status 0. tmux may mark the pane
-# dead without ever learning the status; only a status it did learn is checked.
-expect_clean_exit() {
-    local status
-    status=$(tmux_wait_exit 5) || tmux_fail "the program did not end"
-    [ -z "$status" ] || [ "$status" = 0 ] || tmux_fail "exit status $status"
-}
 trap cleanup EXIT
 cp "$SECVIEW_BUILD/demo.dat" "$work/demo.dat" || exit 1
 cd "$work" || exit 1
@@ -62,7 +55,7 @@ tmux_keys Escape
 expect_row_soon 3 "000000"
 tmux_wait_gone "ENTER THE ENTIRE KEY" || tmux_fail "Esc left the pop-up"
 tmux_keys Escape
-expect_clean_exit
+expect_exit 0
 tmux_stop
 
 # A keyed file of two sectors with 100 buckets: key FF hashes to sector 56.
@@ -81,5 +74,5 @@ expect_at 19 54 "Sector out of range"
 tmux_type "x"
 expect_row_soon 3 "000100"
 tmux_keys Escape
-expect_clean_exit
+expect_exit 0
 echo "PASS"

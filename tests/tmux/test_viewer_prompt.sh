@@ -20,8 +20,7 @@ tmux_keys x
 tmux_wait_gone "File Not Found" || tmux_fail "message stayed"
 expect_at 10 43 "NOFILE.DAT"
 tmux_keys Escape
-status=$(tmux_wait_exit 5) || tmux_fail "did not end"
-[ "$status" = 255 ] || tmux_fail "exit status $status, wanted 255"
+expect_exit 255
 tmux_stop
 
 # A name with ESC [ 2 J in it: the screen must not be cleared by it and the
@@ -33,8 +32,7 @@ tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 expect_at 19 3 "FILE: a←[2Jb.dat"
 expect_at 1 9 "00   02"
 tmux_keys Escape
-status=$(tmux_wait_exit 5) || tmux_fail "did not end"
-[ "$status" = 0 ] || tmux_fail "exit status $status"
+expect_exit 0
 tmux_screen | grep -q "F4 Rcd Prnt" || tmux_fail "the screen was wiped"
 rm -rf "$work"
 echo PASS

@@ -66,8 +66,7 @@ expect_row_soon 3 "002C00"
 
 # Esc ends with 0 and leaves the screen standing, cursor on line 25.
 tmux_keys Escape
-status=$(tmux_wait_exit 5) || tmux_fail "did not end"
-[ "$status" = 0 ] || tmux_fail "exit status $status, wanted 0"
+expect_exit 0
 tmux_screen | grep -q "F4 Rcd Prnt" || tmux_fail "the last screen did not stay"
 tmux_screen | grep -q "002C00" || tmux_fail "the dump did not stay"
 echo PASS

@@ -36,3 +36,10 @@ expect_cursor() {
     pos=$(tmux_cmd display-message -p '#{cursor_y},#{cursor_x}')
     [ "$pos" = "$(($1 - 1)),$(($2 - 1))" ] || tmux_fail "cursor at $pos (0-based), wanted ($1, $2)"
 }
+
+# expect_exit STATUS: the program ends within 5 seconds with STATUS.
+expect_exit() {
+    local status
+    status=$(tmux_wait_exit 5) || tmux_fail "the program did not end"
+    [ "$status" = "$1" ] || tmux_fail "exit status $status, wanted $1"
+}
