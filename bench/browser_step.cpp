@@ -17,7 +17,8 @@ namespace {
 
 std::string bench_file() {
     static std::string path = [] {
-        std::string p = (std::filesystem::temp_directory_path() / "secview-bench-step.dat").string();
+        std::string p =
+            (std::filesystem::temp_directory_path() / "secview-bench-step.dat").string();
         std::FILE* f = std::fopen(p.c_str(), "wb");
         for (int i = 0; i < 4096 * 256; ++i) std::fputc(i * 7 & 0xFF, f);
         std::fclose(f);
@@ -38,9 +39,9 @@ void BM_SectorStep(benchmark::State& state) {
         benchmark::DoNotOptimize(run_secview(1, argv));
     }
     state.SetItemsProcessed(state.iterations() * kSteps);
-    state.counters["time_per_step"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kSteps),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kSteps),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SectorStep)->Unit(benchmark::kMillisecond);
 

@@ -25,7 +25,7 @@ struct Session {
     std::string seen;
 
     bool start(const std::string& file) {
-        struct winsize ws{};
+        struct winsize ws {};
         ws.ws_row = 25;
         ws.ws_col = 80;
         pid = forkpty(&fd, nullptr, nullptr, &ws);
@@ -76,7 +76,9 @@ struct Session {
     }
 };
 
-std::string demo_file() { return (build_dir() / "demo.dat").string(); }
+std::string demo_file() {
+    return (build_dir() / "demo.dat").string();
+}
 
 // Start to the first full screen, then Esc and the end of the process. The Esc
 // alone costs the terminal's escape delay (25 ms), so the first figure is also
@@ -98,11 +100,16 @@ void startup(benchmark::State& state, bool with_exit) {
         s.send("\x1b");
         s.finish();
         auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>((with_exit ? end : shown) - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>((with_exit ? end : shown) - start).count());
     }
 }
-void BM_StartupToFirstScreen(benchmark::State& state) { startup(state, false); }
-void BM_StartupToFirstScreenAndExit(benchmark::State& state) { startup(state, true); }
+void BM_StartupToFirstScreen(benchmark::State& state) {
+    startup(state, false);
+}
+void BM_StartupToFirstScreenAndExit(benchmark::State& state) {
+    startup(state, true);
+}
 BENCHMARK(BM_StartupToFirstScreen)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_StartupToFirstScreenAndExit)->Unit(benchmark::kMillisecond)->UseManualTime();
 

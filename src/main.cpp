@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
     bool tty = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     if (!tty) {
         if (nargs < 2) {
-            std::fprintf(stderr, "secview: needs a terminal (stdin and stdout); batch mode "
-                                 "(secview FILE REPORT) runs without one\n");
+            std::fprintf(stderr,
+                         "secview: needs a terminal (stdin and stdout); batch mode "
+                         "(secview FILE REPORT) runs without one\n");
             return 2;
         }
         platform::headless().set_unattended(true);

@@ -11,18 +11,18 @@
 namespace {
 
 const char* const kNames[] = {
-    "ABERNATHY, CLARA",  "BALDWIN, OTTO",     "CARMICHAEL, RUTH", "DELACROIX, HENRI",
-    "EASTWOOD, MAY",     "FAIRBANKS, LEO",    "GALLAGHER, NORA",  "HOLLOWAY, SETH",
-    "IVANOVA, DARIA",    "JANSSEN, PIET",     "KOWALSKI, ANNA",   "LINDQVIST, ERIK",
-    "MORIARTY, JAMES",   "NAKAMURA, YUKI",    "OKONKWO, CHIDI",   "PETRAKIS, ELENI",
-    "QUINTERO, LUIS",    "ROSSETTI, GINA",    "SANTOS, MARIA",    "TANAKA, HIRO",
-    "UNDERWOOD, FRANK",  "VASQUEZ, ROSA",     "WEATHERBY, JOHN",  "XAVIER, PAULO",
-    "YAMAMOTO, KEN",     "ZIMMERMANN, HANS",  "ACKERMAN, LOIS",   "BRENNAN, KEVIN",
-    "CASTELLANO, INES",  "DUBOIS, MARCEL",    "EKSTROM, SIGRID",  "FITZGERALD, EMMA",
-    "GRUBER, KLAUS",     "HALVORSEN, INGRID", "IBARRA, TOMAS",    "JOVANOVIC, MILA",
-    "KRISTIANSEN, OLE",  "LEBLANC, SOPHIE",   "MACALLISTER, IAN", "NOVAK, PAVEL",
-    "ODONNELL, SEAN",    "PRZYBYLSKI, JAN",   "RADCLIFFE, ALICE", "SORENSEN, LARS",
-    "TREMBLAY, LUC",     "UHLMANN, GRETA",    "VOLKOV, IGOR",     "WINTERBOTTOM, ADA",
+    "ABERNATHY, CLARA", "BALDWIN, OTTO",     "CARMICHAEL, RUTH", "DELACROIX, HENRI",
+    "EASTWOOD, MAY",    "FAIRBANKS, LEO",    "GALLAGHER, NORA",  "HOLLOWAY, SETH",
+    "IVANOVA, DARIA",   "JANSSEN, PIET",     "KOWALSKI, ANNA",   "LINDQVIST, ERIK",
+    "MORIARTY, JAMES",  "NAKAMURA, YUKI",    "OKONKWO, CHIDI",   "PETRAKIS, ELENI",
+    "QUINTERO, LUIS",   "ROSSETTI, GINA",    "SANTOS, MARIA",    "TANAKA, HIRO",
+    "UNDERWOOD, FRANK", "VASQUEZ, ROSA",     "WEATHERBY, JOHN",  "XAVIER, PAULO",
+    "YAMAMOTO, KEN",    "ZIMMERMANN, HANS",  "ACKERMAN, LOIS",   "BRENNAN, KEVIN",
+    "CASTELLANO, INES", "DUBOIS, MARCEL",    "EKSTROM, SIGRID",  "FITZGERALD, EMMA",
+    "GRUBER, KLAUS",    "HALVORSEN, INGRID", "IBARRA, TOMAS",    "JOVANOVIC, MILA",
+    "KRISTIANSEN, OLE", "LEBLANC, SOPHIE",   "MACALLISTER, IAN", "NOVAK, PAVEL",
+    "ODONNELL, SEAN",   "PRZYBYLSKI, JAN",   "RADCLIFFE, ALICE", "SORENSEN, LARS",
+    "TREMBLAY, LUC",    "UHLMANN, GRETA",    "VOLKOV, IGOR",     "WINTERBOTTOM, ADA",
 };
 
 const char* const kAsciiText[] = {
@@ -103,8 +103,12 @@ const Built& built() {
 
 }  // namespace
 
-const std::vector<DemoRecord>& demo_records() { return built().records; }
-std::vector<uint8_t> demo_file_bytes() { return built().bytes; }
+const std::vector<DemoRecord>& demo_records() {
+    return built().records;
+}
+std::vector<uint8_t> demo_file_bytes() {
+    return built().bytes;
+}
 
 std::string demo_key_text(const DemoRecord& r) {
     char hex[2 * kDemoKeyLength + 1];
@@ -115,6 +119,7 @@ std::string demo_key_text(const DemoRecord& r) {
 bool write_demo_file(const std::string& path) {
     std::vector<uint8_t> bytes = demo_file_bytes();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }

@@ -12,9 +12,9 @@ constexpr int kDemoAsciiSectors = 4;  // sectors 41 to 44
 
 struct DemoRecord {
     uint8_t key[kDemoKeyLength];
-    std::string text;   // ASCII; stored in EBCDIC after the key
-    int home_sector;    // where the record stands
-    int position;       // offset of its length byte in the sector
+    std::string text;  // ASCII; stored in EBCDIC after the key
+    int home_sector;   // where the record stands
+    int position;      // offset of its length byte in the sector
 };
 
 // The records in the order they were placed.

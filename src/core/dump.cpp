@@ -22,8 +22,8 @@ void format_header(int64_t sector, char* line) {
     int64_t offset = sector * 256;
     if (offset >= kFourGiB) {
         char high[16];
-        std::snprintf(high, sizeof high, "%7llX:",
-                      static_cast<unsigned long long>(offset / kFourGiB) & 0xFFFFFFFull);
+        std::snprintf(high, sizeof high,
+                      "%7llX:", static_cast<unsigned long long>(offset / kFourGiB) & 0xFFFFFFFull);
         std::memcpy(line, high, 8);
     }
 }

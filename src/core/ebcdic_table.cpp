@@ -7,22 +7,22 @@ namespace {
 // Sixteen rows of sixteen characters, one row per high hexadecimal digit of the
 // EBCDIC code; a blank stands for every code without a character of its own.
 constexpr char kEbcdicRows[16][17] = {
-    "                ",  // 0x
-    "                ",  // 1x
-    "                ",  // 2x
-    "                ",  // 3x
-    "           .<(+|",  // 4x
-    "&         !$*); ",  // 5x
-    "-/         ,%_>?",  // 6x
+    "                ",   // 0x
+    "                ",   // 1x
+    "                ",   // 2x
+    "                ",   // 3x
+    "           .<(+|",   // 4x
+    "&         !$*); ",   // 5x
+    "-/         ,%_>?",   // 6x
     "         `:#@'=\"",  // 7x
-    " abcdefghi      ",  // 8x
-    " jklmnopqr      ",  // 9x
-    "  stuvwxyz      ",  // Ax
-    "                ",  // Bx
-    "{ABCDEFGHI      ",  // Cx
-    "}JKLMNOPQR      ",  // Dx
+    " abcdefghi      ",   // 8x
+    " jklmnopqr      ",   // 9x
+    "  stuvwxyz      ",   // Ax
+    "                ",   // Bx
+    "{ABCDEFGHI      ",   // Cx
+    "}JKLMNOPQR      ",   // Dx
     "\\ STUVWXYZ      ",  // Ex
-    "0123456789      ",  // Fx
+    "0123456789      ",   // Fx
 };
 }  // namespace
 
@@ -31,7 +31,9 @@ void build_ebcdic_table() {
         std::memcpy(charset.ebcdic_to_ascii + 16 * row, kEbcdicRows[row], 16);
 }
 
-bool is_shown_char(uint8_t c) { return (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFE); }
+bool is_shown_char(uint8_t c) {
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFE);
+}
 
 void from_ebcdic(uint8_t* buffer, int count) {
     for (int i = 0; i < count; ++i) buffer[i] = charset.ebcdic_to_ascii[buffer[i]];

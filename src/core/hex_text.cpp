@@ -27,7 +27,9 @@ int16_t hex_to_bytes(const char* text, uint8_t* dest, int count) {
     return -1;
 }
 
-void swap_bytes(uint16_t* word) { *word = static_cast<uint16_t>(*word << 8 | *word >> 8); }
+void swap_bytes(uint16_t* word) {
+    *word = static_cast<uint16_t>(*word << 8 | *word >> 8);
+}
 
 int64_t parse_sector_text(const char* text) {
     // The first pair is the high byte, as the number is written.

@@ -10,9 +10,15 @@ HeadlessBackend g_headless;
 Backend* g_active = &g_headless;
 }  // namespace
 
-Backend& backend() { return *g_active; }
-void set_backend(Backend* b) { g_active = b ? b : &g_headless; }
-HeadlessBackend& headless() { return g_headless; }
+Backend& backend() {
+    return *g_active;
+}
+void set_backend(Backend* b) {
+    g_active = b ? b : &g_headless;
+}
+HeadlessBackend& headless() {
+    return g_headless;
+}
 
 namespace {
 // Far more polls than any run makes between two keys while it works (a print run
@@ -91,7 +97,9 @@ void HeadlessBackend::push_bytes(const char* bytes) {
     for (; *bytes; ++bytes) push_key(static_cast<uint8_t>(*bytes));
 }
 
-void HeadlessBackend::report(const char* line) { std::fprintf(stderr, "%s\n", line); }
+void HeadlessBackend::report(const char* line) {
+    std::fprintf(stderr, "%s\n", line);
+}
 
 void HeadlessBackend::reset() {
     head_ = count_ = 0;

@@ -10,7 +10,7 @@
 namespace platform {
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     bool key_waiting() override;
     uint8_t read_key() override;
     void bell() override { ++beeps_; }
@@ -43,7 +43,7 @@ public:
         observer_context_ = context;
     }
 
-private:
+  private:
     static constexpr size_t kQueue = 8192;
     uint8_t queue_[kQueue] = {};
     size_t head_ = 0;

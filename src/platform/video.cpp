@@ -7,12 +7,18 @@ VideoMemory video_memory;
 namespace {
 VideoMemory& g_video = video_memory;
 
-int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 }  // namespace
 
-void reset_video() { g_video = VideoMemory{}; }
+void reset_video() {
+    g_video = VideoMemory{};
+}
 
-bool cursor_hidden() { return (g_video.cursor_shape >> 8) & 0x20; }
+bool cursor_hidden() {
+    return (g_video.cursor_shape >> 8) & 0x20;
+}
 
 void bios_set_cursor(uint8_t row, uint8_t col) {
     g_video.cursor_row = row < kRows ? row : kRows - 1;

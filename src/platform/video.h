@@ -30,7 +30,9 @@ struct VideoMemory {
 
 // The one video memory; reached inline, since every character drawn goes here.
 extern VideoMemory video_memory;
-inline VideoMemory& video() { return video_memory; }
+inline VideoMemory& video() {
+    return video_memory;
+}
 void reset_video();
 
 bool cursor_hidden();

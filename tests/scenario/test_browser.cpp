@@ -81,7 +81,7 @@ TEST(Browser, OutOfRangeShowsTheMessageAndWaitsAtTheLetterPrompt) {
     fresh_state();
     ScreenLog log;
     keys({KEY_END_KEY, KEY_DOWN});
-    keys({'q', 'w'});  // typed ahead: thrown away before the wait
+    keys({'q', 'w'});        // typed ahead: thrown away before the wait
     keys({KEY_PAUSE, 'x'});  // answers the prompt
     EXPECT_EQ(run_file(sixteen_k_file(), {KEY_ESC}), 0);
     int shot = log.first(25, 26, "PRESS ANY LETTER TO CONTINUE ");
@@ -98,18 +98,25 @@ TEST(Browser, ScreenLayoutOfTheMainScreen) {
     std::string path = sixteen_k_file();
     EXPECT_EQ(run_file(path, {KEY_ESC}), 0);
     std::string name = path + std::string(37 - path.size(), ' ');
-    EXPECT_EQ(row_text(19, 3, 2 + 6 + 37 + 14), "FILE: " + name + "  MODE: EBCDIC") << screen_dump();
+    EXPECT_EQ(row_text(19, 3, 2 + 6 + 37 + 14), "FILE: " + name + "  MODE: EBCDIC")
+        << screen_dump();
     EXPECT_EQ(attr_at(19, 3), 0x02);
     const struct {
         int row, col;
         std::string text;
     } menu[] = {
-        {21, 3, "Enter Sector Number or"}, {22, 3, "\x19     Next Sector"},
-        {23, 3, "\x18     Previous Sector"}, {21, 32, "F1 Different File"},
-        {22, 32, "F2 Change Data"},         {23, 32, "F9 Change ASC/EBC"},
-        {21, 52, "Home top/file"},          {22, 52, "End  bot/file"},
-        {23, 52, "F7 Print"},               {21, 68, "Esc to Exit"},
-        {22, 68, "F8 Hash"},                {23, 68, "F4 Rcd Prnt"},
+        {21, 3, "Enter Sector Number or"},
+        {22, 3, "\x19     Next Sector"},
+        {23, 3, "\x18     Previous Sector"},
+        {21, 32, "F1 Different File"},
+        {22, 32, "F2 Change Data"},
+        {23, 32, "F9 Change ASC/EBC"},
+        {21, 52, "Home top/file"},
+        {22, 52, "End  bot/file"},
+        {23, 52, "F7 Print"},
+        {21, 68, "Esc to Exit"},
+        {22, 68, "F8 Hash"},
+        {23, 68, "F4 Rcd Prnt"},
     };
     for (const auto& m : menu) {
         EXPECT_EQ(row_text(m.row, m.col, m.col + static_cast<int>(m.text.size()) - 1), m.text);
@@ -204,7 +211,7 @@ TEST(Browser, ShortLastSectorShowsZerosAndBlanks) {
 }
 
 class FilePrompt : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         old_ = std::filesystem::current_path();
         std::filesystem::create_directories(temp_path("prompt"));

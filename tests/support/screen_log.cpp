@@ -3,9 +3,13 @@
 #include "platform/headless.h"
 #include "platform/video.h"
 
-ScreenLog::ScreenLog() { platform::headless().set_read_observer(&ScreenLog::take, this); }
+ScreenLog::ScreenLog() {
+    platform::headless().set_read_observer(&ScreenLog::take, this);
+}
 
-ScreenLog::~ScreenLog() { platform::headless().set_read_observer(nullptr, nullptr); }
+ScreenLog::~ScreenLog() {
+    platform::headless().set_read_observer(nullptr, nullptr);
+}
 
 void ScreenLog::take(void* self) {
     std::string s;
@@ -31,7 +35,8 @@ std::string ScreenLog::all() const {
     for (size_t i = 0; i < shots_.size(); ++i) {
         out += "--- snapshot " + std::to_string(i) + "\n";
         for (int r = 0; r < platform::kRows; ++r)
-            out += shots_[i].substr(static_cast<size_t>(r * platform::kCols), platform::kCols) + "\n";
+            out +=
+                shots_[i].substr(static_cast<size_t>(r * platform::kCols), platform::kCols) + "\n";
     }
     return out;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 class ScreenLog {
-public:
+  public:
     ScreenLog();
     ~ScreenLog();
     ScreenLog(const ScreenLog&) = delete;
@@ -19,7 +19,7 @@ public:
     const std::vector<std::string>& snapshots() const { return shots_; }
     std::string all() const;
 
-private:
+  private:
     static void take(void* self);
     std::vector<std::string> shots_;  // 25 x 80 characters each
 };

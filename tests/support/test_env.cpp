@@ -33,17 +33,26 @@ void type_text(const std::string& text) {
     for (unsigned char c : text) platform::headless().push_key(c);
 }
 
-int beeps() { return platform::headless().beeps(); }
-size_t keys_left() { return platform::headless().pending(); }
+int beeps() {
+    return platform::headless().beeps();
+}
+size_t keys_left() {
+    return platform::headless().pending();
+}
 
 std::string row_text(int row, int from, int to) {
     std::string s;
-    for (int c = from; c <= to; ++c) s += static_cast<char>(platform::video().cells[row - 1][c - 1].ch);
+    for (int c = from; c <= to; ++c)
+        s += static_cast<char>(platform::video().cells[row - 1][c - 1].ch);
     return s;
 }
 
-uint8_t char_at(int row, int col) { return platform::video().cells[row - 1][col - 1].ch; }
-uint8_t attr_at(int row, int col) { return platform::video().cells[row - 1][col - 1].attr; }
+uint8_t char_at(int row, int col) {
+    return platform::video().cells[row - 1][col - 1].ch;
+}
+uint8_t attr_at(int row, int col) {
+    return platform::video().cells[row - 1][col - 1].attr;
+}
 
 std::string screen_dump() {
     std::string s;
@@ -63,12 +72,15 @@ std::string temp_dir() {
     return dir;
 }
 
-std::string temp_path(const std::string& name) { return temp_dir() + "/" + name; }
+std::string temp_path(const std::string& name) {
+    return temp_dir() + "/" + name;
+}
 
 std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::string path = temp_path(name);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

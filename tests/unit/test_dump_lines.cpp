@@ -39,12 +39,11 @@ TEST(DumpLine, OffsetWidthGrowsWithoutMovingTheColumns) {
         std::string head;  // the first nine columns
     };
     const Case cases[] = {
-        {0x1A2B, 0, "1A2B00  0"},
-        {0xFFFF, 15, "FFFFF0  0"},
-        {0x10000, 0, "1000000 0"},    // seven digits, one blank still follows
-        {0x100000, 1, "100000100"},   // eight digits run into the hex bytes
-        {0xFFFFFF, 15, "FFFFFFF00"},  // the last offset below 4 GiB
-        {0x1000000, 0, "000000000"},  // 4 GiB: the low eight digits
+        {0x1A2B, 0, "1A2B00  0"},     {0xFFFF, 15, "FFFFF0  0"},
+        {0x10000, 0, "1000000 0"},     // seven digits, one blank still follows
+        {0x100000, 1, "100000100"},    // eight digits run into the hex bytes
+        {0xFFFFFF, 15, "FFFFFFF00"},   // the last offset below 4 GiB
+        {0x1000000, 0, "000000000"},   // 4 GiB: the low eight digits
         {0x13FFFFF, 15, "3FFFFFF00"},  // last line of a 5 GiB file
     };
     for (const Case& c : cases) {
@@ -65,13 +64,12 @@ TEST(DumpLine, ShownCharactersInBothModes) {
         char shown;
     };
     const Case cases[] = {
-        {'A', 0x41, 'A'},        {'A', 0x61, 'a'},        {'A', 0x40, '@'},
-        {'A', 0x00, ' '},        {'A', 0x1F, ' '},        {'A', 0x7F, ' '},
-        {'A', 0x80, ' '},        {'A', 0x9F, ' '},        {'A', 0xFF, ' '},
-        {'A', 0xA0, '\xA0'},     {'A', 0xFE, '\xFE'},     {'E', 0xC1, 'A'},
-        {'E', 0x81, 'a'},        {'E', 0xF0, '0'},        {'E', 0x40, ' '},
-        {'E', 0x4A, ' '},        {'E', 0x5F, ' '},        {'E', 0x7F, '"'},
-        {'E', 0xE0, '\\'},       {'E', 0x5B, '$'},        {'E', 0x00, ' '},
+        {'A', 0x41, 'A'}, {'A', 0x61, 'a'},    {'A', 0x40, '@'},    {'A', 0x00, ' '},
+        {'A', 0x1F, ' '}, {'A', 0x7F, ' '},    {'A', 0x80, ' '},    {'A', 0x9F, ' '},
+        {'A', 0xFF, ' '}, {'A', 0xA0, '\xA0'}, {'A', 0xFE, '\xFE'}, {'E', 0xC1, 'A'},
+        {'E', 0x81, 'a'}, {'E', 0xF0, '0'},    {'E', 0x40, ' '},    {'E', 0x4A, ' '},
+        {'E', 0x5F, ' '}, {'E', 0x7F, '"'},    {'E', 0xE0, '\\'},   {'E', 0x5B, '$'},
+        {'E', 0x00, ' '},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << int(c.byte));

@@ -38,8 +38,8 @@ TEST(ParseSectorText, ReadsFourDigitsMostSignificantFirst) {
         int64_t sector;
     };
     const Case cases[] = {
-        {"00FF", 255}, {"1A2B", 0x1A2B}, {"FFFF", 0xFFFF}, {"0000", 0}, {"12G4", 0x1200},
-        {"1a2b", 0x1000},  // not upper-cased first: stops after the high nibble
+        {"00FF", 255},    {"1A2B", 0x1A2B}, {"FFFF", 0xFFFF}, {"0000", 0},
+        {"12G4", 0x1200}, {"1a2b", 0x1000},  // not upper-cased first: stops after the high nibble
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
