@@ -1,0 +1,78 @@
+#include "scan/report_format.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char kDigits[] = "0123456789ABCDEF";
+
+struct HexPairs {
+    char pair[256][2];
+    constexpr HexPairs() : pair() {
+        for (int b = 0; b < 256; ++b) {
+            pair[b][0] = kDigits[b >> 4];
+            pair[b][1] = kDigits[b & 15];
+        }
+    }
+};
+constexpr HexPairs kHex;
+
+unsigned long long as_unsigned(int64_t v) {
+    return static_cast<unsigned long long>(v);
+}
+
+}  // namespace
+
+void format_header_piece(int i, const ReportHeader& h, char* out, int size) {
+    const size_t n = static_cast<size_t>(size);
+    switch (i) {
+        case 0:
+            std::snprintf(out, n, "FILE: %s  MODE: ", h.file_name);
+            break;
+        case 1:
+            std::snprintf(out, n, "%s", h.char_mode == 'E' ? "EBCDIC\r\n\r\n" : "ASCII\r\n\r\n");
+            break;
+        case 2:
+            std::snprintf(out, n, "START SECTOR: %04llX  STOP SECTOR: %04llX\r\n",
+                          as_unsigned(h.first), as_unsigned(h.last));
+            break;
+        case 3:
+            std::snprintf(out, n, "SCAN ARGUMENT:  %.8s  ARGUMENT OFFSET: %02X\r\n\r\n", h.argument,
+                          static_cast<unsigned>(h.offset & 0xFF));
+            break;
+        case 4:
+            std::snprintf(out, n, "%s",
+                          "OFFSET LEN  0 1 2 3 4 5 6 7 8 9 A B C D E F 0 1 2 3 4 5 6 7 8 9 A"
+                          "\r\n\r\n");
+            break;
+        default:
+            if (size > 0) out[0] = '\0';
+            break;
+    }
+}
+
+void format_record_head(int64_t sector, const Record& rec, char* out, int size) {
+    std::snprintf(out, static_cast<size_t>(size), "%06llX %02X  ",
+                  as_unsigned(sector * SECTOR_SIZE + rec.data), static_cast<unsigned>(rec.len));
+}
+
+void format_data_byte(uint8_t byte, char* out) {
+    out[0] = kHex.pair[byte][0];
+    out[1] = kHex.pair[byte][1];
+    out[2] = '\0';
+}
+
+int format_bounded_line(const ScanWork& work, const Record& rec, char* out) {
+    const int len = rec.len < 0 ? 0 : rec.len > 255 ? 255 : rec.len;
+    char* p = out;
+    for (int k = 0; k < len; ++k, p += 2) {
+        const uint8_t b = work_byte(work, rec.data + k);
+        p[0] = kHex.pair[b][0];
+        p[1] = kHex.pair[b][1];
+    }
+    p[0] = '\r';
+    p[1] = '\n';
+    return 2 * len + 2;
+}

@@ -1,0 +1,51 @@
+// The texts of a scan report: the printer's five header pieces, the record head
+// and the data byte pieces, and the report file's bare data line. Pure.
+#pragma once
+#include <cstdint>
+
+#include "scan/hex_digits.h"
+#include "scan/record_walk.h"
+
+constexpr int REPORT_HEADER_PIECES = 5;
+// The longest report file line: 255 data bytes as hex digits and CR LF.
+constexpr int REPORT_FILE_LINE_MAX = 2 * 255 + 2;
+
+struct ReportHeader {
+    const char* file_name = "";  // up to its NUL, filling blanks included
+    char char_mode = 'E';
+    int64_t first = 0;
+    int64_t last = 0;
+    const char* argument = "";  // the upper-cased argument text
+    int offset = 0;
+};
+
+// Formats header piece i (0 to 4) into out.
+void format_header_piece(int i, const ReportHeader& header, char* out, int size);
+// "%06X %02X  ": the file offset of the record's first data byte and its length.
+void format_record_head(int64_t sector, const Record& rec, char* out, int size);
+// One data byte as two hex digits (out holds at least 3 bytes).
+void format_data_byte(uint8_t byte, char* out);
+// The report file's line of any record, through the bounded accessor.
+int format_bounded_line(const ScanWork& work, const Record& rec, char* out);
+
+// The report file's line of a record in the buffer b of its sector, which is
+// readable from the record's data to 15 bytes past its end (a record of the
+// walk in a ScanWork is). Returns its length; out holds at least
+// REPORT_FILE_LINE_MAX bytes, which is also the most this writes.
+inline int format_line_at(const uint8_t* b, const Record& rec, char* out) {
+    hex_run(b + rec.data, rec.len, out);
+    out[2 * rec.len] = '\r';
+    out[2 * rec.len + 1] = '\n';
+    return 2 * rec.len + 2;
+}
+
+// The report file's line: the record's data as hex digits and CR LF, no NUL.
+// Returns its length; out holds at least REPORT_FILE_LINE_MAX bytes.
+inline int format_file_line(const ScanWork& work, const Record& rec, char* out) {
+    // A record of the walk has its data at 1 to 509, so sixteen bytes at a time
+    // read at most into the padding after position 513.
+    if (rec.data < 1 || rec.len < 0 || rec.len > 255 ||
+        rec.data + rec.len + 15 > static_cast<int>(sizeof work.bytes))
+        return format_bounded_line(work, rec, out);
+    return format_line_at(work.bytes, rec, out);
+}

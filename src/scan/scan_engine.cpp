@@ -1,0 +1,197 @@
+// The scan run: create the report file, read the range, walk every sector's
+// records, list the matches to the printer or the report file, and say so when
+// nothing matched. report_dest is 0 again when the run ends, however it ends.
+#include "scan/scan_engine.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/browser.h"
+#include "core/dump.h"
+#include "core/hex_text.h"
+#include "core/startup.h"
+#include "dos/dos.h"
+#include "platform/printer.h"
+#include "print/printer_output.h"
+#include "scan/record_walk.h"
+#include "scan/report_file.h"
+#include "scan/report_format.h"
+#include "scan/scan_messages.h"
+#include "scan/sector_reader.h"
+#include "screen/prompts.h"
+#include "screen/screen.h"
+
+namespace {
+
+constexpr int kArgumentLen = 8;
+
+// The large buffers live here rather than on the stack.
+SectorReader g_reader;
+ReportBuffer g_report;
+ScanWork g_work;
+
+// What both sinks keep: the sector walked and whether anything was listed.
+struct ListingState {
+    int64_t sector = 0;
+    bool listed = false;
+};
+
+// Printer: the header once before the first match, then the record head, one
+// piece per data byte and the line end, each sent at once so that Esc works.
+class PrinterSink final : public ListingState {
+  public:
+    explicit PrinterSink(const ReportHeader& header) : header_(header) {}
+
+    bool matched(const uint8_t* b, const Record& rec) {
+        char* line = print_out.line_buf;
+        const int size = sizeof print_out.line_buf;
+        if (!listed) {
+            listed = true;
+            for (int i = 0; i < REPORT_HEADER_PIECES; ++i) {
+                format_header_piece(i, header_, line, size);
+                if (!send()) return false;
+            }
+        }
+        format_record_head(sector, rec, line, size);
+        if (!send()) return false;
+        for (int k = 0; k < rec.len; ++k) {
+            format_data_byte(b[rec.data + k], line);
+            if (!send()) return false;
+        }
+        std::snprintf(line, static_cast<size_t>(size), "\r\n");
+        return send();
+    }
+
+  private:
+    // False when the user voided the report.
+    static bool send() { return print_line() == 0; }
+    const ReportHeader& header_;
+};
+
+// Report file: the bare data line of each match. False after a failed write.
+// The write position stays here, with the sink, while lines are formatted.
+class FileSink final : public ListingState {
+  public:
+    explicit FileSink(char* start) : pos(start) {}
+    char* pos;
+
+    bool matched(const uint8_t* b, const Record& rec) {
+        listed = true;
+        pos += format_line_at(b, rec, pos);
+        if (pos < g_report.block_end()) return true;
+        pos = g_report.write_block(pos);
+        return pos != nullptr;
+    }
+};
+
+// Upper-cases the argument text in place (up to 8 characters) and converts
+// it; pattern bytes that the text does not give stay 0.
+ScanPattern make_pattern(char* argument, int16_t offset) {
+    ScanPattern pattern;
+    pattern.offset = offset;
+    if (argument != nullptr) {
+        upcase_text(argument, static_cast<int>(strnlen(argument, kArgumentLen)));
+        hex_to_bytes(argument, pattern.bytes, kArgumentLen);
+    }
+    return pattern;
+}
+
+// Walks sectors first to last; returns false when the listing was stopped. A
+// full sector is walked where it was read, a short one in the working buffer.
+template <class Sink>
+bool walk_range(int64_t first, int64_t last, const ScanPattern& pattern, bool to_file,
+                uint8_t* data, int count, Sink& sink) {
+    for (int64_t sector = first; sector <= last;) {
+        sink.sector = sector;
+        bool go_on;
+        if (count == SECTOR_SIZE) {
+            go_on = walk_sector_in_place(data, g_work, pattern, to_file, sink);
+        } else {
+            load_sector(g_work, data, count);
+            go_on = walk_sector(g_work, pattern, to_file, sink);
+        }
+        if (!go_on) return false;
+        count = g_reader.next(&data);
+        if (count <= 0) break;
+        ++sector;
+    }
+    return true;
+}
+
+// Shows the nothing-found message over "Print in Progress ".
+void show_no_records() {
+    set_cursor(14, 28);
+    put_string("No Records found  ");
+    beep(1);
+    press_any_letter();
+}
+
+// Creates the report file under the name in report_name (up to its first blank).
+int16_t create_report_file() {
+    char path[sizeof files.report_name];
+    name_to_path(files.report_name, path, sizeof path);
+    return dos_create(path);
+}
+
+// The run once the report file, if any, is there (report, or -1 for the
+// printer). Returns 0 when it ran to its end, 1 after a message or a voided
+// report.
+int scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, int16_t report) {
+    const ScanPattern pattern = make_pattern(argument, offset);
+    browser.sector_offset = first * SECTOR_SIZE;
+    if (dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET) < 0) {
+        show_scan_error("Error Reading File -lseek:");
+        return 1;
+    }
+    // The scan reads into its own buffers; the browser reads its sector again.
+    std::memset(browser.sector_buf, 0, sizeof browser.sector_buf);
+    g_reader.begin(files.file_handle, last - first + 1);
+    uint8_t* data = nullptr;
+    const int count = g_reader.next(&data);
+    if (count <= 0) {
+        show_scan_error("Error Reading File ");
+        return 1;
+    }
+
+    bool listed = false;
+    if (report >= 0) {
+        FileSink sink(g_report.begin(report));
+        const bool ended = walk_range(first, last, pattern, true, data, count, sink);
+        if (!ended || g_report.flush(sink.pos) != 0) return 1;
+        listed = sink.listed;
+    } else {
+        ReportHeader header;
+        header.file_name = files.file_name;
+        header.char_mode = charset.char_mode;
+        header.first = first;
+        header.last = last;
+        header.argument = argument != nullptr ? argument : "";
+        header.offset = offset;
+        PrinterSink sink(header);
+        if (!walk_range(first, last, pattern, false, data, count, sink)) return 1;
+        listed = sink.listed;
+    }
+    if (!listed) show_no_records();
+    return 0;
+}
+
+}  // namespace
+
+int run_scan(int64_t first, int64_t last, char* argument, int16_t offset) {
+    const bool to_file = files.report_dest != 0;
+    int rc = 1;
+    const int16_t report = to_file ? create_report_file() : -1;
+    if (to_file && report < 0) {
+        show_scan_error("Error Creating File - ");
+    } else {
+        rc = scan_and_list(first, last, argument, offset, report);
+    }
+    // A close that fails may have lost data written: it counts as a write error.
+    if (report >= 0 && dos_close(report) < 0 && rc == 0) {
+        show_write_error();
+        rc = 1;
+    }
+    if (!to_file) platform::printer().end_job();
+    files.report_dest = 0;
+    return rc;
+}

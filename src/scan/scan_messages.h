@@ -1,0 +1,8 @@
+// The scan's error messages: the text and the DOS error word as four hex
+// digits at the message area, blinking, a beep and the letter prompt.
+#pragma once
+
+// "Error Creating File - ", "Error Reading File -lseek:", "Error Reading File ".
+void show_scan_error(const char* text);
+// "Error on write ": the beep comes before the message.
+void show_write_error();

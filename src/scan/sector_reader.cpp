@@ -1,0 +1,42 @@
+#include "scan/sector_reader.h"
+
+#include "dos/dos.h"
+#include "scan/record_walk.h"
+
+void SectorReader::begin(int16_t handle, int64_t sectors) {
+    handle_ = handle;
+    if (sectors < 1) sectors = 1;
+    const int64_t max_sectors = INT64_MAX / SECTOR_SIZE;
+    bytes_left_ = (sectors > max_sectors ? max_sectors : sectors) * SECTOR_SIZE;
+    used_ = pos_ = 0;
+    done_ = false;
+}
+
+void SectorReader::fill() {
+    used_ = pos_ = 0;
+    int32_t want = bytes_left_ < kBlockSize ? static_cast<int32_t>(bytes_left_) : kBlockSize;
+    // Reads until the block is full: a short read is the end of the file only
+    // when the next read gives nothing.
+    while (used_ < want) {
+        int32_t got = dos_read(handle_, block_ + used_, static_cast<uint32_t>(want - used_));
+        if (got <= 0) {
+            done_ = true;
+            break;
+        }
+        used_ += got;
+    }
+    bytes_left_ -= used_;
+}
+
+int SectorReader::next(uint8_t** data) {
+    if (pos_ >= used_) {
+        if (done_ || bytes_left_ <= 0) return 0;
+        fill();
+        if (used_ == 0) return 0;
+    }
+    int32_t n = used_ - pos_;
+    if (n > SECTOR_SIZE) n = SECTOR_SIZE;
+    *data = block_ + pos_;
+    pos_ += n;
+    return n;
+}
