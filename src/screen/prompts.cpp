@@ -15,7 +15,7 @@ constexpr char kLetterPrompt[] = "PRESS ANY LETTER TO CONTINUE ";
 constexpr int16_t kPromptRow = 25, kPromptCol = 26;
 
 // Unattended runs: the line the cursor stands on (the message just written) goes
-// to the back-end's report, trailing blanks cut; bytes other than printable
+// to the back-end's report, leading and trailing blanks cut; bytes other than printable
 // ASCII are shown as '.' so that no control byte reaches the output.
 void report_cursor_line() {
     char line[platform::kCols + 1];
@@ -27,7 +27,9 @@ void report_cursor_line() {
         if (ch != ' ') len = c + 1;
     }
     line[len] = '\0';
-    platform::backend().report(line);
+    int start = 0;
+    while (line[start] == ' ') ++start;
+    platform::backend().report(line + start);
 }
 
 // Two decimal digits, the first of which may be a blank.

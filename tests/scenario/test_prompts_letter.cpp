@@ -120,7 +120,7 @@ TEST_F(LetterPrompt, UnattendedHeadlessPrintsTheLineOnStderr) {
     put_string("Open Error=0002:   ");
     testing::internal::CaptureStderr();
     press_any_letter();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(53, ' ') + "Open Error=0002:\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Open Error=0002:\n");
     EXPECT_EQ(row_text(25), std::string(80, ' '));
 }
 

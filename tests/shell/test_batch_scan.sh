@@ -19,12 +19,10 @@ fail() {
 }
 
 # Runs secview without a terminal; sets rc, and leaves stdout and stderr in
-# out.txt and err.txt. The stderr lines lose their leading blanks (the message
-# area's column) for comparison.
+# out.txt and err.txt.
 run_batch() {
-    timeout 60 "$SECVIEW" "$@" </dev/null >out.txt 2>err.raw
+    timeout 60 "$SECVIEW" "$@" </dev/null >out.txt 2>err.txt
     rc=$?
-    sed 's/^ *//' err.raw >err.txt
 }
 
 expect_rc() { [ "$rc" = "$1" ] || fail "$2: exit status $rc, expected $1 (stderr: $(cat err.txt))"; }
