@@ -3,7 +3,8 @@
 # With --check it only reports (exit 1) when something is missing.
 set -u
 pkgs=(cmake ninja-build g++ clang libncurses-dev libgtest-dev libgmock-dev
-      libbenchmark-dev tmux pkg-config libclang-rt-14-dev groff-base man-db dpkg-dev lintian)
+      libbenchmark-dev tmux pkg-config libclang-rt-14-dev groff-base man-db dpkg-dev lintian
+      xxd time)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
