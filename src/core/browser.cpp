@@ -13,7 +13,6 @@
 #include "print/print_dialog.h"
 #include "scan/scan_dialog.h"
 #include "screen/field.h"
-#include "screen/glyphs.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -135,7 +134,7 @@ void show_sector_out_of_range() {
 // control byte in a name can never act on the screen.
 void put_status_name() {
     put_string("FILE: ");
-    put_glyphs(files.file_name);
+    for (const char* p = files.file_name; *p; ++p) put_char(static_cast<uint8_t>(*p));
     put_string("  MODE: ");
 }
 
