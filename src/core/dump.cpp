@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/hex_text.h"
 #include "print/printer_output.h"
 #include "screen/screen.h"
 
@@ -51,11 +52,10 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     // position 8 ("%02X%02X " eight times, written directly: this is the hot path
     // of every sector step).
     const uint8_t* b = buffer + 16 * i;
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     char* out = line + 8;
     for (int k = 0; k < 16; ++k) {
-        *out++ = kDigits[b[k] >> 4];
-        *out++ = kDigits[b[k] & 0x0F];
+        std::memcpy(out, kHexPairs.pair[b[k]], 2);
+        out += 2;
         if (k % 2 == 1) *out++ = ' ';
     }
     line[51] = '*';

@@ -9,3 +9,17 @@ void swap_bytes(uint16_t* word);
 // Four hex digit characters to a sector number 0 to FFFFh.
 int64_t parse_sector_text(const char* text);
 void upcase_text(char* text, int count);
+
+// The two upper-case hex digits of every byte value, as they stand in text:
+// the fast path of the dump and the report, where printf would cost too much.
+struct HexPairTable {
+    char pair[256][2];
+    constexpr HexPairTable() : pair() {
+        constexpr char digits[] = "0123456789ABCDEF";
+        for (int b = 0; b < 256; ++b) {
+            pair[b][0] = digits[b >> 4];
+            pair[b][1] = digits[b & 15];
+        }
+    }
+};
+inline constexpr HexPairTable kHexPairs;

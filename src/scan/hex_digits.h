@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/hex_text.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -84,19 +86,6 @@ inline void hex16(const uint8_t* in, char* out) {
     hex8(in + 8, out + 16);
 #endif
 }
-
-// The two digits of every byte value, as they stand in memory.
-struct HexPairTable {
-    char pair[256][2];
-    constexpr HexPairTable() : pair() {
-        constexpr char digits[] = "0123456789ABCDEF";
-        for (int b = 0; b < 256; ++b) {
-            pair[b][0] = digits[b >> 4];
-            pair[b][1] = digits[b & 15];
-        }
-    }
-};
-inline constexpr HexPairTable kHexPairs;
 
 // n bytes as 2n hex digits: up to four from the table, longer runs in steps of
 // 16, 8 or 4 bytes, so that the end of a run is written with one small store.

@@ -4,20 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/hex_text.h"
+
 namespace {
-
-constexpr char kDigits[] = "0123456789ABCDEF";
-
-struct HexPairs {
-    char pair[256][2];
-    constexpr HexPairs() : pair() {
-        for (int b = 0; b < 256; ++b) {
-            pair[b][0] = kDigits[b >> 4];
-            pair[b][1] = kDigits[b & 15];
-        }
-    }
-};
-constexpr HexPairs kHex;
 
 unsigned long long as_unsigned(int64_t v) {
     return static_cast<unsigned long long>(v);
@@ -59,8 +48,8 @@ void format_record_head(int64_t sector, const Record& rec, char* out, int size) 
 }
 
 void format_data_byte(uint8_t byte, char* out) {
-    out[0] = kHex.pair[byte][0];
-    out[1] = kHex.pair[byte][1];
+    out[0] = kHexPairs.pair[byte][0];
+    out[1] = kHexPairs.pair[byte][1];
     out[2] = '\0';
 }
 
@@ -69,8 +58,8 @@ int format_bounded_line(const ScanWork& work, const Record& rec, char* out) {
     char* p = out;
     for (int k = 0; k < len; ++k, p += 2) {
         const uint8_t b = work_byte(work, rec.data + k);
-        p[0] = kHex.pair[b][0];
-        p[1] = kHex.pair[b][1];
+        p[0] = kHexPairs.pair[b][0];
+        p[1] = kHexPairs.pair[b][1];
     }
     p[0] = '\r';
     p[1] = '\n';
