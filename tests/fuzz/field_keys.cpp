@@ -140,8 +140,11 @@ extern "C" __attribute__((no_sanitize("vptr"))) int LLVMFuzzerTestOneInput(const
         const uint8_t c = static_cast<uint8_t>(buffer[i]);
         if (type == FIELD_DECIMAL) {
             // The alignment rewrites the whole integer part, fixed positions and
-            // all, and moves what stood there (template characters too).
-            if (!storable(c, type) && !std::memchr(field_template, c, tlen))
+            // all, and moves whatever stood there: template characters, and the
+            // caller's own bytes at positions the cursor skipped (Right, End, Tab).
+            // Those only move right, so a caller's byte here stood at i or before.
+            if (!storable(c, type) && !std::memchr(field_template, c, tlen) &&
+                !std::memchr(before.data(), c, i + 1))
                 fail("the decimal field holds a byte it refuses");
             continue;
         }

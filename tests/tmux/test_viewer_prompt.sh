@@ -26,7 +26,7 @@ tmux_stop
 # A name with ESC [ 2 J in it: the screen must not be cleared by it and the
 # byte shows as the CP437 glyph for 1Bh.
 name=$(printf 'a\033[2Jb.dat')
-head -c 600 /dev/urandom >"$name"
+head -c 600 "$SECVIEW_BUILD/demo.dat" >"$name"
 tmux_start escname 80 25 "$SECVIEW_BUILD/secview" "$name"
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 expect_at 19 3 "FILE: a←[2Jb.dat"
