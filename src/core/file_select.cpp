@@ -1,8 +1,9 @@
 // The file prompt and the report of a failed open.
 #include "core/file_select.h"
 
+#include <cstring>
+
 #include "core/browser.h"
-#include "core/hex_text.h"
 #include "core/startup.h"
 #include "dos/dos.h"
 #include "screen/field.h"
@@ -36,6 +37,8 @@ bool choose_file() {
         set_rendition(settings.prompt_rendition);
         set_cursor(10, 10);
         put_string("Enter the file to be displayed:");
+        char shown[sizeof files.file_name];
+        std::memcpy(shown, files.file_name, sizeof shown);
         KeyCode key = field_input(files.file_name, 10, 43, NAME_FIELD_LEN, 1, FIELD_ANY, "");
         browser.last_key = key;
         if (key == KEY_ESC) return false;
@@ -46,10 +49,16 @@ bool choose_file() {
             press_any_letter();
             continue;
         }
-        // The name ends at its first blank, or at a terminator an earlier name left.
+        // The field as it was shown stands for the whole name it shows, which may
+        // be longer than the field or hold blanks.
+        if (files.file_path[0] != '\0' && std::memcmp(shown, files.file_name, sizeof shown) == 0)
+            return true;
+        // A typed name ends at its first blank, or at a terminator an earlier
+        // name left, and is opened as typed.
         int n = name_length(files.file_name);
         if (n < NAME_FIELD_LEN) files.file_name[n] = '\0';
-        upcase_text(files.file_name, n);
+        std::memcpy(files.file_path, files.file_name, static_cast<size_t>(n));
+        files.file_path[n] = '\0';
         return true;
     }
 }

@@ -30,12 +30,10 @@ void show_empty_file_message() {
     clear_to_eol();
 }
 
-// Opens the file named in files.file_name and works out its last sector.
+// Opens the file named in files.file_path and works out its last sector.
 // False when it failed or is empty; the message has been shown.
 bool open_viewed_file() {
-    char path[NAME_FIELD_LEN + 1];
-    name_to_path(files.file_name, path, sizeof path);
-    int16_t handle = dos_open(path, kOpenReadWrite);
+    int16_t handle = dos_open(files.file_path, kOpenReadWrite);
     if (handle <= 0) {
         report_open_error();
         return false;
@@ -68,12 +66,10 @@ void close_viewed_file() {
 
 int run_secview(int argc, const char* const* argv) {
     build_ebcdic_table();
-    if (argc >= 1) copy_name_argument(files.file_name, argv[0]);
+    if (argc >= 1) set_viewed_name(argv[0]);
     if (argc >= 2) {
-        copy_name_argument(files.report_name, argv[1]);
+        set_path(files.report_path, argv[1]);
         files.report_dest = 2;
-    } else {
-        copy_name_argument(files.report_name, "VORKELIN");
     }
     const bool unattended = platform::backend().unattended();
     bool have_name = argc >= 1;

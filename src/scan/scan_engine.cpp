@@ -126,11 +126,9 @@ void show_no_records() {
     press_any_letter();
 }
 
-// Creates the report file under the name in report_name (up to its first blank).
+// Creates the report file under its whole name.
 int16_t create_report_file() {
-    char path[sizeof files.report_name];
-    name_to_path(files.report_name, path, sizeof path);
-    return dos_create(path);
+    return dos_create(files.report_path);
 }
 
 // The run once the report file, if any, is there (report, or -1 for the

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -233,8 +234,8 @@ TEST_F(FilePrompt, EscEndsWith255) {
 }
 
 TEST_F(FilePrompt, MessagesOfAFailedOpen) {
-    std::filesystem::create_directories(temp_path("prompt/DIR.D"));
-    make("EMPTY.DAT", 0);
+    std::filesystem::create_directories(temp_path("prompt/dir.d"));
+    make("empty.dat", 0);
     struct Case {
         const char* typed;
         std::string message;
@@ -275,24 +276,40 @@ TEST_F(FilePrompt, ACodeOutsideTheTableIsAGeneralError) {
     EXPECT_TRUE(log.saw(12, 20, expected)) << log.all();
 }
 
-TEST_F(FilePrompt, NameIsCutAtItsFirstBlankAndUpperCased) {
-    make("AB", 300);
-    type_text("ab cd");
-    keys({KEY_ENTER, KEY_ESC});
-    EXPECT_EQ(run_prompt(), 0);
-    EXPECT_STREQ(files.file_name, "AB");
-    EXPECT_EQ(row_text(19, 3, 24), "FILE: AB  MODE: EBCDIC");
-    EXPECT_EQ(files.last_sector, 1);
+TEST_F(FilePrompt, NameIsCutAtItsFirstBlankAndOpenedAsTyped) {
+    // Names differ by case: the one typed is the one opened and shown.
+    make("ab", 300);
+    make("AB", 1024);
+    make("data.bin", 600);
+    make("DATA.BIN", 2048);
+    struct Case {
+        const char* typed;
+        const char* name;
+        int64_t last_sector;
+    };
+    for (const Case& c : {Case{"ab cd", "ab", 1}, Case{"AB", "AB", 3},
+                          Case{"data.bin", "data.bin", 2}, Case{"DATA.BIN", "DATA.BIN", 7}}) {
+        SCOPED_TRACE(c.typed);
+        fresh_state();
+        type_text(c.typed);
+        keys({KEY_ENTER, KEY_ESC});
+        EXPECT_EQ(run_prompt(), 0);
+        EXPECT_STREQ(files.file_name, c.name);
+        EXPECT_STREQ(files.file_path, c.name);
+        EXPECT_EQ(row_text(19, 3, 22 + static_cast<int>(std::strlen(c.name))),
+                  std::string("FILE: ") + c.name + "  MODE: EBCDIC");
+        EXPECT_EQ(files.last_sector, c.last_sector);
+    }
 }
 
 TEST_F(FilePrompt, F1OvertypesTheOldNameInFrontOnly) {
-    make("LONGNAME.DAT", 512);
-    make("B.DATAME.DAT", 1024);
+    make("longname.dat", 512);
+    make("b.datame.dat", 1024);
     type_text("longname.dat");
     keys({KEY_ENTER, KEY_F1});
     type_text("b.dat");
     keys({KEY_ENTER, KEY_ESC});
     EXPECT_EQ(run_prompt(), 0);
-    EXPECT_STREQ(files.file_name, "B.DATAME.DAT");
+    EXPECT_STREQ(files.file_name, "b.datame.dat");
     EXPECT_EQ(files.last_sector, 3);
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -315,14 +316,25 @@ TEST_F(ScanEngine, AFileOfOneSectorHasNothingAtSectorOne) {
     }
 }
 
-TEST_F(ScanEngine, BatchReportNameIsCutAtItsFirstBlank) {
+TEST_F(ScanEngine, BatchReportNameIsUsedWhole) {
+    // Longer than the 37-character field, and with blanks: neither is a cut.
+    const std::string dir = temp_path("monthly reports");
+    std::filesystem::create_directory(dir);
+    const std::string whole = dir + "/report for the month of december 2026.txt";
+    ASSERT_GT(whole.size(), 37u);
+    // Where a cut at the first blank or at 37 characters would lead.
+    const std::vector<std::string> cut = {temp_path("monthly"), whole.substr(0, 37)};
+    for (const std::string& name : cut) std::ofstream(name) << "keep me";
     view(fixture_bytes());
-    // A name from the command line stands at the front of its blank-filled field.
-    std::string field = report + std::string(37 - report.size(), ' ');
-    std::memcpy(files.report_name, field.data(), 37);
+    set_report_name(whole);
     files.report_dest = 2;
     EXPECT_EQ(run(1, files.last_sector), 0);
-    EXPECT_EQ(report_text(), fixture_file_report());
+    auto b = read_file(whole);
+    EXPECT_EQ(std::string(b.begin(), b.end()), fixture_file_report());
+    for (const std::string& name : cut) {
+        auto kept = read_file(name);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "keep me") << name;
+    }
     EXPECT_EQ(files.report_dest, 0);
 }
 

@@ -69,12 +69,13 @@ expect_err "" "records"
 expect_no_stdout "records"
 cmp -s expected.rep report.txt || fail "records: report differs: $(od -c report.txt | head -5)"
 
-# A report that existed is emptied first; a name stops at its first blank.
+# A report that existed is emptied first; a name with blanks is used whole.
+printf 'old report text' >"old.rep and more"
 printf 'old report text' >old.rep
 run_batch records.dat "old.rep and more"
 expect_rc 0 "existing report"
-cmp -s expected.rep old.rep || fail "existing report: not replaced by the new report"
-[ ! -e "and" ] && [ ! -e "old.rep and more" ] || fail "report name not cut at its first blank"
+cmp -s expected.rep "old.rep and more" || fail "existing report: not replaced by the new report"
+[ "$(cat old.rep)" = "old report text" ] || fail "existing report: the name was cut at its blank"
 
 # --- the demo file: every line is the hex of a record and CR LF ---------------
 if [ -f "$SECVIEW_BUILD/demo.dat" ]; then

@@ -41,7 +41,7 @@ inline void open_viewed(const std::string& path) {
     ASSERT_GE(files.file_handle, 3) << path;
     int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
     files.last_sector = (size - 1) / 256;
-    copy_name_argument(files.file_name, path.c_str());
+    set_viewed_name(path.c_str());
     settings.msg_row = 19;
     settings.msg_col = 54;
 }
@@ -52,9 +52,8 @@ inline void close_viewed() {
 }
 
 inline void set_report_name(const std::string& path) {
-    ASSERT_LE(path.size(), 37u) << "a report name must fit its field";
-    std::string field = path + std::string(37 - path.size(), ' ');
-    std::snprintf(files.report_name, sizeof files.report_name, "%s", field.c_str());
+    ASSERT_LE(path.size(), static_cast<size_t>(NAME_PATH_MAX));
+    set_path(files.report_path, path.c_str());
 }
 
 inline std::string hex2(unsigned v) {

@@ -18,7 +18,7 @@ expect_at 12 20 "Open Error=0002: File Not Found"
 expect_at 25 26 "PRESS ANY LETTER TO CONTINUE"
 tmux_keys x
 tmux_wait_gone "File Not Found" || tmux_fail "message stayed"
-expect_at 10 43 "NOFILE.DAT"
+expect_at 10 43 "nofile.dat"
 tmux_keys Escape
 expect_exit 255
 tmux_stop
