@@ -18,7 +18,7 @@ constexpr int16_t kBlink = 5;
 constexpr int16_t kMessageWidth = 27;  // "Improper keystroke " ">Error!<"
 
 constexpr int16_t kScanLeft = 75, kScanRight = 77, kScanHome = 71, kScanEnd = 79;
-constexpr int16_t kScanShiftTab = 15;
+constexpr int16_t kScanShiftTab = 15, kScanDel = 83;
 
 size_t template_length(const char* field_template) {
     return field_template ? std::strlen(field_template) : 0;
@@ -37,6 +37,11 @@ void skip_fixed_positions(int16_t& position, int16_t length, const char* field_t
 void move_left(int16_t& position, const char* field_template) {
     if (position > 0) --position;
     if (position > 0 && fixed_position(field_template, position)) --position;
+}
+
+// A field of any characters: FIELD_ANY, and every type the table does not name.
+bool takes_any_character(int16_t type) {
+    return type < FIELD_ALPHA || type > FIELD_DECIMAL;
 }
 
 bool accepted_by_type(uint8_t key, int16_t type) {
@@ -92,6 +97,33 @@ void erase_improper_message(int16_t highlight) {
     set_rendition(highlight);
 }
 
+// Del (pull_left) moves the characters after the cursor one free position left
+// and blanks the last free position; Ctrl-K blanks every free position from the
+// cursor on. Fixed template positions keep their characters. The changed part is
+// shown again as typed characters are.
+void erase_in_field(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
+                    int16_t position, const char* field_template, bool pull_left) {
+    int16_t last_free = -1;
+    for (int16_t i = position; i < length; ++i) {
+        if (fixed_position(field_template, i)) continue;
+        if (!pull_left) {
+            buffer[i] = ' ';
+        } else if (last_free >= 0) {
+            buffer[last_free] = buffer[i];
+        }
+        last_free = i;
+    }
+    if (pull_left && last_free >= 0) buffer[last_free] = ' ';
+    if (highlight == kHidden) {
+        set_rendition_pair(0, settings.background_rendition);
+    } else {
+        set_rendition(settings.field_rendition);
+    }
+    set_rendition(highlight);
+    set_cursor(row, static_cast<int16_t>(col + position));
+    show_field(buffer + position, static_cast<int16_t>(length - position));
+}
+
 // The point typed at position p: the integer part is right-aligned before the
 // point's place, the decimals become "00", and the cursor goes to the point.
 void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
@@ -123,6 +155,8 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
         } else if (key == kScanRight) {
             if (position < length - 1) ++position;
             state = KEY_MOVED;
+        } else if (key == kScanDel && takes_any_character(type)) {
+            state = KEY_DELETE;
         } else {
             state = KEY_END_EXTENDED;
         }
@@ -159,6 +193,9 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
             case KEY_CTRL_Z:
                 position = static_cast<int16_t>(length - 1);
                 state = KEY_MOVED;
+                break;
+            case KEY_CTRL_K:
+                state = takes_any_character(type) ? KEY_CLEAR_TO_END : KEY_IMPROPER;
                 break;
             default:
                 state = KEY_IMPROPER;
@@ -203,6 +240,11 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
         field_key(key, position, state, type, length, field_template);
         if (type == FIELD_DECIMAL && state == KEY_ACCEPT && key == '.' && position < length - 3) {
             align_decimal(buffer, row, col, length, highlight, position);
+        }
+        if (state == KEY_DELETE || state == KEY_CLEAR_TO_END) {
+            erase_in_field(buffer, row, col, length, highlight, position, field_template,
+                           state == KEY_DELETE);
+            state = KEY_MOVED;
         }
         if (state == KEY_ACCEPT) {
             buffer[position] = static_cast<char>(key);

@@ -7,6 +7,7 @@ using KeyCode = int16_t;
 
 constexpr KeyCode KEY_BACKSPACE = 8;
 constexpr KeyCode KEY_TAB = 9;
+constexpr KeyCode KEY_CTRL_K = 11;
 constexpr KeyCode KEY_ENTER = 13;
 constexpr KeyCode KEY_CTRL_Z = 26;
 constexpr KeyCode KEY_ESC = 27;
@@ -53,6 +54,8 @@ enum KeyOutcome : int16_t {
     KEY_END = 2,
     KEY_END_EXTENDED = 3,
     KEY_MOVED = 4,
+    KEY_DELETE = 5,        // Del in a field of any characters: pull the rest left
+    KEY_CLEAR_TO_END = 6,  // Ctrl-K in a field of any characters: blanks to the end
 };
 
 KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,

@@ -410,3 +410,139 @@ TEST(FieldScripts, FieldWithoutFreePositionsReadsNoKey) {
 }
 
 }  // namespace
+
+TEST(FieldScripts, DelAndCtrlKEditAFieldOfAnyCharacters) {
+    constexpr int CtrlK = 11;
+    const std::string full = "abcdefghijklmnopqrstuvwxyz0123456789!";  // 37 characters
+    FieldSetup full_name = kFileName;
+    full_name.initial = full;
+    FieldSetup long_name = kFileName;
+    long_name.initial = "LONGNAME.DAT" + std::string(25, ' ');
+    FieldSetup unknown_type = kFileName;
+    unknown_type.type = 10;
+    const FieldSetup fixed{FIELD_ANY, 5, 5, 10, "ab-cd", 0, 0, "  -"};
+    const std::string blanks(37, ' ');
+    run_scripts({
+        {"Del pulls the rest left",
+         kFileName,
+         {KEY_DEL, Enter},
+         "LD.DAT" + blanks.substr(6),
+         13,
+         43,
+         false,
+         0},
+        {"Del inside the name",
+         kFileName,
+         {KEY_RIGHT, KEY_RIGHT, KEY_DEL, Enter},
+         "OL.DAT" + blanks.substr(6),
+         13,
+         45,
+         false,
+         0},
+        {"Del fills the end with a blank",
+         full_name,
+         {KEY_DEL, Enter},
+         full.substr(1) + " ",
+         13,
+         43,
+         false,
+         0},
+        {"Del at the last position blanks it",
+         full_name,
+         {KEY_END_KEY, KEY_DEL, Enter},
+         full.substr(0, 36) + " ",
+         13,
+         79,
+         false,
+         0},
+        {"Del twice, then a key typed where the cursor stays",
+         kFileName,
+         {KEY_DEL, KEY_DEL, 'X', Enter},
+         "X.DAT" + blanks.substr(5),
+         13,
+         44,
+         false,
+         0},
+        {"Ctrl-K clears from the cursor to the end",
+         kFileName,
+         {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, CtrlK, Enter},
+         "OLD" + blanks.substr(3),
+         13,
+         46,
+         false,
+         0},
+        {"Ctrl-K at the first position clears the field",
+         full_name,
+         {CtrlK, Enter},
+         blanks,
+         13,
+         43,
+         false,
+         0},
+        {"a shorter name over the old one, its tail cleared",
+         long_name,
+         {'b', '.', 'd', 'a', 't', CtrlK, Enter},
+         "b.dat" + blanks.substr(5),
+         13,
+         48,
+         false,
+         0},
+        {"a type the table does not name edits the same way",
+         unknown_type,
+         {KEY_DEL, KEY_RIGHT, CtrlK, Enter},
+         "L" + blanks.substr(1),
+         13,
+         44,
+         false,
+         0},
+        {"fixed template positions keep their characters: Del",
+         fixed,
+         {KEY_DEL, Enter},
+         "bc-d ",
+         13,
+         10,
+         false,
+         0},
+        {"fixed template positions keep their characters: Ctrl-K",
+         fixed,
+         {CtrlK, Enter},
+         "  -  ",
+         13,
+         10,
+         false,
+         0},
+    });
+}
+
+TEST(FieldScripts, DelAndCtrlKShowTheEditedField) {
+    constexpr int CtrlK = 11;
+    const FieldRun del = run_field(kFileName, {KEY_RIGHT, KEY_DEL, Enter});
+    ASSERT_FALSE(del.at_key.empty());
+    std::string shown;
+    for (int c = 43; c <= 79; ++c) shown += static_cast<char>(del.at_key.back().cells[9][c - 1].ch);
+    EXPECT_EQ(shown, "OD.DAT" + std::string(31, ' '));
+    const FieldRun clear = run_field(kFileName, {KEY_RIGHT, CtrlK, Enter});
+    ASSERT_FALSE(clear.at_key.empty());
+    shown.clear();
+    for (int c = 43; c <= 79; ++c)
+        shown += static_cast<char>(clear.at_key.back().cells[9][c - 1].ch);
+    EXPECT_EQ(shown, "O" + std::string(36, ' '));
+    // Shown as typed characters are: in the field's rendition with the highlight.
+    EXPECT_EQ(clear.at_key.back().cells[9][43].attr, clear.at_key.back().cells[9][42].attr);
+}
+
+TEST(FieldScripts, DelAndCtrlKElsewhereAsBefore) {
+    constexpr int CtrlK = 11;
+    const FieldSetup hex_no_switch = with(kSector, 0, 0);
+    const FieldSetup printable{FIELD_PRINTABLE, 4, 5, 10, "ab c", 0, 0};
+    const FieldSetup decimal{FIELD_DECIMAL, 8, 5, 10, "   12.00", 0, 0};
+    run_scripts({
+        {"sector field: Del ends the field", kSector, {KEY_DEL}, "0000", 1083, 1, false, 0},
+        {"sector field: Ctrl-K refused", kSector, {CtrlK, Enter}, "0000", 13, 1, true, 1},
+        {"hex field: Del refused", hex_no_switch, {KEY_DEL, Enter}, "0000", 13, 1, true, 1},
+        {"hex field: Ctrl-K refused", hex_no_switch, {CtrlK, Enter}, "0000", 13, 1, true, 1},
+        {"printable field: Del refused", printable, {KEY_DEL, Enter}, "ab c", 13, 10, true, 1},
+        {"printable field: Ctrl-K refused", printable, {CtrlK, Enter}, "ab c", 13, 10, true, 1},
+        {"decimal field: Del refused", decimal, {KEY_DEL, Enter}, "   12.00", 13, 10, true, 1},
+    });
+}
