@@ -23,7 +23,9 @@ void show_empty_file_message() {
     set_cursor(12, 20);
     beep(1);
     set_rendition(settings.error_rendition);
-    screen_printf("Open Error=%04X: ", static_cast<uint16_t>(dos_state.dos_error));
+    // The open went well: the code is 0000 also for a file without a size, whose
+    // seek to its end has failed.
+    screen_printf("Open Error=%04X: ", 0u);
     put_string("File Length is 0 bytes");
     press_any_letter();
     set_cursor(12, 20);

@@ -133,6 +133,12 @@ int16_t dos_open(const char* name, uint16_t mode) {
         int read_err = 0;
         fd = open_fd(name, O_RDONLY, &read_err);
     }
+    // A socket cannot be opened for its data: it gets a handle that has neither
+    // size nor data, so that it is seen as a file without a size, not as a drive
+    // that is not ready.
+    struct stat st;
+    if (fd < 0 && err == ENXIO && stat(name, &st) == 0 && S_ISSOCK(st.st_mode))
+        fd = open_fd(name, O_PATH, &err);
     if (fd < 0) return fail_open(err, DosOp::Open, name);
     return finish_open(fd, DosOp::Open);
 }

@@ -1,5 +1,8 @@
 // The main screen driven by scripted keys through the whole program.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -236,6 +239,16 @@ TEST_F(FilePrompt, EscEndsWith255) {
 TEST_F(FilePrompt, MessagesOfAFailedOpen) {
     std::filesystem::create_directories(temp_path("prompt/dir.d"));
     make("empty.dat", 0);
+    // Files without a size are shown as empty ones.
+    for (const char* name : {"prompt/fifo", "prompt/sock"})
+        std::filesystem::remove(temp_path(name));
+    ASSERT_EQ(mkfifo(temp_path("prompt/fifo").c_str(), 0600), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", temp_path("prompt/sock").c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     struct Case {
         const char* typed;
         std::string message;
@@ -247,6 +260,8 @@ TEST_F(FilePrompt, MessagesOfAFailedOpen) {
         {"nodir/x.dat", "Open Error=0003: Path Not Found"},
         {"dir.d", "Open Error=0005: Access Denied"},
         {"empty.dat", "Open Error=0000: File Length is 0 bytes"},
+        {"fifo", "Open Error=0000: File Length is 0 bytes"},
+        {"sock", "Open Error=0000: File Length is 0 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -260,6 +275,7 @@ TEST_F(FilePrompt, MessagesOfAFailedOpen) {
         // Back at the prompt with the message line cleared.
         EXPECT_EQ(row_text(12, 20, 40), std::string(21, ' '));
     }
+    close(sock);
 }
 
 TEST_F(FilePrompt, ACodeOutsideTheTableIsAGeneralError) {
