@@ -22,6 +22,9 @@ constexpr int kKeyLengthOffset = 10;
 constexpr int kBucketCountOffset = 12;
 // The key text and its end mark must fit key_buf.
 constexpr int kMaxKeyLength = (sizeof keyed_state.key_buf - 1) / 2;
+// Only the front of the key text is upper-cased; the hash takes a lower-case
+// hex digit as its upper-case form anyway.
+constexpr int kUpcasedChars = 20;
 
 constexpr int16_t kPromptRow = 22;
 constexpr int16_t kPromptCol = 11;
@@ -104,6 +107,6 @@ int16_t keyed_lookup() {
     // The field takes a byte of 80h or more by its 7-bit class; the hash takes it
     // as that same digit.
     for (int i = 0; i < chars; ++i) key[i] = static_cast<char>(low7(static_cast<uint8_t>(key[i])));
-    upcase_text(key, chars);
+    upcase_text(key, chars < kUpcasedChars ? chars : kUpcasedChars);
     return key_hash(buckets, key);
 }

@@ -205,6 +205,24 @@ TEST_F(Keyed, LowerCaseDigitsGiveTheSameSector) {
     EXPECT_EQ(lookup("aBcDeF"), 49);
 }
 
+TEST_F(Keyed, OnlyTheFirst20CharactersAreUpperCased) {
+    // A key of 12 bytes: characters 21 to 24 stay as typed, and the home sector
+    // is the one of the key in upper case.
+    open_file(keyed_header(0x0400, 12, 30000));
+    const std::string typed = "abcdef0123456789abcdefab";
+    const std::string upper = "ABCDEF0123456789ABCDEFAB";
+    const std::string kept = "ABCDEF0123456789ABCDefab";
+    const int16_t expected = key_hash(30000, upper.c_str());
+    ASSERT_NE(expected, key_hash(30000, "000000000000000000000000")) << "a key that tells";
+    EXPECT_EQ(lookup(typed), expected);
+    EXPECT_EQ(keyed_state.key_buf, kept);
+    // The next lookup offers the key as it was kept, and hashes it the same.
+    EXPECT_EQ(lookup("", {KEY_ENTER}), expected);
+    ASSERT_FALSE(shots.empty());
+    EXPECT_EQ(text_of(shots[0], 22, 50, 24), kept);
+    EXPECT_EQ(keyed_state.key_buf, kept);
+}
+
 TEST_F(Keyed, BytesWithBit7AreTheirHexDigits) {
     // The field takes B1h and B2h as the digits 1 and 2 (their 7-bit classes).
     open_file(keyed_header(0x0400, 1, 100));
