@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
         platform::headless().set_unattended(true);
         return run_secview(nargs, args);
     }
-    if (!platform::terminal_start()) {
-        std::fprintf(stderr, "secview: cannot use this terminal\n");
+    char why[160];
+    if (!platform::terminal_start(why, sizeof why)) {
+        std::fprintf(stderr, "secview: cannot use this terminal: %s\n", why);
         return 2;
     }
     int code = run_secview(nargs, args);

@@ -68,7 +68,8 @@ void set_key_modes() {
 
 class TerminalBackend final : public Backend {
   public:
-    bool start();
+    // False when the terminal cannot be used; why then holds the reason.
+    bool start(char* why, int size);
     void stop();
 
     bool key_waiting() override;
@@ -101,14 +102,24 @@ class TerminalBackend final : public Backend {
 TerminalBackend g_terminal;
 bool g_active = false;
 
-bool TerminalBackend::start() {
+bool TerminalBackend::start(char* why, int size) {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        std::snprintf(why, size_t(size), "TERM is %s", term == nullptr ? "not set" : "empty");
+        return false;
+    }
     char old_locale[256];
     std::snprintf(old_locale, sizeof old_locale, "%s", std::setlocale(LC_CTYPE, nullptr));
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = !std::strcmp(nl_langinfo(CODESET), "UTF-8");
     terminal_save_state();
     screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ && !terminfo("cup")) {  // no cursor addressing: no full screen
+    if (!screen_) {
+        std::snprintf(why, size_t(size), "TERM=%s is not in the terminal database (terminfo)",
+                      term);
+    } else if (!terminfo("cup")) {
+        std::snprintf(why, size_t(size),
+                      "TERM=%s cannot move the cursor, which the full screen needs", term);
         endwin();
         delscreen(screen_);
         screen_ = nullptr;
@@ -312,10 +323,18 @@ void stop_at_exit() {
 
 }  // namespace
 
-bool terminal_start() {
+bool terminal_start(char* why, int size) {
     if (g_active) return true;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
-    if (!g_terminal.start()) return false;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::snprintf(why, size_t(size), "stdin or stdout is not a terminal");
+        return false;
+    }
+    if (!g_terminal.start(why, size)) {
+        // The reason is one line of text, whatever bytes TERM holds.
+        for (char* p = why; *p; ++p)
+            if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) *p = '?';
+        return false;
+    }
     static bool exit_hook = false;
     if (!exit_hook) exit_hook = std::atexit(stop_at_exit) == 0;
     g_active = true;

@@ -5,8 +5,9 @@
 namespace platform {
 
 // Takes over the terminal on stdin/stdout and makes it the active back-end.
-// Returns false, having changed nothing, when stdin or stdout is no terminal.
-bool terminal_start();
+// Returns false, having changed nothing, when it cannot use the terminal: why
+// (size bytes) then holds the reason in words, naming the TERM it tried.
+bool terminal_start(char* why, int size);
 // Puts the terminal back and leaves the last screen standing, cursor on line 25.
 void terminal_stop();
 

@@ -33,7 +33,8 @@ void draw_form() {
 }  // namespace
 
 int main() {
-    if (!platform::terminal_start()) return 2;
+    char why[160];
+    if (!platform::terminal_start(why, sizeof why)) return 2;
     draw_form();
     char text[11] = "          ";
     for (int n = 1;; ++n) {

@@ -82,8 +82,9 @@ void print_loop(long rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!platform::terminal_start()) {
-        std::fprintf(stderr, "key_driver: needs a terminal\n");
+    char why[160];
+    if (!platform::terminal_start(why, sizeof why)) {
+        std::fprintf(stderr, "key_driver: needs a terminal: %s\n", why);
         return 2;
     }
     draw_frame();
