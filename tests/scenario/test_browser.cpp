@@ -189,6 +189,48 @@ TEST(Browser, FilesBeyondSectorFFFFKeepTheirTrueSector) {
     EXPECT_EQ(browser.cur_sector, 3);
 }
 
+TEST(Browser, TheStatusLineShowsALongNameCutWithItsMark) {
+    // temp_dir() is 24 characters, so a name of 12 makes a path of 37.
+    ASSERT_EQ(temp_dir().size(), 24u);
+    struct Case {
+        const char* name;
+        bool cut;
+    };
+    for (const Case& c :
+         {Case{"twelve-c.dat", false}, Case{"thirteen.dat1", true},
+          Case{"a name with blanks, longer than the field.dat", true}, Case{"a b", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write_file(c.name, pattern_bytes(3 * 256));
+        // The file a cut at 37 characters would find is another one.
+        if (path.size() > 37) write_file(path.substr(25, 12), pattern_bytes(256));
+        const std::string shown = !c.cut ? path + std::string(37 - path.size(), ' ')
+                                         : "<" + path.substr(path.size() - 36);
+        fresh_state();
+        EXPECT_EQ(run_file(path, {KEY_F9, KEY_ESC}), 0);
+        EXPECT_EQ(files.file_path, path);
+        EXPECT_EQ(files.last_sector, 2);
+        EXPECT_EQ(row_text(19, 3, 59), "FILE: " + shown + "  MODE: ASCII ");
+    }
+}
+
+TEST(Browser, F1AndEnterOnTheShownNameOpenTheWholeNameAgain) {
+    for (const char* name : {"a name longer than the field of the prompt.dat", "my data.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string path = write_file(name, pattern_bytes(5 * 256));
+        write_file("my", pattern_bytes(256));
+        fresh_state();
+        EXPECT_EQ(run_file(path, {KEY_F1, KEY_ENTER, KEY_END_KEY, KEY_ESC}), 0);
+        EXPECT_EQ(files.file_path, path);
+        EXPECT_EQ(browser.cur_sector, 4);
+    }
+    // An edited field is a typed name: it ends at its first blank.
+    const std::string path = write_file("my data.dat", pattern_bytes(5 * 256));
+    fresh_state();
+    EXPECT_EQ(run_file(path, {KEY_F1, KEY_END_KEY, 'x', KEY_ENTER, KEY_END_KEY, KEY_ESC}), 0);
+    EXPECT_EQ(files.file_path, temp_dir() + "/my");
+    EXPECT_EQ(browser.cur_sector, 0);
+}
+
 TEST(Browser, ReadFailureShowsTheReadMessageAndNoDump) {
     fresh_state();
     dos_inject_errno(DosOp::Read, EIO);

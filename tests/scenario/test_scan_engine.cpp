@@ -176,6 +176,16 @@ TEST_F(ScanEngine, PrinterReportHasTheHeaderAndTheRealBytes) {
               "FILE: " + name_field() + "  MODE: ASCII\r\n\r\n");
 }
 
+TEST_F(ScanEngine, PrintedHeadingShowsALongNameCutWithItsMark) {
+    view(fixture_bytes(), "a file name longer than its field.dat");
+    const std::string path = files.file_path;
+    ASSERT_GT(path.size(), 37u);
+    files.report_dest = 0;
+    EXPECT_EQ(run(1, 3), 0);
+    EXPECT_EQ(printer.bytes.substr(0, printer.bytes.find("START")),
+              "FILE: <" + path.substr(path.size() - 36) + "  MODE: EBCDIC\r\n\r\n");
+}
+
 TEST_F(ScanEngine, TheRangeArgumentAndOffsetChooseTheRecords) {
     view(fixture_bytes());
     struct Case {
