@@ -23,6 +23,25 @@ tmux_keys Escape
 expect_exit 255
 tmux_stop
 
+# Del and Ctrl-K from the terminal edit the name, which opens as typed.
+head -c 600 "$SECVIEW_BUILD/demo.dat" >file.dat
+tmux_start edit 80 25 "$SECVIEW_BUILD/secview"
+tmux_wait_for "Enter the file to be displayed:" || tmux_fail "no file prompt"
+tmux_type "nofile.dat"
+tmux_keys Enter
+tmux_wait_for "File Not Found" || tmux_fail "no open error"
+tmux_keys x
+tmux_wait_gone "File Not Found" || tmux_fail "message stayed"
+tmux_keys DC DC Right Right Right Right C-k
+tmux_wait_row 10 "         Enter the file to be displayed:  file" || tmux_fail "Del, Ctrl-K did not edit"
+tmux_type ".dat"
+tmux_keys Enter
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "file.dat did not open"
+expect_at 19 3 "FILE: file.dat  MODE: EBCDIC"
+tmux_keys Escape
+expect_exit 0
+tmux_stop
+
 # A name with ESC [ 2 J in it: the screen must not be cleared by it and the
 # byte shows as the CP437 glyph for 1Bh.
 name=$(printf 'a\033[2Jb.dat')
