@@ -70,7 +70,7 @@ int run_secview(int argc, const char* const* argv) {
     build_ebcdic_table();
     if (argc >= 1) set_viewed_name(argv[0]);
     if (argc >= 2) {
-        set_path(files.report_path, argv[1]);
+        set_path(files.report_name, argv[1]);
         files.report_dest = 2;
     }
     const bool unattended = platform::backend().unattended();

@@ -128,7 +128,7 @@ void show_no_records() {
 
 // Creates the report file under its whole name.
 int16_t create_report_file() {
-    return dos_create(files.report_path);
+    return dos_create(files.report_name);
 }
 
 // The run once the report file, if any, is there (report, or -1 for the

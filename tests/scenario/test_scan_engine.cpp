@@ -253,7 +253,7 @@ TEST_F(ScanEngine, EveryErrorShowsItsMessageWaitsAndFails) {
         const char* name;
         int16_t dest;
         int64_t first;
-        std::string report_path;
+        std::string report_name;
         void (*inject)();
         const char* message;
         bool beep_first;
@@ -284,7 +284,7 @@ TEST_F(ScanEngine, EveryErrorShowsItsMessageWaitsAndFails) {
         platform::set_printer(&printer);
         std::remove(report.c_str());
         view(fixture_bytes());
-        set_report_name(c.report_path.empty() ? report : c.report_path);
+        set_report_name(c.report_name.empty() ? report : c.report_name);
         files.report_dest = c.dest;
         BeepWatcher watcher;
         if (c.inject) c.inject();

@@ -53,7 +53,7 @@ inline void close_viewed() {
 
 inline void set_report_name(const std::string& path) {
     ASSERT_LE(path.size(), static_cast<size_t>(NAME_PATH_MAX));
-    set_path(files.report_path, path.c_str());
+    set_path(files.report_name, path.c_str());
 }
 
 inline std::string hex2(unsigned v) {
