@@ -2,11 +2,21 @@
 # Rows and columns are 1-based; texts are compared as characters (UTF-8).
 export LC_ALL=C.UTF-8
 
+# The checks below wait up to 5 seconds for what they expect: the program may
+# still be drawing what the keys just sent asked for, more so on a busy machine.
+VIEWER_TRIES=50
+
 # expect_row N TEXT: row N is TEXT (trailing blanks ignored).
 expect_row() {
-    local got
-    got=$(tmux_row "$1" | sed 's/ *$//')
-    [ "$got" = "$2" ] || tmux_fail "row $1 is '$got', wanted '$2'"
+    local tries=$VIEWER_TRIES got
+    while :; do
+        got=$(tmux_row "$1" | sed 's/ *$//')
+        [ "$got" = "$2" ] && return 0
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || break
+        sleep 0.1
+    done
+    tmux_fail "row $1 is '$got', wanted '$2'"
 }
 
 # expect_row_soon N PREFIX: row N starts with PREFIX within 5 seconds.
@@ -23,18 +33,30 @@ expect_row_soon() {
 
 # expect_at ROW COL TEXT: TEXT stands at (ROW, COL).
 expect_at() {
-    local row
-    row=$(tmux_row "$1")
-    row="$row$(printf '%80s' '')"
-    local got=${row:$(($2 - 1)):${#3}}
-    [ "$got" = "$3" ] || tmux_fail "($1, $2) is '$got', wanted '$3'"
+    local tries=$VIEWER_TRIES row got
+    while :; do
+        row=$(tmux_row "$1")
+        row="$row$(printf '%80s' '')"
+        got=${row:$(($2 - 1)):${#3}}
+        [ "$got" = "$3" ] && return 0
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || break
+        sleep 0.1
+    done
+    tmux_fail "($1, $2) is '$got', wanted '$3'"
 }
 
 # expect_cursor ROW COL
 expect_cursor() {
-    local pos
-    pos=$(tmux_cmd display-message -p '#{cursor_y},#{cursor_x}')
-    [ "$pos" = "$(($1 - 1)),$(($2 - 1))" ] || tmux_fail "cursor at $pos (0-based), wanted ($1, $2)"
+    local tries=$VIEWER_TRIES pos
+    while :; do
+        pos=$(tmux_cmd display-message -p '#{cursor_y},#{cursor_x}')
+        [ "$pos" = "$(($1 - 1)),$(($2 - 1))" ] && return 0
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || break
+        sleep 0.1
+    done
+    tmux_fail "cursor at $pos (0-based), wanted ($1, $2)"
 }
 
 # expect_exit STATUS: the program ends within 5 seconds with STATUS.
