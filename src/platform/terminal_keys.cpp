@@ -74,13 +74,9 @@ PcKey byte(uint8_t b) {
     return k;
 }
 
-// The PC's Alt codes of the typewriter keys.
+// The PC's Alt codes of the keys that can come with Alt here: Backspace, Enter
+// and the keypad's characters, each from an Esc before the key's own sequence.
 uint8_t alt_scan(char32_t c) {
-    static constexpr char kRows[] = "qwertyuiop\0\0\0\0asdfghjkl\0\0\0\0\0zxcvbnm";
-    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-    if (c >= 'a' && c <= 'z')
-        for (int i = 0; i < int(sizeof kRows); ++i)
-            if (kRows[i] == char(c)) return uint8_t(16 + i);
     if (c >= '1' && c <= '9') return uint8_t(120 + (c - '1'));
     switch (c) {
         case '0':
@@ -92,13 +88,9 @@ uint8_t alt_scan(char32_t c) {
         case 8:
         case 127:
             return 14;
-        case 9:
-            return 165;
         case 10:
         case 13:
             return 28;
-        case 27:
-            return 1;
         default:
             return 0;
     }
@@ -342,10 +334,10 @@ Parse parse_escape(const KeyEvent* s, int count, bool complete) {
     if (s[0].is_code) return {1, with_alt(key_from_name(s[0].name))};
     switch (s[0].ch) {
         case '[':
-            if (count == 1) return {complete ? 1 : -1, character('[', kAlt)};
+            if (count == 1) return {complete ? 1 : -1, Key{}};  // a cut sequence
             return parse_csi(s, count, complete);
         case 'O':
-            if (count == 1) return {complete ? 1 : -1, character('O', kAlt)};
+            if (count == 1) return {complete ? 1 : -1, Key{}};
             return parse_ss3(s, count, complete);
         case 27: {
             // Esc Esc: Alt with a key whose sequence begins with Esc, or two Esc keys.
@@ -355,7 +347,10 @@ Parse parse_escape(const KeyEvent* s, int count, bool complete) {
             return {1 + rest.used, with_alt(rest.key)};
         }
         default:
-            return {1, character(s[0].ch, kAlt)};
+            // No key sequence begins so: the program has no Alt-letter keys, so
+            // this is the Esc key, and what follows a key of its own (Esc typed
+            // while the program was busy, then another key).
+            return {0, character(27)};
     }
 }
 

@@ -33,9 +33,11 @@ PcKey pc_key_from_code_name(const char* name);
 // may still belong to it; complete says no more will come, so -1 is not an
 // answer then. No events at all is the Esc key. Sequences that curses left
 // undecoded (xterm's CSI and SS3 keys with modifiers, the Linux console's
-// function keys) are decoded here; an Esc before a key means Alt; sequences
-// that mean nothing to the PC are swallowed whole and give len 0. Alt with a
-// key gives the PC's Alt code (Alt-F4 0 107, Alt-X 0 45) where it had one.
+// function keys) are decoded here; sequences that mean nothing to the PC are
+// swallowed whole and give len 0. An Esc before a key's own sequence means Alt
+// with that key (Alt-F4 0 107). An Esc before anything else is the Esc key
+// alone (used 0), and what follows is a key of its own: the program has no
+// Alt-letter keys, and an Esc typed while it was busy must stay an Esc.
 struct EscapeResult {
     int used = 0;
     PcKey key;

@@ -150,11 +150,8 @@ TEST(TerminalKeys, CompleteEscapeSequences) {
         {"[Z", 2, "0 15"},         // Shift-Tab
         {"OM", 2, "13"},           // keypad Enter
         {"Ox", 2, "56"},           // keypad 8
-        {"x", 1, "0 45"},          // Alt-X
-        {"X", 1, "0 45"},          // Alt-Shift-X
-        {"1", 1, "0 120"},         // Alt-1
-        {"\r", 1, "0 28"},         // Alt-Enter
-        {"!", 1, ""},              // Alt-! has no PC code
+        {"\033Ox", 3, "0 127"},    // Alt with keypad 8's own sequence
+        {"\033OM", 3, "0 28"},     // Alt with keypad Enter's
         {"[200~", 5, ""},          // bracketed paste start: swallowed
         {"[M", 2, ""},             // a mouse report's start: swallowed
         {"[99~", 4, ""},           // unknown key
@@ -167,6 +164,24 @@ TEST(TerminalKeys, CompleteEscapeSequences) {
         const EscapeResult r = decode_escape(ev.data(), int(ev.size()), true);
         EXPECT_EQ(r.used, c.used);
         EXPECT_EQ(show(r.key), c.bytes);
+    }
+}
+
+// Esc typed while the program was busy, and another key after it: both reach
+// the program in one burst. No key sequence begins with that key, so it is the
+// Esc key, and the other key is read next on its own; there are no Alt-letter
+// keys.
+TEST(TerminalKeys, EscBeforeAnOrdinaryKeyIsTheEscKey) {
+    const char* bursts[] = {"y",  "Y",  "x",    "n",   "1",     "!",      " ",
+                            "\r", "\t", "\x7f", "yes", "\033y", "\033x[A"};
+    for (const char* text : bursts) {
+        SCOPED_TRACE(testing::Message() << "ESC " << text);
+        const std::vector<KeyEvent> ev = chars(text);
+        for (bool complete : {false, true}) {
+            const EscapeResult r = decode_escape(ev.data(), int(ev.size()), complete);
+            EXPECT_EQ(r.used, 0) << "what follows the Esc is left for later";
+            EXPECT_EQ(show(r.key), "27");
+        }
     }
 }
 
@@ -197,7 +212,7 @@ TEST(TerminalKeys, UnfinishedSequencesWaitOrAreDropped) {
         const EscapeResult done = decode_escape(ev.data(), int(ev.size()), true);
         EXPECT_GE(done.used, 0);
         if (text[0] == '[' || text[0] == 'O') {
-            EXPECT_NE(show(done.key), "27") << "a cut sequence is no Esc key";
+            EXPECT_EQ(show(done.key), "") << "a cut sequence is no key at all";
         }
     }
 }
