@@ -14,13 +14,17 @@ struct DosDate {
 };
 
 class Backend {
-public:
+  public:
     // DOS 0Bh: is a key waiting? A terminal back-end shows the screen first.
     virtual bool key_waiting() = 0;
     // DOS 08h: one byte without echo; blocks until there is one. An extended key
     // arrives as 0 followed by its PC scan code.
     virtual uint8_t read_key() = 0;
     virtual void bell() = 0;
+    // Brings the user's screen up to date with video memory. Called before
+    // anything that may take a while without asking for a key (the printer, a
+    // long read), so that the screen never shows an older state meanwhile.
+    virtual void present() {}
     virtual DosTime time() = 0;
     virtual DosDate date() = 0;
     // True when nobody is there to answer: messages go to stderr and
@@ -29,7 +33,7 @@ public:
     // One message line for an unattended run.
     virtual void report(const char* line) { (void)line; }
 
-protected:
+  protected:
     ~Backend() = default;
 };
 

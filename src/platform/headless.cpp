@@ -97,6 +97,11 @@ void HeadlessBackend::push_bytes(const char* bytes) {
     for (; *bytes; ++bytes) push_key(static_cast<uint8_t>(*bytes));
 }
 
+void HeadlessBackend::present() {
+    ++presents_;
+    presented_ = video();
+}
+
 void HeadlessBackend::report(const char* line) {
     std::fprintf(stderr, "%s\n", line);
 }
@@ -109,6 +114,8 @@ void HeadlessBackend::reset() {
     observer_ = nullptr;
     observer_context_ = nullptr;
     beeps_ = 0;
+    presents_ = 0;
+    presented_ = VideoMemory{};
     unattended_ = false;
     time_ = DosTime{};
     date_ = DosDate{};

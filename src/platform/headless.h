@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/video.h"
 
 namespace platform {
 
@@ -14,6 +15,8 @@ class HeadlessBackend final : public Backend {
     bool key_waiting() override;
     uint8_t read_key() override;
     void bell() override { ++beeps_; }
+    // Keeps a copy of the screen as it was presented.
+    void present() override;
     DosTime time() override { return time_; }
     DosDate date() override { return date_; }
     bool unattended() override { return unattended_; }
@@ -28,12 +31,15 @@ class HeadlessBackend final : public Backend {
     void push_pause();
     size_t pending() const { return count_; }
     int beeps() const { return beeps_; }
+    // How often the screen was presented, and the latest picture.
+    int presents() const { return presents_; }
+    const VideoMemory& presented() const { return presented_; }
     void set_clock(DosDate d, DosTime t) {
         date_ = d;
         time_ = t;
     }
     void set_unattended(bool on) { unattended_ = on; }
-    // Clears keys, beeps, clock, mode and observer.
+    // Clears keys, beeps, presents, clock, mode and observer.
     void reset();
     // Called each time a key byte is read, before it is handed over: tests use it
     // to see the screen as it stood while the program waited.
@@ -52,6 +58,8 @@ class HeadlessBackend final : public Backend {
     // asking is waiting for a key that can never come.
     size_t idle_polls_ = 0;
     int beeps_ = 0;
+    int presents_ = 0;
+    VideoMemory presented_{};
     bool unattended_ = false;
     static constexpr size_t kPauses = 64;
     uint64_t pauses_[kPauses] = {};  // positions in the stream of bytes read

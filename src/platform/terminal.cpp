@@ -75,6 +75,7 @@ class TerminalBackend final : public Backend {
     bool key_waiting() override;
     uint8_t read_key() override;
     void bell() override;
+    void present() override;
     DosTime time() override;
     DosDate date() override;
 
@@ -84,7 +85,6 @@ class TerminalBackend final : public Backend {
     void take_input(int timeout_ms);
     void take_escape();
     void deliver(const PcKey& key);
-    void present();
     void print_last_screen();
 
     SCREEN* screen_ = nullptr;
@@ -228,7 +228,7 @@ void TerminalBackend::deliver(const PcKey& key) {
 }
 
 // Esc and what came with it in one burst: a key sequence curses did not know,
-// Alt with a key, or the Esc key alone.
+// Alt with a key's sequence, or the Esc key alone.
 void TerminalBackend::take_escape() {
     KeyEvent after[16];
     int count = 0;

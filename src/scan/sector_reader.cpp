@@ -1,6 +1,7 @@
 #include "scan/sector_reader.h"
 
 #include "dos/dos.h"
+#include "platform/backend.h"
 #include "scan/record_walk.h"
 
 void SectorReader::begin(int16_t handle, int64_t sectors) {
@@ -15,6 +16,8 @@ void SectorReader::begin(int16_t handle, int64_t sectors) {
 void SectorReader::fill() {
     used_ = pos_ = 0;
     int32_t want = bytes_left_ < kBlockSize ? static_cast<int32_t>(bytes_left_) : kBlockSize;
+    // A block of a slow file may take a while: the screen is up to date first.
+    platform::backend().present();
     // Reads until the block is full: a short read is the end of the file only
     // when the next read gives nothing.
     while (used_ < want) {

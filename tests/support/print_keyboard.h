@@ -36,6 +36,7 @@ class AnsweringUser final : public platform::Backend {
         return platform::headless().read_key();
     }
     void bell() override { platform::headless().bell(); }
+    void present() override { platform::headless().present(); }
     platform::DosTime time() override { return platform::headless().time(); }
     platform::DosDate date() override { return platform::headless().date(); }
 
