@@ -8,14 +8,20 @@ namespace platform {
 constexpr uint8_t kPrinterOk = 0x90;  // selected, not busy
 
 class PrinterPort {
-public:
+  public:
     // Sends len bytes. *sent is the number that reached the printer before the
     // first fault; the result is that fault's status, or kPrinterOk when all went.
     virtual uint8_t send(const uint8_t* data, int len, int* sent) = 0;
     // Ends the current print job (a print run or a scan report), however it ended.
-    virtual void end_job() {}
+    // kPrinterOk once the job is handed over; a time-out status when the
+    // destination has not finished with it within the port's time-out. The job
+    // then stays open: end_job again waits again, cancel_job gives it up.
+    virtual uint8_t end_job() { return kPrinterOk; }
+    // Gives up the current job at once, whatever state it is in: what the
+    // destination has not finished with is dropped.
+    virtual void cancel_job() {}
 
-protected:
+  protected:
     ~PrinterPort() = default;
 };
 

@@ -22,8 +22,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kDefaultFile = "secview.prn";
-int g_stall_limit_ms = 20000;
-constexpr int kSpoolerStartLimitMs = 5000;
+constexpr int kDefaultTimeOutMs = 5000;
 
 int64_t now_ms() {
     timespec ts{};
@@ -73,12 +72,20 @@ class EnvironmentPrinter final : public PrinterPort {
         return status;
     }
 
-    void end_job() override { close_destination(); }
+    uint8_t end_job() override {
+        if (kind_ == Destination::Spooler && !spooler_finish(&spooler_, time_out_ms_))
+            return kPrinterTimeOut;
+        close_destination();
+        return kPrinterOk;
+    }
+
+    void cancel_job() override { close_destination(); }
 
   private:
     uint8_t open_destination() {
         const char* name = std::getenv("SECVIEW_PRINTER");
         if (!name || !*name) name = kDefaultFile;
+        time_out_ms_ = printer_time_out_ms();
         if (name[0] == '|') {
             if (spooler_start(name + 1, &spooler_) != 0) return kPrinterIoError;
             fd_ = spooler_.fd;
@@ -101,10 +108,12 @@ class EnvironmentPrinter final : public PrinterPort {
     // A spooler that cannot do its work (no such command, no such queue, no
     // scheduler) usually ends before it reads anything; the bytes would sit in the
     // pipe and the listing would be lost unseen. So the first line of a job counts
-    // as printed only once the spooler has begun to read it.
+    // as printed only once the spooler has begun to read it. One that has read
+    // nothing within the time-out is a time-out; it is ended, so that the retry
+    // starts the command afresh and no byte of the line goes out twice.
     uint8_t wait_for_spooler(int* sent) {
         int written = *sent;
-        int64_t deadline = now_ms() + kSpoolerStartLimitMs;
+        int64_t deadline = now_ms() + time_out_ms_;
         for (;;) {
             int unread = spooler_unread(&spooler_);
             if (unread < written) break;
@@ -113,8 +122,11 @@ class EnvironmentPrinter final : public PrinterPort {
                 close_destination();
                 return kPrinterIoError;
             }
-            // Still starting up: go on, and let a later write find out.
-            if (now_ms() >= deadline) break;
+            if (now_ms() >= deadline) {
+                *sent = 0;
+                close_destination();
+                return kPrinterTimeOut;
+            }
             timespec pause{0, 2 * 1000 * 1000};
             nanosleep(&pause, nullptr);
         }
@@ -122,9 +134,11 @@ class EnvironmentPrinter final : public PrinterPort {
         return kPrinterOk;
     }
 
+    // Closes what is open. A spooler that is still running is ended: it has
+    // failed, or the job is given up.
     void close_destination() {
         if (kind_ == Destination::Spooler) {
-            spooler_finish(&spooler_);
+            spooler_kill(&spooler_);
         } else if (kind_ != Destination::None) {
             close(fd_);
         }
@@ -142,12 +156,12 @@ class EnvironmentPrinter final : public PrinterPort {
 
     uint8_t write_all(const uint8_t* data, int len, int* sent) {
         int done = 0;
-        int64_t deadline = now_ms() + g_stall_limit_ms;
+        int64_t deadline = now_ms() + time_out_ms_;
         while (done < len) {
             ssize_t n = write(fd_, data + done, static_cast<size_t>(len - done));
             if (n > 0) {
                 done += static_cast<int>(n);
-                deadline = now_ms() + g_stall_limit_ms;
+                deadline = now_ms() + time_out_ms_;
                 continue;
             }
             int err = n == 0 ? EIO : errno;
@@ -176,6 +190,7 @@ class EnvironmentPrinter final : public PrinterPort {
     int fd_ = -1;
     Spooler spooler_;
     bool spooler_reading_ = false;
+    int time_out_ms_ = kDefaultTimeOutMs;
 };
 
 EnvironmentPrinter g_environment_printer;
@@ -192,8 +207,15 @@ PrinterPort& printer() {
 void set_printer(PrinterPort* p) {
     g_active = p;
 }
-void set_printer_stall_limit(int milliseconds) {
-    g_stall_limit_ms = milliseconds;
+
+int printer_time_out_ms() {
+    const char* text = std::getenv("SECVIEW_PRINTER_TIMEOUT");
+    if (!text || !*text) return kDefaultTimeOutMs;
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (*end != 0 || !(seconds > 0) || seconds > 86400) return kDefaultTimeOutMs;
+    const int ms = static_cast<int>(seconds * 1000);
+    return ms < 1 ? 1 : ms;
 }
 
 }  // namespace platform

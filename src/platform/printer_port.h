@@ -8,6 +8,12 @@
 //   a char device    written directly; the lp driver's status is read where it
 //                    answers (LPGETSTATUS)
 //   any other path   a file, appended to
+//
+// No wait on the destination lasts longer than the port's time-out,
+// SECVIEW_PRINTER_TIMEOUT seconds (five unless set): a destination that takes no
+// byte for that long, a spooler that reads nothing of the first line, and a
+// spooler that has not ended that long after its input was closed all give the
+// time-out status.
 #pragma once
 #include <cstdint>
 
@@ -28,13 +34,13 @@ uint8_t printer_status_for_errno(int err);
 // the driver shows no fault.
 uint8_t printer_status_for_lp(int lp_status);
 
-// The port that writes to SECVIEW_PRINTER's destination. The variable is read when
-// a job starts (its first send); end_job closes the destination, so the next job
-// may go elsewhere.
+// The port that writes to SECVIEW_PRINTER's destination. The variables are read
+// when a job starts (its first send); end_job closes the destination, so the next
+// job may go elsewhere. cancel_job kills a spooler that is still running.
 PrinterPort& environment_printer();
 
-// How long a destination may take no byte before the send gives up with a
-// time-out (milliseconds). Tests shorten it.
-void set_printer_stall_limit(int milliseconds);
+// The port's time-out in milliseconds as SECVIEW_PRINTER_TIMEOUT gives it now:
+// a number of seconds above 0 and up to a day, else the five seconds.
+int printer_time_out_ms();
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +13,15 @@ namespace platform {
 
 namespace {
 
+// Spoolers that were killed but had not gone yet when they were given up.
+constexpr int kLeftovers = 16;
+pid_t g_leftovers[kLeftovers] = {};
+int g_leftover_count = 0;
+
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void run_command(int read_end, const char* command) {
     signal(SIGPIPE, SIG_DFL);
+    setpgid(0, 0);
     dup2(read_end, STDIN_FILENO);
     int null_fd = open("/dev/null", O_WRONLY);
     if (null_fd >= 0) {
@@ -26,9 +33,46 @@ namespace {
     _exit(127);
 }
 
+bool reaped(pid_t pid) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    while (r < 0 && errno == EINTR) r = waitpid(pid, &status, WNOHANG);
+    return r != 0;  // ended, or not ours to wait for any more
+}
+
+void pause_ms(int ms) {
+    timespec pause{0, ms * 1000L * 1000L};
+    nanosleep(&pause, nullptr);
+}
+
+// Waits up to timeout_ms for pid to end, looking every few milliseconds.
+bool reaped_within(pid_t pid, int timeout_ms) {
+    for (int waited = 0;; waited += 5) {
+        if (reaped(pid)) return true;
+        if (waited >= timeout_ms) return false;
+        pause_ms(5);
+    }
+}
+
+void reap_leftovers() {
+    for (int i = 0; i < g_leftover_count;) {
+        if (reaped(g_leftovers[i])) {
+            g_leftovers[i] = g_leftovers[--g_leftover_count];
+        } else {
+            ++i;
+        }
+    }
+}
+
+void close_input(Spooler* spooler) {
+    if (spooler->fd >= 0) close(spooler->fd);
+    spooler->fd = -1;
+}
+
 }  // namespace
 
 int spooler_start(const char* command, Spooler* spooler) {
+    reap_leftovers();
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return errno;
     pid_t pid = fork();
@@ -39,6 +83,8 @@ int spooler_start(const char* command, Spooler* spooler) {
         return err;
     }
     if (pid == 0) run_command(ends[0], command);
+    // Also here, so that the group exists whichever side runs first.
+    setpgid(pid, pid);
     close(ends[0]);
     fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     spooler->fd = ends[1];
@@ -54,20 +100,27 @@ int spooler_unread(const Spooler* spooler) {
 
 bool spooler_ended(Spooler* spooler) {
     if (spooler->pid < 0) return true;
-    int status = 0;
-    if (waitpid(spooler->pid, &status, WNOHANG) == 0) return false;
+    if (!reaped(spooler->pid)) return false;
     spooler->pid = -1;
     return true;
 }
 
-void spooler_finish(Spooler* spooler) {
-    if (spooler->fd >= 0) close(spooler->fd);
-    spooler->fd = -1;
-    if (spooler->pid >= 0) {
-        int status = 0;
-        while (waitpid(spooler->pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+bool spooler_finish(Spooler* spooler, int timeout_ms) {
+    close_input(spooler);
+    if (spooler->pid < 0) return true;
+    if (!reaped_within(spooler->pid, timeout_ms)) return false;
+    spooler->pid = -1;
+    return true;
+}
+
+void spooler_kill(Spooler* spooler) {
+    close_input(spooler);
+    if (spooler->pid < 0) return;
+    // The group first, then the command itself in case it left the group.
+    kill(-spooler->pid, SIGKILL);
+    kill(spooler->pid, SIGKILL);
+    if (!reaped_within(spooler->pid, 2000) && g_leftover_count < kLeftovers)
+        g_leftovers[g_leftover_count++] = spooler->pid;
     spooler->pid = -1;
 }
 

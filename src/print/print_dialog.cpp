@@ -11,7 +11,6 @@
 #include "core/startup.h"
 #include "dos/dos.h"
 #include "platform/backend.h"
-#include "platform/printer.h"
 #include "print/printer_output.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
@@ -25,16 +24,6 @@ constexpr int kSectorsPerPage = 3;
 struct Range {
     int64_t first = 0;
     int64_t last = 0;
-};
-
-// A print job lasts from the first line of a run to its end, whichever way the
-// run ends; the port closes the job (a spooler gets one job per run).
-class PrintJob {
-  public:
-    PrintJob() = default;
-    PrintJob(const PrintJob&) = delete;
-    PrintJob& operator=(const PrintJob&) = delete;
-    ~PrintJob() { platform::printer().end_job(); }
 };
 
 void draw_dialog_box() {
@@ -187,7 +176,6 @@ bool read_sector(int64_t sector) {
 }
 
 void print_run(Range range) {
-    PrintJob job;
     std::snprintf(print_out.line_buf, sizeof print_out.line_buf,
                   "FILE: %s  MODE: ", files.file_name);
     if (print_line() != 0) return;
@@ -207,5 +195,8 @@ void print_dialog() {
     Range range;
     if (!ask_range(&range)) return;
     if (!paper_prompt()) return;
+    // One print job from the first line of the run to its end, whichever way the
+    // run ends (a spooler gets one job per run).
     print_run(range);
+    end_print_job();
 }

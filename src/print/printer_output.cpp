@@ -1,10 +1,12 @@
 // The one path for printed lines: prn_puts sends a text to printer 0 and turns its
 // status into a result code; print_line adds the fault dialog and reads the keys
-// typed meanwhile, so that Esc voids the listing after the current line.
+// typed meanwhile, so that Esc voids the listing after the current line;
+// end_print_job ends a job with the same dialog when the printer is slow to finish.
 #include "print/printer_output.h"
 
 #include <cstring>
 
+#include "core/browser.h"
 #include "platform/backend.h"
 #include "platform/printer.h"
 #include "screen/prompts.h"
@@ -18,7 +20,9 @@ constexpr uint8_t kKeyEsc = 27;
 
 // The dialog at the bottom of the screen. Returns when a key is pending, or with
 // the key it had to read to wait for one (a back-end that blocks in its read).
+// It covers the browser's menu, which is drawn again on the way back.
 int show_fault_dialog(int16_t code) {
+    browser.menu_drawn = 0;
     clear_window(20, 2, 24, 78);
     set_cursor(22, 15);
     set_rendition_pair(0, 1);
@@ -38,6 +42,18 @@ int show_fault_dialog(int16_t code) {
     clear_window(20, 2, 24, 78);
     set_rendition_pair(0, settings.background_rendition);
     return key;
+}
+
+// The dialog for a fault, if there is one, then the keys typed meanwhile.
+// Returns 1 when an Esc among them voids the output.
+int16_t answer_fault(int16_t code) {
+    platform::Backend& keyboard = platform::backend();
+    int16_t voided = 0;
+    if (code != 0 && show_fault_dialog(code) == kKeyEsc) voided = 1;
+    while (keyboard.key_waiting()) {
+        if (keyboard.read_key() == kKeyEsc) voided = 1;
+    }
+    return voided;
 }
 
 }  // namespace
@@ -69,20 +85,34 @@ const char* printer_message(int16_t code) {
 int16_t prn_puts(const char* text) {
     int len = static_cast<int>(std::strlen(text));
     if (len == 0) return 0;
+    // The printer may keep the program waiting: the screen shows the state of
+    // things first.
+    platform::backend().present();
     int sent = 0;
     uint8_t status = platform::printer().send(reinterpret_cast<const uint8_t*>(text), len, &sent);
     return printer_status_code(status);
 }
 
 int16_t print_line() {
-    platform::Backend& keyboard = platform::backend();
     for (;;) {
         int16_t code = prn_puts(print_out.line_buf);
-        int16_t voided = 0;
-        if (code != 0 && show_fault_dialog(code) == kKeyEsc) voided = 1;
-        while (keyboard.key_waiting()) {
-            if (keyboard.read_key() == kKeyEsc) voided = 1;
-        }
+        int16_t voided = answer_fault(code);
+        // A report voided at a fault is given up at the printer too: a spooler
+        // that stopped taking bytes is not waited for again.
+        if (voided && code != 0) platform::printer().cancel_job();
         if (code == 0 || voided) return voided;
+    }
+}
+
+int16_t end_print_job() {
+    platform::Backend& screen = platform::backend();
+    for (;;) {
+        screen.present();
+        int16_t code = printer_status_code(platform::printer().end_job());
+        if (code == 0) return 0;
+        if (answer_fault(code)) {
+            platform::printer().cancel_job();
+            return 1;
+        }
     }
 }

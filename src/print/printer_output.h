@@ -16,3 +16,7 @@ int16_t printer_status_code(uint8_t status);
 const char* printer_message(int16_t code);
 // Sends print_out.line_buf. Returns 1 when the user voided the output, else 0.
 int16_t print_line();
+// Ends the print job at the printer. A printer that does not finish with it in
+// time brings up the fault dialog: any key but Esc waits again, Esc gives the
+// job up. Returns 1 when the user gave it up, else 0.
+int16_t end_print_job();

@@ -11,7 +11,6 @@
 #include "core/hex_text.h"
 #include "core/startup.h"
 #include "dos/dos.h"
-#include "platform/printer.h"
 #include "print/printer_output.h"
 #include "scan/record_walk.h"
 #include "scan/report_file.h"
@@ -189,7 +188,7 @@ int run_scan(int64_t first, int64_t last, char* argument, int16_t offset) {
         show_write_error();
         rc = 1;
     }
-    if (!to_file) platform::printer().end_job();
+    if (!to_file) end_print_job();
     files.report_dest = 0;
     return rc;
 }

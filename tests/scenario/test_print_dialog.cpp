@@ -35,9 +35,19 @@ class RunPrinter final : public platform::PrinterPort {
     std::function<void()> act;
     int fault_at = -1;  // the send (1-based) that meets a fault
     uint8_t fault = 0;
+    // At the first send: the screen in video memory, and what the back-end had
+    // presented to the user by then.
+    platform::VideoMemory screen_at_first{};
+    platform::VideoMemory presented_at_first{};
+    int presents_at_first = -1;
 
     uint8_t send(const uint8_t* data, int len, int* sent) override {
         ++sends_;
+        if (sends_ == 1) {
+            screen_at_first = platform::video();
+            presented_at_first = platform::headless().presented();
+            presents_at_first = platform::headless().presents();
+        }
         if (sends_ == fault_at) {
             *sent = 0;
             return fault;
@@ -47,7 +57,10 @@ class RunPrinter final : public platform::PrinterPort {
         if (sends_ == act_after && act) act();
         return platform::kPrinterOk;
     }
-    void end_job() override { ++jobs_ended; }
+    uint8_t end_job() override {
+        ++jobs_ended;
+        return platform::kPrinterOk;
+    }
     std::string bytes() const { return print_listing::join(lines); }
 
   private:
@@ -55,7 +68,17 @@ class RunPrinter final : public platform::PrinterPort {
 };
 
 constexpr int kEsc = 27, kEnter = 13;
-constexpr int kF3 = 1061, kF5 = 1063, kF6 = 1064;
+constexpr int kF3 = 1061, kF5 = 1063, kF6 = 1064, kF7 = 1065;
+
+std::string text_at(const platform::VideoMemory& v, int row, int col, size_t len) {
+    std::string s;
+    for (size_t i = 0; i < len; ++i) s += static_cast<char>(v.cells[row - 1][col - 1 + i].ch);
+    return s;
+}
+
+bool same_cells(const platform::VideoMemory& a, const platform::VideoMemory& b) {
+    return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
+}
 
 class PrintDialog : public ::testing::Test {
   protected:
@@ -212,6 +235,17 @@ TEST_F(PrintDialog, DialogTexts) {
     EXPECT_EQ(attr_at(16, 23) & 0x0F, 0x02) << "green";
 }
 
+TEST_F(PrintDialog, ScreenIsPresentedBeforeTheFirstLineIsSent) {
+    open_file(twenty_sectors(), 2);
+    keys({kF6, 'x'});
+    print_dialog();
+    ASSERT_GT(printer.presents_at_first, 0) << "nothing was presented before the printer";
+    const platform::VideoMemory& shown = printer.presented_at_first;
+    EXPECT_TRUE(same_cells(shown, printer.screen_at_first)) << "an older screen was shown";
+    EXPECT_EQ(text_at(shown, 14, 28, 18), "Print in Progress ");
+    EXPECT_EQ(text_at(shown, 16, 23, 23), "Esc to Cancel Printing ");
+}
+
 TEST_F(PrintDialog, FormFeedsBeforeThe4thAnd7thSectorOnly) {
     open_file(twenty_sectors(), 0);
     keys({'0', '0', '0', '2', '0', '0', '0', '8', 'x'});
@@ -352,6 +386,33 @@ TEST_F(PrintDialog, SeekErrorShowsTheDosErrorCode) {
     EXPECT_EQ(message, "Error Reading File FFFD");
     EXPECT_TRUE(user.at_wait[0].cells[18][53].attr & 0x80) << "blinking";
     EXPECT_EQ(beeps(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program: F7 and F6 on the main screen, a printer fault on the first
+// line answered with Esc, then Esc to leave.
+TEST(PrintFromTheBrowser, MenuIsDrawnAgainAfterAFaultDialog) {
+    fresh_state();
+    MemoryPrinter port;
+    port.faults = {0x01};
+    platform::set_printer(&port);
+    std::string path = write_file("mf.dat", pattern_bytes(4 * 256));
+    // The pauses keep each Esc for the wait it answers.
+    keys({kF7, kF6, 'x', KEY_PAUSE, kEsc, KEY_PAUSE, kEsc});
+    const char* argv[] = {path.c_str()};
+    EXPECT_EQ(run_secview(1, argv), 0);
+    platform::set_printer(nullptr);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(beeps(), 1) << "one fault dialog";
+    EXPECT_EQ(port.bytes, "") << "the listing was voided";
+    EXPECT_EQ(row_text(21, 3, 24), "Enter Sector Number or") << screen_dump();
+    EXPECT_EQ(row_text(22, 32, 45), "F2 Change Data");
+    EXPECT_EQ(row_text(23, 68, 78), "F4 Rcd Prnt");
+    EXPECT_EQ(char_at(20, 1), 0xDA);
+    EXPECT_EQ(char_at(24, 80), 0xD9);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/printer.h"
 
 class MemoryPrinter final : public platform::PrinterPort {
-public:
+  public:
     // Faults to report, one per send that meets them: each fault is reported on the
     // first byte of a send, with nothing of it accepted.
     std::deque<uint8_t> faults;
@@ -28,5 +28,8 @@ public:
         *sent = len;
         return platform::kPrinterOk;
     }
-    void end_job() override { ++jobs_ended; }
+    uint8_t end_job() override {
+        ++jobs_ended;
+        return platform::kPrinterOk;
+    }
 };

@@ -29,6 +29,10 @@ class ScriptedPrinter final : public platform::PrinterPort {
     std::deque<Answer> answers;
     std::string bytes;
     int sends = 0;
+    // Statuses of end_job, one per call; kPrinterOk once used up.
+    std::deque<uint8_t> end_answers;
+    int ends = 0;
+    int cancels = 0;
 
     uint8_t send(const uint8_t* data, int len, int* sent) override {
         ++sends;
@@ -42,6 +46,14 @@ class ScriptedPrinter final : public platform::PrinterPort {
         *sent = n;
         return a.status;
     }
+    uint8_t end_job() override {
+        ++ends;
+        if (end_answers.empty()) return platform::kPrinterOk;
+        uint8_t status = end_answers.front();
+        end_answers.pop_front();
+        return status;
+    }
+    void cancel_job() override { ++cancels; }
 };
 
 class PrinterOutput : public ::testing::Test {
@@ -262,6 +274,69 @@ TEST_F(PrinterOutput, LineBufferIsLeftAsItWas) {
     EXPECT_EQ(print_line(), 0);
     EXPECT_EQ(port.bytes, "\fFORM FEED AND TEXT\n");
     EXPECT_EQ(std::memcmp(before, print_out.line_buf, sizeof before), 0);
+}
+
+TEST_F(PrinterOutput, JobIsGivenUpAtThePrinterOnlyWhenVoidedAtAFault) {
+    struct Case {
+        const char* name;
+        std::deque<ScriptedPrinter::Answer> answers;
+        std::initializer_list<int> user;   // the answers to the dialog
+        std::initializer_list<int> typed;  // keys typed while the line prints
+        int16_t result;
+        int cancels;
+    };
+    const Case cases[] = {
+        {"Esc at a time-out", {{0x01, 0}}, {27}, {}, 1, 1},
+        {"Esc at an I/O error", {{0x08, 0}}, {27}, {}, 1, 1},
+        {"retry at a time-out", {{0x01, 0}}, {'r'}, {}, 0, 0},
+        {"Esc while the line prints", {}, {}, {27}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_state();
+        port = ScriptedPrinter{};
+        port.answers = c.answers;
+        set_line("X\n");
+        keys(c.typed);
+        AnsweringUser user(c.user);
+        EXPECT_EQ(print_line(), c.result);
+        EXPECT_EQ(port.cancels, c.cancels);
+        EXPECT_EQ(port.ends, 0);
+        EXPECT_TRUE(user.answered_all());
+    }
+}
+
+TEST_F(PrinterOutput, JobThatDoesNotEndInTimeBringsUpTheDialog) {
+    struct Case {
+        const char* name;
+        std::deque<uint8_t> end_answers;
+        std::initializer_list<int> user;
+        int16_t result;
+        int ends, cancels;
+    };
+    const Case cases[] = {
+        {"ends at once", {}, {}, 0, 1, 0},
+        {"Esc gives it up", {0x01}, {27}, 1, 1, 1},
+        {"a key waits again, then it ends", {0x01, 0x01}, {'r', 1080}, 0, 3, 0},
+        {"a key waits again, then Esc", {0x01, 0x01}, {'r', 27}, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_state();
+        port = ScriptedPrinter{};
+        port.end_answers = c.end_answers;
+        AnsweringUser user(c.user);
+        EXPECT_EQ(end_print_job(), c.result);
+        EXPECT_EQ(port.ends, c.ends);
+        EXPECT_EQ(port.cancels, c.cancels);
+        EXPECT_TRUE(user.answered_all());
+        ASSERT_EQ(user.at_wait.size(), c.user.size());
+        for (const platform::VideoMemory& shown : user.at_wait) {
+            EXPECT_EQ(at(shown, 22, 15, 23), kTimeOut);
+            EXPECT_EQ(at(shown, 21, 42, 31), "Press Esc to Void the report or");
+        }
+        EXPECT_EQ(beeps(), static_cast<int>(c.user.size()));
+    }
 }
 
 TEST_F(PrinterOutput, UnattendedFaultVoidsInsteadOfWaiting) {

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -67,13 +69,14 @@ class PrinterPort : public ::testing::Test {
         const char* old = std::getenv("SECVIEW_PRINTER");
         had_old_ = old != nullptr;
         if (old) old_ = old;
+        unsetenv("SECVIEW_PRINTER_TIMEOUT");
         platform::set_printer(nullptr);
         dir_ = temp_path("port-" + std::to_string(++counter_));
         mkdir(dir_.c_str(), 0700);
     }
     void TearDown() override {
-        port().end_job();
-        platform::set_printer_stall_limit(20000);
+        port().cancel_job();
+        unsetenv("SECVIEW_PRINTER_TIMEOUT");
         if (had_old_) {
             setenv("SECVIEW_PRINTER", old_.c_str(), 1);
         } else {
@@ -83,6 +86,7 @@ class PrinterPort : public ::testing::Test {
 
     static platform::PrinterPort& port() { return platform::environment_printer(); }
     static void destination(const std::string& d) { setenv("SECVIEW_PRINTER", d.c_str(), 1); }
+    static void time_out(const char* seconds) { setenv("SECVIEW_PRINTER_TIMEOUT", seconds, 1); }
     static uint8_t send(const std::string& text, int* sent = nullptr) {
         int n = -1;
         uint8_t status = port().send(reinterpret_cast<const uint8_t*>(text.data()),
@@ -197,7 +201,7 @@ TEST_F(PrinterPort, StalledDestinationTimesOut) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
     ASSERT_GE(reader, 0);
-    platform::set_printer_stall_limit(200);
+    time_out("0.2");
     destination(fifo);
     int sent = -1;
     EXPECT_EQ(send(std::string(1 << 20, 'x'), &sent), kPrinterTimeOut);
@@ -276,6 +280,94 @@ TEST_F(PrinterPort, SpoolerStartsAgainOnTheTryAfterItEnded) {
     EXPECT_EQ(send("retried line\n"), kPrinterOk);
     port().end_job();
     EXPECT_EQ(contents(out), "retried line\n");
+}
+
+// The processes this test process has started and not reaped: running ones and
+// zombies alike.
+std::string child_processes() {
+    std::string all;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream in(task.path() / "children");
+        std::string pids;
+        std::getline(in, pids);
+        all += pids;
+    }
+    return all;
+}
+
+// Waits (up to 5 s) until the file holds exactly text.
+bool file_becomes(const std::string& path, const std::string& text) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        std::vector<uint8_t> b = read_file(path);
+        if (std::string(b.begin(), b.end()) == text) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+TEST(PrinterPortTimeOut, ComesFromTheEnvironmentInSeconds) {
+    const struct {
+        const char* value;  // nullptr: unset
+        int ms;
+    } cases[] = {
+        {nullptr, 5000}, {"", 5000},    {"2", 2000},         {"0.25", 250}, {"30", 30000},
+        {"0", 5000},     {"-1", 5000},  {"abc", 5000},       {"2s", 5000},  {"1e9", 5000},
+        {"nan", 5000},   {"0.0001", 1}, {"86400", 86400000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        if (c.value) {
+            setenv("SECVIEW_PRINTER_TIMEOUT", c.value, 1);
+        } else {
+            unsetenv("SECVIEW_PRINTER_TIMEOUT");
+        }
+        EXPECT_EQ(platform::printer_time_out_ms(), c.ms);
+    }
+    unsetenv("SECVIEW_PRINTER_TIMEOUT");
+}
+
+TEST_F(PrinterPort, SpoolerThatReadsNothingIsATimeOutAndIsEnded) {
+    time_out("0.2");
+    destination("|sleep 1000");
+    int sent = -1;
+    EXPECT_EQ(send("FILE: x  MODE: ", &sent), kPrinterTimeOut);
+    EXPECT_EQ(sent, 0) << "nothing was read, so nothing counts as printed";
+    EXPECT_EQ(child_processes(), "") << "the spooler was left running or unreaped";
+    // The retry starts the command afresh.
+    std::string out = dir_ + "/retried";
+    destination("|cat > " + out);
+    EXPECT_EQ(send("FILE: x  MODE: ", &sent), kPrinterOk);
+    EXPECT_EQ(port().end_job(), kPrinterOk);
+    EXPECT_EQ(contents(out), "FILE: x  MODE: ");
+}
+
+TEST_F(PrinterPort, SpoolerThatDoesNotEndIsATimeOutUntilGivenUp) {
+    time_out("0.2");
+    std::string out = dir_ + "/read";
+    destination("|cat > " + out + "; sleep 1000");
+    EXPECT_EQ(send("a line\n"), kPrinterOk);
+    EXPECT_EQ(port().end_job(), kPrinterTimeOut);
+    EXPECT_EQ(port().end_job(), kPrinterTimeOut) << "waiting again meets the same spooler";
+    EXPECT_TRUE(file_becomes(out, "a line\n"));
+    EXPECT_NE(child_processes(), "");
+    port().cancel_job();
+    EXPECT_EQ(child_processes(), "") << "the spooler was left running or unreaped";
+    // The next job is a new one.
+    destination("|cat >> " + out);
+    EXPECT_EQ(send("next\n"), kPrinterOk);
+    EXPECT_EQ(port().end_job(), kPrinterOk);
+    EXPECT_EQ(contents(out), "a line\nnext\n");
+}
+
+TEST_F(PrinterPort, SpoolerThatEndsInTimeEndsTheJob) {
+    time_out("5");
+    std::string out = dir_ + "/ended";
+    destination("|cat > " + out);
+    EXPECT_EQ(send("all\n"), kPrinterOk);
+    EXPECT_EQ(port().end_job(), kPrinterOk);
+    EXPECT_EQ(contents(out), "all\n");
+    EXPECT_EQ(child_processes(), "");
 }
 
 TEST_F(PrinterPort, SpoolerOutputStaysOffTheTerminal) {
