@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Printing to a spooler that keeps the program waiting, in the real program:
+# a spooler that reads nothing and one that never ends both bring up the
+# time-out dialog after the port's time-out (SECVIEW_PRINTER_TIMEOUT, short
+# here); Esc voids, the main menu comes back and no child process is left,
+# running or unreaped. Esc while a slow spooler starts, with a letter typed
+# just after it, still cancels the listing.
+source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
+source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/secview-waits.XXXXXX")
+cleanup() {
+    tmux_stop
+    rm -rf "$work"
+}
+start() {
+    tmux_start "$@"
+    trap cleanup EXIT
+}
+expected_listing() { "$SECVIEW_BUILD/tests/print_expected_listing" demo.dat demo.dat "$@"; }
+
+# The program's pid: the one child of the shell that runs it in the pane.
+program_pid() { ps -o pid= --ppid "$(tmux_pane_pid)" | tr -d ' ' | head -1; }
+# The program's own child processes, one "pid stat command" per line.
+children() { ps -o pid=,stat=,args= --ppid "$1"; }
+
+# Waits (up to 5 s) until the program has no child process at all.
+expect_no_children() {
+    local tries=50
+    while [ $tries -gt 0 ]; do
+        [ -z "$(children "$1")" ] && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    echo "children of $1:" >&2
+    children "$1" >&2
+    tmux_fail "the spooler was left behind (a Z in the stat column is a zombie)"
+}
+
+# Waits (up to 5 s) until file $1 has $2 lines.
+wait_for_lines() {
+    local tries=50
+    while [ $tries -gt 0 ]; do
+        [ "$(wc -l <"$1")" = "$2" ] && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    tmux_fail "$1 has $(wc -l <"$1") lines, wanted $2"
+}
+
+# Waits (up to 10 s) until the printer file holds exactly the bytes of $1.
+wait_for_bytes() {
+    local tries=100
+    while [ $tries -gt 0 ]; do
+        cmp -s "$1" "$work/out.prn" && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    cmp "$1" "$work/out.prn"
+    tmux_fail "the spooler's output differs from what was expected"
+}
+
+print_current_sector() {
+    tmux_keys F7
+    tmux_wait_for "Enter first sector to print:" || tmux_fail "no print dialog"
+    tmux_keys F6
+    tmux_wait_for "Position the Paper" || tmux_fail "no paper prompt"
+    tmux_type x
+}
+
+cp "$SECVIEW_BUILD/demo.dat" "$work/demo.dat" || exit 1
+cd "$work" || exit 1
+: >"$work/starts"
+
+# A spooler that never reads: the time-out dialog, a retry that starts the
+# spooler afresh and meets the same fault, Esc to void.
+start never 80 25 env SECVIEW_PRINTER_TIMEOUT=0.5 \
+    SECVIEW_PRINTER="|echo started >> $work/starts; sleep 1000" \
+    "$SECVIEW_BUILD/secview" demo.dat
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
+pid=$(program_pid)
+[ -n "$pid" ] || tmux_fail "no program pid"
+print_current_sector
+tmux_wait_for "PRINTER TIME OUT" 10 || tmux_fail "no time-out dialog for a spooler that never reads"
+expect_at 22 15 "PRINTER TIME OUT       "
+expect_at 21 42 "Press Esc to Void the report or"
+expect_at 23 42 "Press any other key to retry"
+wait_for_lines "$work/starts" 1
+expect_no_children "$pid"
+tmux_type r
+wait_for_lines "$work/starts" 2
+tmux_wait_for "PRINTER TIME OUT" 10 || tmux_fail "the retry did not bring the dialog back"
+tmux_keys Escape
+tmux_wait_gone "PRINTER TIME OUT" || tmux_fail "Esc did not void"
+tmux_wait_gone "Print in Progress" || tmux_fail "the browser did not come back"
+# The dialog covered the menu: it is drawn again at once.
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "the menu was not drawn again"
+expect_at 21 3 "Enter Sector Number or"
+expect_no_children "$pid"
+tmux_keys Down
+expect_row_soon 3 "000100"
+tmux_stop
+
+# A spooler that reads the whole listing and then does not end: the job's end
+# waits the time-out, then the dialog; Esc ends the spooler.
+start noend 80 25 env SECVIEW_PRINTER_TIMEOUT=0.5 \
+    SECVIEW_PRINTER="|cat > $work/out.prn; sleep 1000" \
+    "$SECVIEW_BUILD/secview" demo.dat
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
+pid=$(program_pid)
+[ -n "$pid" ] || tmux_fail "no program pid"
+print_current_sector
+tmux_wait_for "PRINTER TIME OUT" 10 || tmux_fail "no time-out dialog for a spooler that does not end"
+expected_listing 0 0 >"$work/expected"
+wait_for_bytes "$work/expected"
+[ -n "$(children "$pid")" ] || tmux_fail "the spooler should still be running behind the dialog"
+tmux_keys Escape
+tmux_wait_gone "PRINTER TIME OUT" || tmux_fail "Esc did not let the user go on"
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "the menu was not drawn again"
+expect_no_children "$pid"
+tmux_keys Down
+expect_row_soon 3 "000100"
+tmux_stop
+
+# Esc while a slow spooler starts, and y a moment later, before the program
+# reads the keyboard again: Esc, then y; the listing stops after its first line.
+rm -f "$work/out.prn"
+start escy 80 25 env SECVIEW_PRINTER="|sleep 2; cat > $work/out.prn" \
+    "$SECVIEW_BUILD/secview" demo.dat
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
+print_current_sector
+tmux_wait_for "Print in Progress" || tmux_fail "the screen was not up to date while printing"
+tmux_keys Escape
+sleep 0.2
+tmux_type y
+tmux_wait_gone "Print in Progress" 15 || tmux_fail "the browser did not come back"
+first=$(expected_listing 0 0 | head -n 1)
+printf '%s' "${first%EBCDIC}" >"$work/expected"
+wait_for_bytes "$work/expected"
+expect_row_soon 3 "000000"
+echo "PASS: printer waits are bounded, visible and can be left with Esc"
