@@ -32,6 +32,10 @@ constexpr int DOS_SEEK_CUR = 1;
 constexpr int DOS_SEEK_END = 2;
 
 // Each returns -1 on failure.
+// Creates name, or empties it, for writing only: the handle is never read, so a
+// FIFO or a pipe (/dev/stdout) has the program as its writer alone and ends when
+// its reader goes (EPIPE, never SIGPIPE). A FIFO without a reader is refused
+// (drive not ready) rather than waited for.
 int16_t dos_create(const char* name);
 // Mode: only the low byte counts (0 read, 1 write, 2 read and write). A file that
 // can be read but not written opens read-only for mode 2; writes to it then fail
@@ -42,5 +46,13 @@ int16_t dos_close(int16_t handle);
 int32_t dos_read(int16_t handle, void* buffer, uint32_t count);
 int32_t dos_write(int16_t handle, const void* buffer, uint32_t count);
 int64_t dos_lseek(int16_t handle, int64_t offset, int method);
+// Puts the data written through handle on the device (fdatasync): 0, or -1 with
+// dos_error set as for a failed write (EIO a write fault).
+int16_t dos_sync(int16_t handle);
+
 // True when the handle was opened read-only (mode 0, or the fallback of mode 2).
 bool dos_read_only(int16_t handle);
+// True when name (links followed) is the file open on handle: the same device and
+// inode. False when name is another file, or no file at all. dos_error is left
+// as it was.
+bool dos_same_file(int16_t handle, const char* name);

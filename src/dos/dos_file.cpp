@@ -2,6 +2,7 @@
 // crit_error, and leaves in dos_error the code of its own outcome: 0, a DOS error
 // code, or a critical-error value, which is also kept in crit_error.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,14 @@ int16_t finish_open(int fd, DosOp op) {
     return static_cast<int16_t>(fd);
 }
 
+// A report written to a pipe whose reader has gone gets EPIPE from its write,
+// which is shown like any write error, instead of the signal that ends the program.
+void ignore_sigpipe() {
+    static bool done = false;
+    if (!done) signal(SIGPIPE, SIG_IGN);
+    done = true;
+}
+
 size_t transfer_size(uint32_t count) {
     return count > INT32_MAX ? INT32_MAX : count;
 }
@@ -111,8 +120,9 @@ int16_t dos_create(const char* name) {
     if (name == nullptr) name = "";
     if (int err = dos_take_injected_errno(DosOp::Create))
         return fail_open(err, DosOp::Create, name);
+    ignore_sigpipe();
     int err = 0;
-    int fd = open_fd(name, O_RDWR | O_CREAT | O_TRUNC, &err);
+    int fd = open_fd(name, O_WRONLY | O_CREAT | O_TRUNC, &err);
     if (fd < 0) return fail_open(err, DosOp::Create, name);
     return finish_open(fd, DosOp::Create);
 }
@@ -198,8 +208,32 @@ int64_t dos_lseek(int16_t handle, int64_t offset, int method) {
     return static_cast<int64_t>(pos);
 }
 
+int16_t dos_sync(int16_t handle) {
+    dos_enter();
+    if (handle < kFirstHandle) return fail_code(DOS_INVALID_HANDLE);
+    int err = dos_take_injected_errno(DosOp::Sync);
+    if (err == 0) {
+        int rc;
+        do {
+            rc = fdatasync(handle);
+        } while (rc < 0 && errno == EINTR);
+        err = rc < 0 ? errno : 0;
+    }
+    // EINVAL: a file that the system cannot sync (sysfs) keeps no data back to
+    // put on the device.
+    if (err != 0 && err != EINVAL) return fail(err, DosOp::Sync);
+    return 0;
+}
+
 bool dos_read_only(int16_t handle) {
     if (handle < kFirstHandle) return false;
     int flags = fcntl(handle, F_GETFL);
     return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
+}
+
+bool dos_same_file(int16_t handle, const char* name) {
+    if (handle < kFirstHandle || name == nullptr) return false;
+    struct stat open_file, named;
+    if (fstat(handle, &open_file) != 0 || stat(name, &named) != 0) return false;
+    return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
 }

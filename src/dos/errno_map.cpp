@@ -9,7 +9,8 @@
 //   EROFS                       -1 disk is write-protected (critical)
 //   ENXIO, ENODEV, ENOMEDIUM    -3 drive not ready (critical)
 //   EIO                         -12 read fault on a read, -11 write fault on a
-//                               write, -13 general failure otherwise (critical)
+//                               write or a sync, -13 general failure otherwise
+//                               (critical)
 //   ENOSPC, EDQUOT on a write    0: a full disk is a short write, not an error
 //   anything else               31 (1Fh) general failure, which callers show as
 //                               "General Error"
@@ -51,7 +52,7 @@ int16_t dos_code_for_errno(int err, DosOp op, bool dir_exists) {
             return CRIT_DRIVE_NOT_READY;
         case EIO:
             if (op == DosOp::Read) return CRIT_READ_FAULT;
-            if (op == DosOp::Write) return CRIT_WRITE_FAULT;
+            if (op == DosOp::Write || op == DosOp::Sync) return CRIT_WRITE_FAULT;
             return CRIT_GENERAL_FAILURE;
         case ENOSPC:
         case EDQUOT:

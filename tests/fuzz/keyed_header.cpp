@@ -87,9 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The header, cut short when the length byte says so, to reach the read error.
     const size_t file_size = header[0] == 0xEE ? header[1] % kHeader : kHeader;
-    const int16_t h = dos_create(file_path());
-    if (h < 0) fail("cannot create the test file");
-    dos_write(h, header, static_cast<uint32_t>(file_size));
+    const int16_t made = dos_create(file_path());
+    if (made < 0) fail("cannot create the test file");
+    dos_write(made, header, static_cast<uint32_t>(file_size));
+    dos_close(made);
+    const int16_t h = dos_open(file_path(), DOS_OPEN_READ_WRITE);
+    if (h < 0) fail("cannot open the test file");
     files.file_handle = h;
     std::memcpy(keyed_state.key_buf, old_key, kKeyBuf);
 

@@ -42,10 +42,15 @@ TEST(DosErrnoMap, MapsEveryKnownErrno) {
         {EIO, DosOp::Create, true, CRIT_GENERAL_FAILURE},
         {EIO, DosOp::Close, true, CRIT_GENERAL_FAILURE},
         {EIO, DosOp::Seek, true, CRIT_GENERAL_FAILURE},
+        // A sync that fails lost written data: a write fault.
+        {EIO, DosOp::Sync, true, CRIT_WRITE_FAULT},
         // A full disk on a write is a short write, not an error.
         {ENOSPC, DosOp::Write, true, 0},
         {EDQUOT, DosOp::Write, true, 0},
         {ENOSPC, DosOp::Create, true, 31},
+        // A sync has no count to come back short: a full disk is an error there.
+        {ENOSPC, DosOp::Sync, true, 31},
+        {EDQUOT, DosOp::Sync, true, 31},
         // Everything else: general failure.
         {ESPIPE, DosOp::Seek, true, 31},
         {EINVAL, DosOp::Seek, true, 31},

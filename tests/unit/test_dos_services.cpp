@@ -135,7 +135,7 @@ TEST_F(DosServices, SeekFromEndGivesLength) {
 }
 
 TEST_F(DosServices, OffsetsBeyondFourGiB) {
-    int16_t h = dos_create(temp_path("sparse").c_str());
+    int16_t h = open_rw(write_file("sparse", {}));
     ASSERT_GT(h, 2);
     const int64_t far = (int64_t{5} << 30) + 17;
     EXPECT_EQ(dos_lseek(h, far, DOS_SEEK_SET), far);
@@ -176,7 +176,7 @@ TEST_F(DosServices, TransfersAreNotCutAt16Bits) {
     dos_close(h);
 }
 
-TEST_F(DosServices, CreateTruncatesAndGivesReadWriteHandle) {
+TEST_F(DosServices, CreateTruncatesAndGivesWriteOnlyHandle) {
     const std::string file = write_file("victim", pattern_bytes(500));
     int16_t h = dos_create(file.c_str());
     ASSERT_GT(h, 2);
@@ -184,10 +184,86 @@ TEST_F(DosServices, CreateTruncatesAndGivesReadWriteHandle) {
     EXPECT_EQ(dos_lseek(h, 0, DOS_SEEK_END), 0);
     EXPECT_EQ(dos_write(h, "abc", 3), 3);
     EXPECT_EQ(dos_lseek(h, 0, DOS_SEEK_SET), 0);
+    // The report is never read back: the handle refuses it.
     char back[4] = {};
-    EXPECT_EQ(dos_read(h, back, 3), 3);
-    EXPECT_STREQ(back, "abc");
+    EXPECT_EQ(dos_read(h, back, 3), -1);
+    EXPECT_EQ(dos_state.dos_error, DOS_ACCESS_DENIED);
     dos_close(h);
+    EXPECT_EQ(read_file(file), (std::vector<uint8_t>{'a', 'b', 'c'}));
+}
+
+// A FIFO is only written: with a reader the bytes reach it, without one the
+// create is refused at once instead of waiting (or of being its own reader).
+TEST_F(DosServices, CreateOnAFifoWritesToItsReader) {
+    const std::string fifo = temp_path("report.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(dos_create(fifo.c_str()), -1);
+    EXPECT_EQ(dos_state.dos_error, CRIT_DRIVE_NOT_READY);
+
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    int16_t h = dos_create(fifo.c_str());
+    ASSERT_GT(h, 2);
+    EXPECT_EQ(dos_write(h, "0102\r\n", 6), 6);
+    char got[8] = {};
+    EXPECT_EQ(read(reader, got, sizeof got), 6);
+    EXPECT_STREQ(got, "0102\r\n");
+    // Once the reader has gone, a write fails with an error code; the program
+    // is not ended by SIGPIPE.
+    close(reader);
+    EXPECT_EQ(dos_write(h, "03", 2), -1);
+    EXPECT_NE(dos_state.dos_error, 0);
+    dos_close(h);
+}
+
+TEST_F(DosServices, SameFileFollowsLinksAndTellsOtherFilesApart) {
+    const std::string file = write_file("viewed", pattern_bytes(300));
+    const std::string other = write_file("other", pattern_bytes(300));
+    const std::string sym = temp_path("viewed.sym");
+    const std::string hard = temp_path("viewed.hard");
+    ASSERT_EQ(symlink(file.c_str(), sym.c_str()), 0);
+    ASSERT_EQ(link(file.c_str(), hard.c_str()), 0);
+    int16_t h = open_rw(file);
+    const struct {
+        std::string name;
+        bool same;
+    } cases[] = {
+        {file, true},        {sym, true},
+        {hard, true},        {temp_path("./viewed"), true},
+        {other, false},      {temp_path("no-such-file"), false},
+        {temp_dir(), false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dos_inject_errno(DosOp::Read, EIO);  // dos_error set by a failed read
+        dos_read(h, nullptr, 0);
+        EXPECT_EQ(dos_same_file(h, c.name.c_str()), c.same);
+        EXPECT_EQ(dos_state.dos_error, CRIT_READ_FAULT) << "dos_error left as it was";
+    }
+    EXPECT_FALSE(dos_same_file(h, nullptr));
+    EXPECT_FALSE(dos_same_file(-1, file.c_str()));
+    // Renamed over, or deleted: the name no longer names the open file.
+    ASSERT_EQ(rename(other.c_str(), file.c_str()), 0);
+    EXPECT_FALSE(dos_same_file(h, file.c_str()));
+    EXPECT_TRUE(dos_same_file(h, hard.c_str()));
+    ASSERT_EQ(unlink(hard.c_str()), 0);
+    EXPECT_FALSE(dos_same_file(h, hard.c_str()));
+    dos_close(h);
+}
+
+TEST_F(DosServices, SyncPutsWrittenDataOnTheDevice) {
+    int16_t h = open_rw(write_file("synced", pattern_bytes(300)));
+    EXPECT_EQ(dos_write(h, "abc", 3), 3);
+    EXPECT_EQ(dos_sync(h), 0);
+    EXPECT_EQ(dos_state.dos_error, 0);
+    // A file the system cannot sync keeps nothing back: no error.
+    dos_inject_errno(DosOp::Sync, EINVAL);
+    EXPECT_EQ(dos_sync(h), 0);
+    EXPECT_EQ(dos_state.dos_error, 0);
+    dos_close(h);
+    EXPECT_EQ(dos_sync(h), -1);
+    EXPECT_EQ(dos_state.dos_error, DOS_INVALID_HANDLE);
+    EXPECT_EQ(dos_sync(1), -1) << "the terminal's streams are never handles";
 }
 
 TEST_F(DosServices, AccessModes) {
@@ -288,6 +364,8 @@ TEST_F(DosServices, InjectedFaultsByService) {
         {DosOp::Read, EIO, CRIT_READ_FAULT},        {DosOp::Read, ENODEV, CRIT_DRIVE_NOT_READY},
         {DosOp::Write, EIO, CRIT_WRITE_FAULT},      {DosOp::Write, EROFS, CRIT_WRITE_PROTECTED},
         {DosOp::Seek, EIO, CRIT_GENERAL_FAILURE},   {DosOp::Seek, ESPIPE, 31},
+        {DosOp::Sync, EIO, CRIT_WRITE_FAULT},       {DosOp::Sync, ENOSPC, 31},
+        {DosOp::Sync, EROFS, CRIT_WRITE_PROTECTED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "op " << static_cast<int>(c.op) << " errno " << c.err);
@@ -308,6 +386,9 @@ TEST_F(DosServices, InjectedFaultsByService) {
                 break;
             case DosOp::Seek:
                 result = dos_lseek(h, 100, DOS_SEEK_SET);
+                break;
+            case DosOp::Sync:
+                result = dos_sync(h);
                 break;
             case DosOp::Close:
                 break;
