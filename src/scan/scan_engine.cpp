@@ -125,11 +125,6 @@ void show_no_records() {
     press_any_letter();
 }
 
-// Creates the report file under its whole name.
-int16_t create_report_file() {
-    return dos_create(files.report_name);
-}
-
 // The run once the report file, if any, is there (report, or -1 for the
 // printer). Returns 0 when it ran to its end, 1 after a message or a voided
 // report.
@@ -177,8 +172,12 @@ int scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, i
 int run_scan(int64_t first, int64_t last, char* argument, int16_t offset) {
     const bool to_file = files.report_dest != 0;
     int rc = 1;
-    const int16_t report = to_file ? create_report_file() : -1;
-    if (to_file && report < 0) {
+    int16_t report = -1;
+    // Creating the report empties it: a name that is the viewed file (itself, or
+    // a link to it) would empty the file being scanned, so nothing is created.
+    if (to_file && dos_same_file(files.file_handle, files.report_name)) {
+        show_report_is_viewed_file();
+    } else if (to_file && (report = dos_create(files.report_name)) < 0) {
         show_scan_error("Error Creating File - ");
     } else {
         rc = scan_and_list(first, last, argument, offset, report);

@@ -3,30 +3,41 @@
 #include <cstdint>
 
 #include "dos/dos.h"
+#include "platform/backend.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
 namespace {
 
-void write_message(const char* text) {
+void write_message(const char* text, int16_t code) {
     set_cursor(settings.msg_row, settings.msg_col);
     set_rendition(5);
-    screen_printf("%s%04X", text,
-                  static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
+    screen_printf("%s%04X", text, static_cast<unsigned>(static_cast<uint16_t>(code)));
     set_rendition(0);
 }
 
 }  // namespace
 
 void show_scan_error(const char* text) {
-    write_message(text);
+    write_message(text, dos_state.dos_error);
     beep(1);
     press_any_letter();
 }
 
 void show_write_error() {
     beep(1);
-    write_message("Error on write ");
+    write_message("Error on write ", dos_state.dos_error);
+    press_any_letter();
+}
+
+void show_report_is_viewed_file() {
+    write_message("Error Creating File - ", DOS_ACCESS_DENIED);
+    beep(1);
+    platform::Backend& backend = platform::backend();
+    if (backend.unattended()) {
+        backend.report("Error Creating File - 0005: the report would overwrite the viewed file");
+        return;
+    }
     press_any_letter();
 }

@@ -6,3 +6,6 @@
 void show_scan_error(const char* text);
 // "Error on write ": the beep comes before the message.
 void show_write_error();
+// "Error Creating File - 0005" (access denied) when the report's name is the
+// viewed file's; unattended, the line on stderr says so in words.
+void show_report_is_viewed_file();

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Batch reports that must never harm the viewed file or hang: a report name that
+# is the viewed file (itself, a link, another path) creates nothing and exits 1;
+# a report to a pipe, /dev/stdout or a FIFO is only written, so it ends when its
+# reader goes and a reader gets exactly the bytes of a report file.
+# `timeout` only turns a hang into a failure; nothing here is timed.
+set -u
+
+: "${SECVIEW_BUILD:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build}"
+SECVIEW="$SECVIEW_BUILD/secview"
+[ -x "$SECVIEW" ] || { echo "FAIL: $SECVIEW is not built"; exit 1; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/secview-report-safety.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 1
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# --- the fixture: 2,048 sectors of one 254-byte record each ------------------
+# Its report (about 1 MB) is far larger than a pipe holds.
+{
+    printf '\376'
+    head -c 255 /dev/zero | tr '\0' 'A'
+} >view.dat
+for _ in $(seq 11); do cat view.dat view.dat >twice.dat && mv twice.dat view.dat; done
+cp view.dat original.dat
+mkdir sub
+
+timeout 60 "$SECVIEW" view.dat real.rep </dev/null >/dev/null 2>err.txt
+rc=$?
+[ "$rc" = 0 ] && [ -s real.rep ] || fail "the plain report: status $rc ($(cat err.txt))"
+
+# --- a report name that is the viewed file ------------------------------------
+ln -s view.dat sym.rep
+ln view.dat hard.rep
+ln -s sym.rep sym2.rep
+viewed_line='Error Creating File - 0005: the report would overwrite the viewed file'
+while IFS='|' read -r what report; do
+    timeout 60 "$SECVIEW" view.dat "$report" </dev/null >out.txt 2>err.txt
+    rc=$?
+    [ "$rc" = 1 ] || fail "$what: exit status $rc, expected 1"
+    printf '%s\n' "$viewed_line" | cmp -s - err.txt ||
+        fail "$what: stderr was [$(cat err.txt)], expected [$viewed_line]"
+    [ ! -s out.txt ] || fail "$what: wrote to stdout"
+    cmp -s view.dat original.dat || fail "$what: the viewed file was changed"
+    cp original.dat view.dat
+done <<'EOF'
+the file itself|view.dat
+the file by another path|sub/../view.dat
+a symbolic link to it|sym.rep
+a link to a link to it|sym2.rep
+a hard link to it|hard.rep
+EOF
+[ -L sym.rep ] && [ "$(stat -c %h view.dat)" = 2 ] || fail "a link was replaced"
+
+# --- a pipe: the run ends when its reader goes --------------------------------
+# The write after head has gone fails (EPIPE, 1Fh): the message and status 1.
+timeout 60 "$SECVIEW" view.dat /dev/stdout </dev/null 2>err.txt | head -c 100 >head.txt
+rc=${PIPESTATUS[0]}
+[ "$rc" = 1 ] || fail "/dev/stdout | head: exit status $rc, expected 1 (124 is a hang)"
+printf 'Error on write 001F\n' | cmp -s - err.txt ||
+    fail "/dev/stdout | head: stderr was [$(cat err.txt)]"
+head -c 100 real.rep | cmp -s - head.txt || fail "/dev/stdout | head: not the report's bytes"
+
+# A pipe read to its end gets the whole report.
+timeout 60 "$SECVIEW" view.dat /dev/stdout </dev/null 2>err.txt | cat >piped.rep
+rc=${PIPESTATUS[0]}
+[ "$rc" = 0 ] || fail "/dev/stdout | cat: exit status $rc ($(cat err.txt))"
+cmp -s real.rep piped.rep || fail "/dev/stdout | cat: not the bytes of a report file"
+
+# --- /dev/stdout sent to a file -------------------------------------------------
+timeout 60 "$SECVIEW" view.dat /dev/stdout </dev/null >stdout.rep 2>err.txt
+rc=$?
+[ "$rc" = 0 ] || fail "/dev/stdout > file: exit status $rc ($(cat err.txt))"
+cmp -s real.rep stdout.rep || fail "/dev/stdout > file: not the bytes of a report file"
+
+# --- a FIFO -------------------------------------------------------------------
+mkfifo report.fifo
+# With a reader: the reader has the FIFO open (without waiting for a writer)
+# before the run starts, and reads until the program closes it.
+timeout 60 perl -MFcntl -e '
+    sysopen(my $f, $ARGV[0], O_RDONLY | O_NONBLOCK) or die "open: $!";
+    open(my $ready, ">", $ARGV[1]) or die; close $ready;
+    fcntl($f, F_SETFL, fcntl($f, F_GETFL, 0) & ~O_NONBLOCK) or die;
+    my $in = ""; vec($in, fileno($f), 1) = 1;
+    select($in, undef, undef, undef);
+    binmode STDOUT;
+    while (sysread($f, my $buf, 65536)) { print $buf }
+' report.fifo reader.ready >fifo.rep &
+reader=$!
+for _ in $(seq 600); do [ -e reader.ready ] && break; sleep 0.05; done
+[ -e reader.ready ] || fail "FIFO: the reader did not start"
+timeout 60 "$SECVIEW" view.dat report.fifo </dev/null >/dev/null 2>err.txt
+rc=$?
+wait "$reader"
+[ "$rc" = 0 ] || fail "FIFO with a reader: exit status $rc ($(cat err.txt))"
+cmp -s real.rep fifo.rep || fail "FIFO with a reader: not the whole report"
+
+# Without a reader: refused at once (drive not ready), never waited on.
+timeout 60 "$SECVIEW" view.dat report.fifo </dev/null >/dev/null 2>err.txt
+rc=$?
+[ "$rc" = 1 ] || fail "FIFO without a reader: exit status $rc, expected 1 (124 is a hang)"
+printf 'Error Creating File - FFFD\n' | cmp -s - err.txt ||
+    fail "FIFO without a reader: stderr was [$(cat err.txt)]"
+
+cmp -s view.dat original.dat || fail "the viewed file was changed"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "PASS"
