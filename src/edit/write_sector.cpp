@@ -1,15 +1,20 @@
-// The write-back of an edited sector to the place it was read from.
+// The write-back of an edited sector to the place it was read from, in the file
+// that the name on the screen still names.
 #include "core/browser.h"
+#include "core/startup.h"
 #include "dos/dos.h"
 #include "edit/editor.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
+#include "screen/settings.h"
 
 namespace {
 
 constexpr int16_t kResultRow = 19;
 constexpr int16_t kResultCol = 54;
 constexpr int32_t kSectorSize = 256;
+// Fits the message area, from column 54 to the end of row 19.
+constexpr char kFileMoved[] = "File moved - not written";
 
 int16_t report_seek_failure() {
     show_sector_out_of_range();
@@ -29,9 +34,28 @@ int16_t report_write_failure() {
     return -1;
 }
 
+int16_t report_file_moved() {
+    beep(1);
+    set_rendition_pair(settings.error_rendition, 5);
+    set_cursor(settings.msg_row, settings.msg_col);
+    put_string(kFileMoved);
+    set_rendition(0);
+    press_any_letter();
+    return -1;
+}
+
+// True while the viewed file's name still names the file open on handle: after
+// a rename over it (mv other name) or a delete, the bytes would go to a file that
+// nobody can see any more.
+bool file_still_at_its_name(int16_t handle) {
+    return dos_same_file(handle, files.file_path);
+}
+
 }  // namespace
 
 int16_t write_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
+    if (!file_still_at_its_name(handle)) return report_file_moved();
+
     // The count is what the browser's read of this sector returned.
     const int32_t wanted = browser.sector_len > kSectorSize ? kSectorSize : browser.sector_len;
 
@@ -47,6 +71,8 @@ int16_t write_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     if (count == 0) return report_write_failure();
     const int32_t written = dos_write(handle, buffer, static_cast<uint32_t>(count));
     if (written < wanted) return report_write_failure();
+    // "SECTOR UPDATED" means the bytes are on the device.
+    if (dos_sync(handle) < 0) return report_write_failure();
 
     set_cursor(kResultRow, kResultCol);
     set_rendition(1);

@@ -164,7 +164,7 @@ TEST_F(WriteBack, AReadOnlyFileFailsAtF3AndStaysAsItWas) {
 }
 
 TEST_F(WriteBack, FailuresShowTheirMessageAndCode) {
-    enum Fault { SeekErrno, WriteErrno, ShortWrite };
+    enum Fault { SeekErrno, WriteErrno, ShortWrite, SyncErrno };
     const struct {
         const char* name;
         Fault fault;
@@ -180,6 +180,10 @@ TEST_F(WriteBack, FailuresShowTheirMessageAndCode) {
          0},
         {"a short write keeps what went out", ShortWrite, 100, "Error on write 0000", 100},
         {"a write of one byte less", ShortWrite, 255, "Error on write 0000", 255},
+        // The bytes went to the file, but are not known to be on the device.
+        {"a failed sync: the write fault FFF5h", SyncErrno, EIO, "Error on write FFF5", 256},
+        {"a sync on a full disk", SyncErrno, ENOSPC, "Error on write 001F", 256},
+        {"a sync on a write-protected disk", SyncErrno, EROFS, "Error on write FFFF", 256},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +194,7 @@ TEST_F(WriteBack, FailuresShowTheirMessageAndCode) {
         if (c.fault == SeekErrno) dos_inject_errno(DosOp::Seek, c.value);
         if (c.fault == WriteErrno) dos_inject_errno(DosOp::Write, c.value);
         if (c.fault == ShortWrite) dos_inject_short_write(c.value);
+        if (c.fault == SyncErrno) dos_inject_errno(DosOp::Sync, c.value);
         EXPECT_EQ(write_back(), -1);
         EXPECT_EQ(message(), c.text);
         EXPECT_TRUE(attr_at(19, 54) & 0x80) << "blinking";
@@ -201,6 +206,72 @@ TEST_F(WriteBack, FailuresShowTheirMessageAndCode) {
         EXPECT_EQ(keys_left(), 0u) << "the letter prompt took its key";
         EXPECT_EQ(row_text(25, 26, 54), std::string(29, ' ')) << "the prompt is wiped";
     }
+}
+
+TEST_F(WriteBack, AFileNoLongerAtItsNameIsNotWritten) {
+    enum Change { Replaced, Deleted, MovedAway };
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {
+        {"another file moved over its name", Replaced},
+        {"deleted", Deleted},
+        {"moved to another name", MovedAway},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        open_sector(pattern_bytes(kThousand, 11), 1);
+        scribble_buffer();
+        const std::vector<uint8_t> other = pattern_bytes(kThousand, 12);
+        const std::string moved = path + ".moved";
+        int changed = 0;
+        switch (c.change) {
+            case Replaced:
+                changed = rename(write_file("other", other).c_str(), path.c_str());
+                break;
+            case Deleted:
+                changed = unlink(path.c_str());
+                break;
+            case MovedAway:
+                changed = rename(path.c_str(), moved.c_str());
+                break;
+        }
+        ASSERT_EQ(changed, 0);
+
+        EXPECT_EQ(write_back(), -1);
+        EXPECT_EQ(row_text(19, 54, 80), "File moved - not written   ");
+        EXPECT_EQ(attr_at(19, 54), 0x84) << "red, blinking";
+        EXPECT_EQ(beeps(), 1);
+        EXPECT_EQ(keys_left(), 0u) << "the letter prompt took its key";
+        // Neither the open file nor the one now at the name was written.
+        std::vector<uint8_t> open_bytes(kThousand);
+        ASSERT_EQ(dos_lseek(files.file_handle, 0, DOS_SEEK_SET), 0);
+        ASSERT_EQ(dos_read(files.file_handle, open_bytes.data(), kThousand), kThousand);
+        EXPECT_EQ(open_bytes, original);
+        if (c.change == Replaced) {
+            EXPECT_EQ(read_file(path), other);
+        }
+        if (c.change == MovedAway) {
+            EXPECT_EQ(read_file(moved), original);
+        }
+        std::remove(moved.c_str());
+    }
+}
+
+TEST_F(WriteBack, AFileStillAtItsNameUnderAnotherPathIsWritten) {
+    open_sector(pattern_bytes(kThousand, 13), 1);
+    // The name on the screen is a link to the file: the same file, so written.
+    const std::string link_name = temp_path("edit-link");
+    std::remove(link_name.c_str());
+    ASSERT_EQ(symlink(path.c_str(), link_name.c_str()), 0);
+    set_viewed_name(link_name.c_str());
+    scribble_buffer();
+    EXPECT_EQ(write_back(), 0);
+    EXPECT_EQ(message(), "SECTOR UPDATED     ");
+    EXPECT_EQ(read_file(path), with_buffer_written(original, 256));
+    std::remove(link_name.c_str());
 }
 
 TEST_F(WriteBack, TheSeekMessageStandsAtTheMessageArea) {

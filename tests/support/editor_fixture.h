@@ -31,11 +31,13 @@ class EditorFixture : public ::testing::Test {
         files.file_handle = -1;
     }
 
-    // Writes the file (named after the test), opens it and reads the sector.
+    // Writes the file (named after the test), opens it as the viewed file and
+    // reads the sector. The write-back checks the file at the viewed name.
     void open_sector(const std::vector<uint8_t>& bytes, int64_t sector,
                      uint16_t mode = DOS_OPEN_READ_WRITE) {
         original = bytes;
         path = write_file(::testing::UnitTest::GetInstance()->current_test_info()->name(), bytes);
+        set_viewed_name(path.c_str());
         files.file_handle = dos_open(path.c_str(), mode);
         ASSERT_GE(files.file_handle, 0) << path;
         read_sector(sector);
