@@ -9,6 +9,7 @@
 #include "core/file_select.h"
 #include "dos/dos.h"
 #include "platform/backend.h"
+#include "platform/printer.h"
 #include "scan/scan_engine.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
@@ -52,6 +53,7 @@ bool open_viewed_file() {
         files.file_handle = -1;
         return false;
     }
+    platform::printer_protect_file(handle);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "dos/dos.h"
 #include "keyed/keyed_lookup.h"
+#include "platform/printer.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
 #include "screen/prompts.h"
@@ -36,5 +37,6 @@ void reset_all_state() {
     print_out = {};
     keyed_state = {};
     platform::reset_video();
+    platform::printer_protect_file(-1);
     build_ebcdic_table();
 }

@@ -25,6 +25,11 @@ class PrinterPort {
     ~PrinterPort() = default;
 };
 
+// The file the printer never writes into (the viewed file), given by a descriptor
+// open on it. Its identity is kept, so the descriptor may be closed later; a
+// destination that turns out to be that file gives the I/O error.
+void printer_protect_file(int fd);
+
 // The active port; the one chosen by SECVIEW_PRINTER until something else is set.
 PrinterPort& printer();
 void set_printer(PrinterPort* p);

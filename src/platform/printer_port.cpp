@@ -98,6 +98,11 @@ class EnvironmentPrinter final : public PrinterPort {
         if (std::strncmp(name, "/dev/", 5) != 0) flags |= O_CREAT;
         int fd = open(name, flags, 0666);
         if (fd < 0) return printer_status_for_errno(errno);
+        // The viewed file as printer: the open appends nothing, the listing would.
+        if (printer_protected(fd)) {
+            close(fd);
+            return kPrinterIoError;
+        }
         struct stat st {};
         bool device = fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
         fd_ = fd;

@@ -34,6 +34,9 @@ uint8_t printer_status_for_errno(int err);
 // the driver shows no fault.
 uint8_t printer_status_for_lp(int lp_status);
 
+// True when fd is open on the file given to printer_protect_file.
+bool printer_protected(int fd);
+
 // The port that writes to SECVIEW_PRINTER's destination. The variables are read
 // when a job starts (its first send); end_job closes the destination, so the next
 // job may go elsewhere. cancel_job kills a spooler that is still running.
