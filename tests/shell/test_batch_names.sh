@@ -4,19 +4,7 @@
 # file without a size is reported as an empty one.
 set -u
 
-: "${SECVIEW_BUILD:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build}"
-SECVIEW="$SECVIEW_BUILD/secview"
-[ -x "$SECVIEW" ] || { echo "FAIL: $SECVIEW is not built"; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/secview-names.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 1
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" names
 
 # Sector 0 (never scanned), then one sector holding one record; the report of
 # such a file is the record's hex digits and CR LF.

@@ -4,19 +4,7 @@
 # and ends with 0 when the scan ran to its end, 1 after an error message.
 set -u
 
-: "${SECVIEW_BUILD:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build}"
-SECVIEW="$SECVIEW_BUILD/secview"
-[ -x "$SECVIEW" ] || { echo "FAIL: $SECVIEW is not built"; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/secview-batch.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 1
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" batch
 
 # Runs secview without a terminal; sets rc, and leaves stdout and stderr in
 # out.txt and err.txt.

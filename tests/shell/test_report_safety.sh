@@ -6,19 +6,7 @@
 # `timeout` only turns a hang into a failure; nothing here is timed.
 set -u
 
-: "${SECVIEW_BUILD:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build}"
-SECVIEW="$SECVIEW_BUILD/secview"
-[ -x "$SECVIEW" ] || { echo "FAIL: $SECVIEW is not built"; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/secview-report-safety.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 1
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" report-safety
 
 # --- the fixture: 2,048 sectors of one 254-byte record each ------------------
 # Its report (about 1 MB) is far larger than a pipe holds.

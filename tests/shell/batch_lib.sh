@@ -1,0 +1,16 @@
+# The start every batch-mode shell test shares (sourced, with the scratch
+# folder's name as its argument): SECVIEW, a scratch folder WORK that is the
+# working directory and is removed on exit, and fail() to count a failed check.
+: "${SECVIEW_BUILD:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build}"
+SECVIEW="$SECVIEW_BUILD/secview"
+[ -x "$SECVIEW" ] || { echo "FAIL: $SECVIEW is not built"; exit 1; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/secview-${1:-shell}.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 1
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
