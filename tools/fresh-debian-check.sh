@@ -26,13 +26,15 @@ for tool in debootstrap git tmux chroot mount umount unshare; do
     command -v "$tool" >/dev/null ||
         { echo "fresh-debian-check: $tool is missing (apt-get install debootstrap git tmux)" >&2; exit 2; }
 done
-git -C "$repo" rev-parse --verify -q HEAD >/dev/null ||
+# What is tested: the commit at HEAD when the script starts, on its branch.
+commit=${FRESH_CHECK_COMMIT:-$(git -C "$repo" rev-parse --verify -q HEAD)} ||
     { echo "fresh-debian-check: $repo is not a git repository with a commit" >&2; exit 2; }
+branch=$(git -C "$repo" symbolic-ref --short -q HEAD) || branch=main
 
 # The mounts are made in a mount namespace of this script's own, so that they
 # can never reach the rest of the machine and vanish with it whatever happens.
 if [ -z "${FRESH_CHECK_NAMESPACE:-}" ]; then
-    FRESH_CHECK_NAMESPACE=1 exec unshare --mount --propagation private -- \
+    FRESH_CHECK_NAMESPACE=1 FRESH_CHECK_COMMIT=$commit exec unshare --mount --propagation private -- \
         bash "${BASH_SOURCE[0]}" "$repo"
 fi
 
@@ -91,7 +93,7 @@ step() {
 }
 summary() {
     echo
-    echo "fresh-debian-check of $(git -C "$repo" log -1 --format='%h %s' HEAD)"
+    echo "fresh-debian-check of $(git -C "$repo" log -1 --format='%h %s' "$commit")"
     printf '%s\n' "${results[@]}"
     echo "logs: $logs"
     if [ "$failed" = 0 ]; then echo "fresh-debian-check: PASS"; else echo "fresh-debian-check: FAIL ($failed step(s))"; fi
@@ -122,7 +124,9 @@ no_services() {
 }
 # The project as a bare repository inside the root, the "URL" to clone.
 publish_repo() {
-    git clone -q --bare --no-local "$repo" "$root/srv/secview.git"
+    git clone -q --bare --no-local "$repo" "$root/srv/secview.git" &&
+        git -C "$root/srv/secview.git" update-ref "refs/heads/$branch" "$commit" &&
+        git -C "$root/srv/secview.git" symbolic-ref HEAD "refs/heads/$branch"
 }
 
 echo "fresh-debian-check: root $root, logs $logs"
