@@ -91,11 +91,12 @@ step() {
     [ "$rc" = 0 ] || tail -n 40 "$log" | sed 's/^/    | /'
     return "$rc"
 }
+started=$(date +%s)
 summary() {
     echo
     echo "fresh-debian-check of $(git -C "$repo" log -1 --format='%h %s' "$commit")"
     printf '%s\n' "${results[@]}"
-    echo "logs: $logs"
+    echo "logs: $logs; $(($(date +%s) - started)) s in all"
     if [ "$failed" = 0 ]; then echo "fresh-debian-check: PASS"; else echo "fresh-debian-check: FAIL ($failed step(s))"; fi
 }
 abort() {
@@ -197,6 +198,13 @@ left_as_found() {
         { echo "a secview package is installed"; ok=1; }
     ls "$root"/usr/lib/cups/backend/secviewcapture* 2>/dev/null && { echo "a test backend is left"; ok=1; }
     [ -e "$root/usr/bin/secview" ] && { echo "/usr/bin/secview is left"; ok=1; }
+    # The package test's dpkg -i / dpkg -r: once in each CI run, never in make test.
+    local installs removes
+    installs=$(grep -c ' install secview:' "$root/var/log/dpkg.log")
+    removes=$(grep -c ' remove secview:' "$root/var/log/dpkg.log")
+    echo "dpkg.log: secview installed $installs times, removed $removes times"
+    [ "$installs" = 2 ] && [ "$removes" = 2 ] ||
+        { echo "wanted 2 and 2: one round trip in each of the two CI runs"; ok=1; }
     local p name
     for p in /proc/[0-9]*; do
         [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] || continue
@@ -207,6 +215,7 @@ left_as_found() {
     return $ok
 }
 step "the tests left no package, backend or process behind" left.log left_as_found
+sed 's/^/    | /' "$logs/left.log"
 
 summary
 [ "$failed" = 0 ]
