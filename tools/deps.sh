@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, or says how.
-# With --check it only reports (exit 1) when something is missing.
+# Installs the Debian packages that the build, the tests and the benchmarks
+# use, after saying which; the only place where anything is installed. As
+# another user than root it prints the command to run instead.
+# With --check it installs nothing: one line naming what is missing, exit 1.
 set -u
-pkgs=(cmake ninja-build g++ clang libncurses-dev libgtest-dev libgmock-dev
-      libbenchmark-dev tmux pkg-config libclang-rt-14-dev groff-base man-db dpkg-dev lintian
-      xxd time)
+pkgs=(
+    # build
+    cmake ninja-build g++ pkg-config libncurses-dev
+    # unit and scenario tests, benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # sanitizer and fuzz build, with symbolized reports
+    clang libclang-rt-14-dev llvm
+    # terminal tests
+    tmux
+    # manual page, install and package tests
+    groff-base man-db dpkg-dev lintian
+    # printing through a spooler
+    cups cups-client cups-bsd
+    # benchmarks and the programs they are measured against
+    xxd time strace hexedit
+)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -16,8 +31,13 @@ if [ "${1:-}" = "--check" ]; then
 fi
 if [ "$(id -u)" -ne 0 ]; then
     echo "secview needs these Debian packages: ${missing[*]}"
-    echo "run: sudo apt-get update && sudo apt-get install -y ${missing[*]}"
+    echo "run: sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}"
     exit 1
 fi
+echo "make deps: installing ${#missing[@]} Debian packages (and what they depend on):"
+echo "  ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"
+apt-get update -q && apt-get install -y -q --no-install-recommends "${missing[@]}" || {
+    echo "make deps: apt-get could not install them" >&2
+    exit 1
+}

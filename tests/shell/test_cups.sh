@@ -3,45 +3,42 @@
 # (a script of this test's own) appends each job's bytes to a capture file. The
 # real program prints sectors 1 to 3 of the demo file with
 # SECVIEW_PRINTER='|lp -d SECVIEWTEST -o raw'; the captured job must be exactly
-# the listing. Where CUPS cannot be installed or started, the test is skipped.
+# the listing. The backend goes into the machine's backend directory under a
+# name of this run's own and is removed on every way out; the test's ctest
+# lock keeps other users of that directory away. Missing CUPS programs fail
+# the test (make deps installs them); it is skipped only when not run as root,
+# who alone may add a backend.
 set -u
 
-skip() {
-    echo "SKIP: $*"
-    exit 0
+fail() {
+    echo "FAIL: $*"
+    exit 1
 }
 
 : "${SECVIEW_BUILD:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build}"
 : "${SECVIEW_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
-command -v tmux >/dev/null 2>&1 || skip "tmux is not installed"
 PATH=$PATH:/usr/sbin:/sbin
-
-missing() {
-    local tool
-    for tool in cupsd lp lpadmin lpstat cupsenable cupsaccept; do
-        command -v "$tool" >/dev/null 2>&1 || return 0
-    done
-    return 1
-}
-if missing; then
-    [ "$(id -u)" = 0 ] || skip "CUPS is not installed (apt-get install cups cups-client cups-bsd)"
-    command -v apt-get >/dev/null 2>&1 || skip "CUPS is not installed and there is no apt-get"
-    echo "installing CUPS"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get install -y -q cups cups-client cups-bsd >/dev/null 2>&1 ||
-        { apt-get update -q >/dev/null 2>&1 &&
-            apt-get install -y -q cups cups-client cups-bsd >/dev/null 2>&1; } ||
-        skip "CUPS could not be installed"
-    missing && skip "CUPS was installed but its programs are missing"
+for tool in cupsd lp lpadmin lpstat cupsenable cupsaccept; do
+    command -v "$tool" >/dev/null 2>&1 ||
+        fail "$tool is not installed (make deps installs cups, cups-client and cups-bsd)"
+done
+if [ "$(id -u)" != 0 ]; then
+    echo "SKIP: a CUPS backend can be added only by root"
+    exit 77
 fi
-[ "$(id -u)" = 0 ] || skip "a CUPS backend can be installed only by root"
 backend_dir=/usr/lib/cups/backend
-[ -d "$backend_dir" ] || skip "no CUPS backend directory at $backend_dir"
+[ -d "$backend_dir" ] || fail "no CUPS backend directory at $backend_dir"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-cups.XXXXXX") || skip "no temporary directory"
-[ -n "$work" ] && [ -d "$work" ] || skip "no temporary directory"
+# Backends left by runs that were killed outright: their pid is in the name.
+for old in "$backend_dir"/secviewcapture[0-9]*; do
+    [ -f "$old" ] || continue
+    kill -0 "${old##*/secviewcapture}" 2>/dev/null || rm -f "$old"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/secview-cups.XXXXXX") || fail "no temporary directory"
 chmod 755 "$work"
-backend="$backend_dir/secviewcapture"
+scheme=secviewcapture$$
+backend="$backend_dir/$scheme"
 cupsd_pid=""
 queue_added=""
 export CUPS_SERVER="$work/cups.sock"
@@ -64,16 +61,17 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
 
 # The backend: with no arguments it names its device; with a job it appends the
 # job's bytes (from the file in $6, or from standard input) to the capture file.
 cat >"$backend" <<'BACKEND'
 #!/bin/sh
 if [ $# -eq 0 ]; then
-    echo 'direct secviewcapture "Unknown" "secview test capture"'
+    echo "direct ${0##*/} \"Unknown\" \"secview test capture\""
     exit 0
 fi
-out=${DEVICE_URI#secviewcapture:}
+out=${DEVICE_URI#*:}
 if [ -n "$6" ]; then cat "$6" >>"$out"; else cat >>"$out"; fi
 BACKEND
 chown root:root "$backend"
@@ -117,24 +115,23 @@ for _ in $(seq 100); do
 done
 if ! scheduler_up; then
     tail -5 "$work/log/cupsd.out" "$work/log/error_log" 2>/dev/null
-    skip "cupsd could not be started"
+    fail "cupsd could not be started"
 fi
 
 capture="$work/capture.prn"
 # A queue with no model passes jobs on unchanged; older CUPS wants "-m raw".
-if ! lpadmin -p SECVIEWTEST -E -v "secviewcapture:$capture" >"$work/log/lpadmin.out" 2>&1 &&
-    ! lpadmin -p SECVIEWTEST -E -v "secviewcapture:$capture" -m raw >>"$work/log/lpadmin.out" 2>&1; then
+if ! lpadmin -p SECVIEWTEST -E -v "$scheme:$capture" >"$work/log/lpadmin.out" 2>&1 &&
+    ! lpadmin -p SECVIEWTEST -E -v "$scheme:$capture" -m raw >>"$work/log/lpadmin.out" 2>&1; then
     tail -5 "$work/log/lpadmin.out" "$work/log/error_log" 2>/dev/null
-    skip "the test queue could not be added"
+    fail "the test queue could not be added"
 fi
 queue_added=1
-cupsenable SECVIEWTEST && cupsaccept SECVIEWTEST || skip "the test queue could not be enabled"
+cupsenable SECVIEWTEST && cupsaccept SECVIEWTEST || fail "the test queue could not be enabled"
 
 cp "$SECVIEW_BUILD/demo.dat" "$work/demo.dat" || exit 1
 cd "$work" || exit 1
 tmux_start cups 80 25 env CUPS_SERVER="$CUPS_SERVER" SECVIEW_PRINTER='|lp -d SECVIEWTEST -o raw' \
     "$SECVIEW_BUILD/secview" demo.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 tmux_keys F7
 tmux_wait_for "Enter first sector to print:" || tmux_fail "no print dialog"
@@ -167,7 +164,6 @@ tmux_stop
 # error, and Esc voids it.
 tmux_start nosuch 80 25 env CUPS_SERVER="$CUPS_SERVER" SECVIEW_PRINTER='|lp -d SECVIEWNOSUCH' \
     "$SECVIEW_BUILD/secview" demo.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 tmux_keys F7
 tmux_wait_for "Enter first sector to print:" || tmux_fail "no print dialog"

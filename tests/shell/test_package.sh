@@ -2,23 +2,37 @@
 # The Debian package: built with CPack from the build directory (into a
 # directory of its own, so that a concurrent `make package` is not disturbed),
 # checked with dpkg-deb (control data, dependencies from the linked shared
-# libraries, contents), with lintian (no error), and, as root, installed with
-# dpkg -i, run, and removed again with dpkg -r.
+# libraries, contents), unpacked with dpkg-deb -x into a temporary folder and
+# run from there, checked with lintian (no error). Only under CI (CI set), as
+# root, it is also installed with dpkg -i, run, and removed again with dpkg -r,
+# leaving the machine as it was; ctest keeps other dpkg and apt users away
+# meanwhile.
 set -u
 : "${SECVIEW_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 : "${SECVIEW_BUILD:=$SECVIEW_SOURCE/build}"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/secview-package.XXXXXX")
 installed_here=0
+# dpkg ARG..., its output into LOG; waits (60 s at most) while a dpkg or apt
+# run outside this test holds dpkg's lock.
+dpkg_logged() {  # LOG ARG...
+    local log=$1 tries=60
+    shift
+    while ! dpkg "$@" >"$log" 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] && grep -q 'lock' "$log" || return 1
+        sleep 1
+    done
+}
 cleanup() {
     # Never leave the package installed by this test behind.
     if [ "$installed_here" = 1 ]; then
-        dpkg -r secview >/dev/null 2>&1
-        dpkg --purge secview >/dev/null 2>&1
+        dpkg_logged "$tmp/dpkg-purge.log" --purge secview
     fi
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -106,6 +120,16 @@ dpkg-deb -x "$deb" "$tmp/root"
 readelf -S "$tmp/root/usr/bin/secview" | grep -qF .symtab && fail "the packaged program is not stripped"
 got=$("$tmp/root/usr/bin/secview" --version 2>&1)
 [ "$got" = "secview $version" ] || fail "packaged secview --version says \"$got\""
+# A batch scan of the demo file gives the built program's report (short names
+# in the temporary folder: the program takes names of 37 characters at most).
+cp "$SECVIEW_BUILD/demo.dat" "$tmp/demo.dat" || fail "no demo file in $SECVIEW_BUILD"
+(cd "$tmp" && "$SECVIEW_BUILD/secview" demo.dat built.rep </dev/null >/dev/null 2>&1)
+if ! (cd "$tmp" && root/usr/bin/secview demo.dat packaged.rep </dev/null >packaged.out 2>&1); then
+    fail "the packaged program's batch scan failed:"
+    cat "$tmp/packaged.out"
+elif [ ! -s "$tmp/packaged.rep" ] || ! cmp -s "$tmp/built.rep" "$tmp/packaged.rep"; then
+    fail "the packaged program's report of the demo file is not the built program's"
+fi
 zcat "$tmp/root/usr/share/man/man1/secview.1.gz" | cmp -s - "$SECVIEW_SOURCE/docs/secview.1" ||
     fail "the packaged manual page is not docs/secview.1"
 
@@ -116,10 +140,12 @@ sed 's/^/lintian: /' "$tmp/lintian.out"
 grep -q '^E: ' "$tmp/lintian.out" && fail "lintian reports errors"
 [ "$lintian_rc" -le 2 ] || { fail "lintian failed ($lintian_rc):"; cat "$tmp/lintian.err"; }
 
-# 6. As root: dpkg -i, run the installed program, dpkg -r. Only where no other
-#    secview would be overwritten.
+# 6. Under CI, as root: dpkg -i, run the installed program, dpkg -r. Only where
+#    no other secview would be overwritten.
 dpkg_note="not installed"
-if [ "$(id -u)" -ne 0 ]; then
+if [ -z "${CI:-}" ]; then
+    dpkg_note="dpkg -i / dpkg -r left to CI (set CI=1 to run them here)"
+elif [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: dpkg -i / dpkg -r need root"
 elif status=$(dpkg-query -W -f='${Status}' secview 2>/dev/null) &&
     [ "${status##* }" != not-installed ] && [ -n "$status" ]; then
@@ -128,7 +154,7 @@ elif [ -e /usr/bin/secview ] || [ -e /usr/share/man/man1/secview.1.gz ]; then
     echo "SKIP: dpkg -i: /usr/bin/secview or its manual page exists outside dpkg; not overwritten"
 else
     installed_here=1
-    if ! dpkg -i "$deb" >"$tmp/dpkg-i.log" 2>&1; then
+    if ! dpkg_logged "$tmp/dpkg-i.log" -i "$deb"; then
         fail "dpkg -i failed:"
         cat "$tmp/dpkg-i.log"
     else
@@ -140,7 +166,7 @@ else
             LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat man secview 2>/dev/null | grep -q '^SYNOPSIS' ||
                 fail "man secview does not show the installed page"
         fi
-        dpkg -r secview >"$tmp/dpkg-r.log" 2>&1 || { fail "dpkg -r failed:"; cat "$tmp/dpkg-r.log"; }
+        dpkg_logged "$tmp/dpkg-r.log" -r secview || { fail "dpkg -r failed:"; cat "$tmp/dpkg-r.log"; }
         status=$(dpkg-query -W -f='${Status}' secview 2>/dev/null)
         case $status in
         *" not-installed" | "") ;;
@@ -151,7 +177,7 @@ else
             [ -e "$f" ] && fail "dpkg -r left $f"
         done
     fi
-    dpkg --purge secview >/dev/null 2>&1
+    dpkg_logged "$tmp/dpkg-purge.log" --purge secview
     installed_here=0
     dpkg_note="installed with dpkg -i, ran, removed with dpkg -r"
 fi

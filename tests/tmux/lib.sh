@@ -1,7 +1,9 @@
 # Helpers for terminal tests that run a program in a detached tmux window.
 #
-#   source "$SECVIEW_SOURCE/tests/tmux/lib.sh"     # skips the test (exit 0) without tmux
+#   source "$SECVIEW_SOURCE/tests/tmux/lib.sh"     # fails the test without tmux
 #   tmux_start NAME COLS ROWS CMD [ARG...]          # own server (-L), killed on exit
+#                           (by the caller's own exit trap where it has one: that
+#                           trap must call tmux_stop)
 #   tmux_keys KEY...        send-keys as tmux names them: F1 BTab Enter M-F4 'C-c' ...
 #   tmux_type TEXT          types TEXT literally (send-keys -l)
 #   tmux_wait_for TEXT [S]  waits up to S seconds (default 5) until TEXT is on the screen
@@ -30,8 +32,8 @@
 # Alt with that key, as it would when typed that fast.
 
 if ! command -v tmux >/dev/null 2>&1; then
-    echo "SKIP: tmux is not installed (make deps installs it)"
-    exit 0
+    echo "FAIL: tmux is not installed (make deps installs it)"
+    exit 1
 fi
 
 : "${SECVIEW_BUILD:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build}"
@@ -48,7 +50,7 @@ tmux_start() {
     shift 3
     TMUX_SOCK="secview-$name-$$"
     TMUX_DIR=$(mktemp -d "${TMPDIR:-/tmp}/secview-tmux.XXXXXX")
-    trap tmux_stop EXIT
+    [ -n "$(trap -p EXIT)" ] || trap tmux_stop EXIT
     local term=tmux-256color
     infocmp "$term" >/dev/null 2>&1 || term=screen-256color
     cat >"$TMUX_DIR/tmux.conf" <<EOF
