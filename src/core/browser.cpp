@@ -1,7 +1,6 @@
 // The sector browser: Read, Field and Check in a loop, and the key table.
 #include "core/browser.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "core/dump.h"
@@ -76,20 +75,16 @@ void read_step() {
 }
 
 KeyCode field_step() {
-    std::snprintf(browser.sector_text, sizeof browser.sector_text, "%04X",
-                  static_cast<unsigned>(browser.cur_sector & 0xFFFF));
-    char shown[sizeof browser.sector_text];
-    std::memcpy(shown, browser.sector_text, sizeof shown);
+    // The field holds the whole sector number: four digits, or as many as the
+    // file's last sector needs.
+    const int16_t width = static_cast<int16_t>(sector_field_width());
+    sector_to_text(browser.cur_sector, width, browser.sector_text);
     settings.field_exit_when_full = 1;
     settings.field_extended_exit = 1;
-    KeyCode key = field_input(browser.sector_text, 3, 1, 4, 1, FIELD_HEX, "");
+    KeyCode key = field_input(browser.sector_text, 3, 1, width, 1, FIELD_HEX, "");
     browser.last_key = key;
-    upcase_text(browser.sector_text, 4);
-    // The field holds only the low four digits. A number typed into it is taken
-    // as it stands; an untouched field keeps the whole sector number, so that the
-    // keys move on from the true sector of a file beyond sector FFFFh.
-    if (std::memcmp(shown, browser.sector_text, 4) != 0)
-        browser.cur_sector = parse_sector_text(browser.sector_text);
+    upcase_text(browser.sector_text, width);
+    browser.cur_sector = parse_sector_text(browser.sector_text, width);
     return key;
 }
 

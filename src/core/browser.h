@@ -2,12 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "core/sector_width.h"
+
 struct BrowserState {
     int64_t cur_sector = 0;
     int64_t sector_offset = 0;
     uint8_t sector_buf[257] = {};
     uint16_t sector_len = 0;
-    char sector_text[5] = "0000";
+    char sector_text[SECTOR_DIGITS_MAX + 1] = "0000";  // as wide as the file needs
     int16_t menu_drawn = 0;
     int16_t last_key = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/hex_text.h"
+#include "core/sector_width.h"
 #include "print/printer_output.h"
 #include "screen/screen.h"
 
@@ -13,20 +14,13 @@ namespace {
 
 constexpr char kHeader[] =
     "        00   02   04   06   08   0A   0C   0E       0123456789ABCDEF\n\n";
-constexpr int64_t kFourGiB = int64_t{1} << 32;
 
-// Offsets from 4 GiB on need more than eight digits: the line keeps the low eight
-// in its offset columns (so the hex and character columns never move) and the
-// header carries the digits above them, as "hhhhhhh:" in its blank first columns.
+// The header's labels stand over the hex and character columns wherever the
+// offsets put them.
 void format_header(int64_t sector, char* line) {
-    std::memcpy(line, kHeader, sizeof kHeader);
-    int64_t offset = sector * 256;
-    if (offset >= kFourGiB) {
-        char high[16];
-        std::snprintf(high, sizeof high,
-                      "%7llX:", static_cast<unsigned long long>(offset / kFourGiB) & 0xFFFFFFFull);
-        std::memcpy(line, high, 8);
-    }
+    const int shift = dump_column_shift(sector);
+    std::memset(line, ' ', static_cast<size_t>(shift));
+    std::memcpy(line + shift, kHeader, sizeof kHeader);
 }
 
 // Writes the first n characters of text (which holds no NUL before them).
@@ -41,34 +35,37 @@ void put_span(const char* text, int n) {
 
 void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) {
     std::memset(line, ' ', 80);
-    int64_t offset = sector * 256 + i * 16;
-    unsigned long long shown = static_cast<unsigned long long>(offset);
-    const bool high = offset >= kFourGiB;
-    if (high) shown %= static_cast<unsigned long long>(kFourGiB);
-    char digits[24];
-    int n = std::snprintf(digits, sizeof digits, high ? "%08llX" : "%06llX", shown);
-    std::memcpy(line, digits, static_cast<size_t>(n < 8 ? n : 8));
+    // Every offset of a file has the same number of digits: six while its last
+    // sector fits four, else two more than its sector numbers. Offsets that do
+    // not fit the first eight columns move the other columns right.
+    const int digits = dump_offset_digits(sector);
+    const int shift = dump_column_shift(sector);
+    char text[24];
+    std::snprintf(text, sizeof text, "%0*llX", digits,
+                  static_cast<unsigned long long>(sector * 256 + i * 16));
+    std::memcpy(line, text, static_cast<size_t>(digits));
     // Eight groups of two bytes as four upper-case digits and a blank, from
     // position 8 ("%02X%02X " eight times, written directly: this is the hot path
     // of every sector step).
     const uint8_t* b = buffer + 16 * i;
-    char* out = line + 8;
+    char* out = line + 8 + shift;
     for (int k = 0; k < 16; ++k) {
         std::memcpy(out, kHexPairs.pair[b[k]], 2);
         out += 2;
         if (k % 2 == 1) *out++ = ' ';
     }
-    line[51] = '*';
-    uint8_t* chars = reinterpret_cast<uint8_t*>(line + 52);
+    char* tail = line + shift;
+    tail[51] = '*';
+    uint8_t* chars = reinterpret_cast<uint8_t*>(tail + 52);
     std::memcpy(chars, b, 16);
     if (charset.char_mode == 'E') from_ebcdic(chars, 16);
     for (int k = 0; k < 16; ++k)
         if (!is_shown_char(chars[k])) chars[k] = ' ';
-    line[68] = '*';
-    line[69] = '\n';
+    tail[68] = '*';
+    tail[69] = '\n';
     for (int k = 0; k < 80; ++k)
         if (line[k] == '\0') line[k] = ' ';
-    line[70] = '\0';
+    tail[70] = '\0';
 }
 
 int16_t dump_sector(const uint8_t* buffer, int64_t sector, int destination) {
@@ -94,16 +91,17 @@ int16_t dump_sector(const uint8_t* buffer, int64_t sector, int destination) {
             continue;
         }
         // Offset and asterisks green, hex and characters cyan.
+        const int shift = dump_column_shift(sector);
         set_rendition(32);
-        put_span(line, 8);
+        put_span(line, 8 + shift);
         set_rendition(36);
-        put_span(line + 8, 43);
+        put_span(line + 8 + shift, 43);
         set_rendition(32);
-        put_span(line + 51, 1);
+        put_span(line + 51 + shift, 1);
         set_rendition(36);
-        put_span(line + 52, 16);
+        put_span(line + 52 + shift, 16);
         set_rendition(32);
-        put_string(line + 68);
+        put_string(line + 68 + shift);
     }
     return 0;
 }

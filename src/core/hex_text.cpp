@@ -31,11 +31,21 @@ void swap_bytes(uint16_t* word) {
     *word = static_cast<uint16_t>(*word << 8 | *word >> 8);
 }
 
-int64_t parse_sector_text(const char* text) {
-    // The first pair is the high byte, as the number is written.
-    uint8_t bytes[2] = {0, 0};
-    hex_to_bytes(text, bytes, 4);
-    return bytes[0] << 8 | bytes[1];
+int64_t parse_sector_text(const char* text, int digits) {
+    int64_t value = 0;
+    bool stopped = false;
+    for (int i = 0; i < digits; ++i) {
+        const int d = stopped ? -1 : digit_value(text[i]);
+        stopped = d < 0;
+        value = value * 16 + (stopped ? 0 : d);
+    }
+    return value;
+}
+
+bool is_hex_text(const char* text, int count) {
+    for (int i = 0; i < count; ++i)
+        if (digit_value(text[i]) < 0) return false;
+    return true;
 }
 
 void upcase_text(char* text, int count) {

@@ -6,8 +6,11 @@
 // upper-case hex digit. Writes count / 2 bytes at most.
 int16_t hex_to_bytes(const char* text, uint8_t* dest, int count);
 void swap_bytes(uint16_t* word);
-// Four hex digit characters to a sector number 0 to FFFFh.
-int64_t parse_sector_text(const char* text);
+// `digits` hex digit characters to a sector number, most significant first; the
+// digits from the first character that is no upper-case hex digit on count as 0.
+int64_t parse_sector_text(const char* text, int digits = 4);
+// True when the first count characters are all upper-case hex digits.
+bool is_hex_text(const char* text, int count);
 void upcase_text(char* text, int count);
 
 // The two upper-case hex digits of every byte value, as they stand in text:

@@ -78,10 +78,10 @@ int16_t edit_screen_row(int row) {
 }
 
 // Four digits to a two-byte group, one blank between groups.
-int16_t edit_digit_col(int nibble) {
-    return static_cast<int16_t>(kFirstDigitCol + nibble + nibble / 4);
+int16_t edit_digit_col(int nibble, int shift) {
+    return static_cast<int16_t>(kFirstDigitCol + shift + nibble + nibble / 4);
 }
 
-int16_t edit_char_col(int nibble) {
-    return static_cast<int16_t>(kFirstCharCol + nibble / 2);
+int16_t edit_char_col(int nibble, int shift) {
+    return static_cast<int16_t>(kFirstCharCol + shift + nibble / 2);
 }

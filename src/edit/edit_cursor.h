@@ -9,6 +9,7 @@ struct EditCursor {
     bool char_mode = false;  // false: on a hex digit; true: on a character (nibble even)
     int row = 0;             // dump line, 0 to 15
     int nibble = 0;          // hex digit of the line, 0 to 31
+    int col_shift = 0;       // the dump's columns right of their usual place
 };
 
 // Applies a movement key (Up, Down, Left, Right, Home, End, Tab, Shift-Tab,
@@ -21,7 +22,8 @@ void normalise_edit_cursor(EditCursor& cursor);
 
 // Index in the sector of the byte under the cursor.
 int edit_byte_index(const EditCursor& cursor);
-// Screen places (1-based) of the dump's digits and characters.
+// Screen places (1-based) of the dump's digits and characters; shift is how far
+// the dump's columns stand right of their usual place (dump_column_shift).
 int16_t edit_screen_row(int row);
-int16_t edit_digit_col(int nibble);
-int16_t edit_char_col(int nibble);
+int16_t edit_digit_col(int nibble, int shift);
+int16_t edit_char_col(int nibble, int shift);

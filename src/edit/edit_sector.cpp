@@ -3,6 +3,7 @@
 // until F3 writes the sector back.
 #include "core/browser.h"
 #include "core/dump.h"
+#include "core/sector_width.h"
 #include "edit/edit_cursor.h"
 #include "edit/editor.h"
 #include "screen/char_class.h"
@@ -41,7 +42,8 @@ void draw_editor_menu() {
 }
 
 void place_cursor(const EditCursor& c) {
-    const int16_t col = c.char_mode ? edit_char_col(c.nibble) : edit_digit_col(c.nibble);
+    const int16_t col =
+        c.char_mode ? edit_char_col(c.nibble, c.col_shift) : edit_digit_col(c.nibble, c.col_shift);
     set_cursor(edit_screen_row(c.row), col);
 }
 
@@ -72,7 +74,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
     if (c.char_mode) {
         byte = key;
         if (charset.char_mode == 'E') to_ebcdic(&byte, 1);
-        set_cursor(edit_screen_row(c.row), edit_digit_col(c.nibble));
+        set_cursor(edit_screen_row(c.row), edit_digit_col(c.nibble, c.col_shift));
         screen_printf("%02X", static_cast<unsigned>(byte));
         c.nibble += 2;
         return;
@@ -81,7 +83,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
     byte = c.nibble % 2 == 0 ? static_cast<uint8_t>(digit << 4 | (byte & 0x0F))
                              : static_cast<uint8_t>((byte & 0xF0) | digit);
     const uint8_t shown = charset.char_mode == 'E' ? charset.ebcdic_to_ascii[byte] : byte;
-    set_cursor(edit_screen_row(c.row), edit_char_col(c.nibble));
+    set_cursor(edit_screen_row(c.row), edit_char_col(c.nibble, c.col_shift));
     screen_printf("%c", is_shown_char(shown) ? shown : ' ');
     c.nibble += 1;
 }
@@ -92,6 +94,7 @@ int16_t edit_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     draw_editor_menu();
     set_rendition(0);
     EditCursor cursor;
+    cursor.col_shift = dump_column_shift(offset / 256);
     place_cursor(cursor);
     for (;;) {
         cursor_control(kCursorBlock);

@@ -8,6 +8,7 @@
 #include "core/browser.h"
 #include "core/dump.h"
 #include "core/hex_text.h"
+#include "core/sector_width.h"
 #include "core/startup.h"
 #include "dos/dos.h"
 #include "platform/backend.h"
@@ -26,10 +27,18 @@ struct Range {
     int64_t last = 0;
 };
 
+constexpr int16_t kFieldCol = 52;
+
+// The box ends at column 56, or one column after a wider sector field.
+int16_t dialog_right() {
+    const int16_t right = static_cast<int16_t>(kFieldCol + sector_field_width());
+    return right < 56 ? 56 : right;
+}
+
 void draw_dialog_box() {
-    clear_window(12, 22, 17, 56);
+    clear_window(12, 22, 17, dialog_right());
     set_rendition_pair(0, settings.frame_rendition);
-    draw_box(12, 22, 17, 56);
+    draw_box(12, 22, 17, dialog_right());
 }
 
 void put_at(int16_t row, int16_t col, const char* text) {
@@ -39,20 +48,21 @@ void put_at(int16_t row, int16_t col, const char* text) {
 
 // One of the two sector fields, started from the browser's sector number.
 KeyCode read_sector_field(char* field, int16_t row) {
+    const int16_t width = static_cast<int16_t>(sector_field_width());
     settings.field_exit_when_full = 1;
     settings.field_extended_exit = 1;
-    KeyCode key = field_input(field, row, 52, 4, 1, FIELD_HEX, "");
+    KeyCode key = field_input(field, row, kFieldCol, width, 1, FIELD_HEX, "");
     browser.last_key = key;
-    upcase_text(field, 4);
+    upcase_text(field, width);
     return key;
 }
 
-// The field's value, or -1 when its text is not four hexadecimal digits: a key
+// The field's value, or -1 when its text is not all hexadecimal digits: a key
 // byte of 80h or more passes the field's digit test but is no digit.
 int64_t field_value(const char* field) {
-    uint8_t bytes[2];
-    if (hex_to_bytes(field, bytes, 4) != -1) return -1;
-    return parse_sector_text(field);
+    const int width = sector_field_width();
+    if (!is_hex_text(field, width)) return -1;
+    return parse_sector_text(field, width);
 }
 
 void whole_file(Range* range) {
@@ -75,7 +85,7 @@ bool ask_range(Range* range) {
     set_rendition(settings.prompt_rendition);
     put_at(13, 23, "Enter first sector to print:");
 
-    char field[5];
+    char field[sizeof browser.sector_text];
     std::memcpy(field, browser.sector_text, sizeof field);
     for (;;) {
         KeyCode key = read_sector_field(field, 13);

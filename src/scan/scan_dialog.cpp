@@ -2,11 +2,11 @@
 // range, the argument and the offset, the paper wait for the printer, the scan.
 #include "scan/scan_dialog.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "core/browser.h"
 #include "core/hex_text.h"
+#include "core/sector_width.h"
 #include "core/startup.h"
 #include "scan/scan_engine.h"
 #include "screen/field.h"
@@ -16,8 +16,14 @@
 
 namespace {
 
-constexpr int16_t kTop = 12, kLeft = 22, kBottom = 17, kRight = 60;
+constexpr int16_t kTop = 12, kLeft = 22, kBottom = 17;
 constexpr int16_t kPromptCol = 23, kFieldCol = 51;
+
+// The window ends at column 60, or one column after a wider sector field.
+int16_t window_right() {
+    const int16_t right = static_cast<int16_t>(kFieldCol + sector_field_width() + 1);
+    return right < 60 ? 60 : right;
+}
 
 enum class FieldEnd { Accept, Escape, Other };
 
@@ -41,12 +47,13 @@ void write_prompt(int16_t row, const char* text) {
 // change the number); false after Esc.
 template <class Check>
 bool sector_field(char* text, int16_t row, int64_t& value, Check check) {
+    const int16_t width = static_cast<int16_t>(sector_field_width());
     for (;;) {
-        FieldEnd end = run_field(text, row, 4, false);
-        upcase_text(text, 4);
+        FieldEnd end = run_field(text, row, width, false);
+        upcase_text(text, width);
         if (end == FieldEnd::Escape) return false;
         if (end == FieldEnd::Accept) {
-            value = parse_sector_text(text);
+            value = parse_sector_text(text, width);
             if (check(value)) return true;
         }
         beep(1);
@@ -56,14 +63,15 @@ bool sector_field(char* text, int16_t row, int64_t& value, Check check) {
 // The four fields; false after Esc in any of them.
 bool ask_values(char* text, int64_t& first, int64_t& last, char* argument, int16_t& offset) {
     const int64_t last_sector = files.last_sector;
+    const int width = sector_field_width();
 
     write_prompt(13, "Enter first sector to scan:");
-    std::memcpy(text, "0001", 4);
+    sector_to_text(1, width, text);
     if (!sector_field(text, 13, first, [&](int64_t& v) { return v <= last_sector; })) return false;
 
     set_rendition(settings.prompt_rendition);
     write_prompt(14, "Enter last sector to scan :");
-    std::snprintf(text, 5, "%04X", static_cast<unsigned>(last_sector & 0xFFFF));
+    sector_to_text(last_sector, width, text);
     if (!sector_field(text, 14, last, [&](int64_t& v) {
             if (v > last_sector) v = last_sector;
             return v >= first;
@@ -102,14 +110,15 @@ bool ask_values(char* text, int64_t& first, int64_t& last, char* argument, int16
 }  // namespace
 
 int16_t scan_dialog() {
-    char text[9] = {};
+    char text[SECTOR_DIGITS_MAX + 1] = {};
     char argument[9] = {};
     int64_t first = 0, last = 0;
     int16_t offset = 0;
 
-    clear_window(kTop, kLeft, kBottom, kRight);
+    const int16_t right = window_right();
+    clear_window(kTop, kLeft, kBottom, right);
     set_rendition(settings.frame_rendition);
-    draw_box(kTop, kLeft, kBottom, kRight);
+    draw_box(kTop, kLeft, kBottom, right);
     set_rendition(settings.prompt_rendition);
     if (!ask_values(text, first, last, argument, offset)) {
         files.report_dest = 0;
@@ -117,8 +126,8 @@ int16_t scan_dialog() {
     }
 
     cursor_control(0);
-    clear_window(kTop, kLeft, kBottom, kRight);
-    draw_box(kTop, kLeft, kBottom, kRight);
+    clear_window(kTop, kLeft, kBottom, right);
+    draw_box(kTop, kLeft, kBottom, right);
     set_cursor(14, 28);
     put_string("Position the Paper");
     set_cursor(16, kPromptCol);

@@ -172,9 +172,9 @@ TEST(Browser, FilesBeyondSectorFFFFKeepTheirTrueSector) {
     EXPECT_EQ(run_file(path, {KEY_END_KEY, KEY_ESC}), 0);
     EXPECT_EQ(files.last_sector, last);
     EXPECT_EQ(browser.sector_offset, last * 256);
-    EXPECT_EQ(row_text(3, 1, 4), "FFFF");
-    EXPECT_EQ(row_text(1, 1, 8), "      1:");
-    EXPECT_EQ(row_text(18, 1, 8), "3FFFFFF0");
+    // Seven digits over the first seven of the offset's nine.
+    EXPECT_EQ(row_text(3, 1, 10), "13FFFFF00 ");
+    EXPECT_EQ(row_text(18, 1, 10), "13FFFFFF0 ");
 
     fresh_state();
     EXPECT_EQ(run_file(path, {KEY_END_KEY, KEY_UP, KEY_UP, KEY_DOWN, KEY_ESC}), 0);
@@ -183,9 +183,9 @@ TEST(Browser, FilesBeyondSectorFFFFKeepTheirTrueSector) {
     EXPECT_EQ(run_file(path, {KEY_END_KEY, KEY_DOWN, KEY_PAUSE, 'x', KEY_ESC}), 0);
     EXPECT_EQ(browser.cur_sector, last);
     EXPECT_EQ(beeps(), 1);
-    // A number typed into the field is taken as it stands.
+    // The field holds the whole number: seven digits typed jump at once.
     fresh_state();
-    EXPECT_EQ(run_file(path, {KEY_END_KEY, '0', '0', '0', '3', KEY_ESC}), 0);
+    EXPECT_EQ(run_file(path, {KEY_END_KEY, '0', '0', '0', '0', '0', '0', '3', KEY_ESC}), 0);
     EXPECT_EQ(browser.cur_sector, 3);
 }
 

@@ -96,12 +96,13 @@ TEST_F(ScanDialog, DefaultsScanSectorOneToTheLastForEveryRecord) {
     EXPECT_EQ(row_text(16, 23, 45), "Esc to Cancel Printing ");
 }
 
-TEST_F(ScanDialog, TheLastSectorDefaultShowsItsLow16Bits) {
+TEST_F(ScanDialog, TheLastSectorDefaultIsTheWholeNumber) {
     files.last_sector = 0x12345;
     ScreenLog log;
     keys({kEnter, kEsc});
     scan_dialog();
-    EXPECT_TRUE(log.saw(14, 51, "2345")) << log.all();
+    EXPECT_TRUE(log.saw(13, 51, "00001")) << log.all();
+    EXPECT_TRUE(log.saw(14, 51, "12345")) << log.all();
 }
 
 TEST_F(ScanDialog, FieldsAcceptTypedValues) {

@@ -5,6 +5,7 @@
 
 #include "core/dump.h"
 #include "core/reset.h"
+#include "core/startup.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
 #include "test_env.h"
@@ -30,29 +31,51 @@ TEST(DumpLine, LaysOutOffsetHexAndCharacters) {
               "000000  0000 0000 0000 0000 0000 0000 0000 0000    *                *\n");
 }
 
-TEST(DumpLine, OffsetWidthGrowsWithoutMovingTheColumns) {
-    fresh_state();
+TEST(DumpLine, OffsetsAsWideAsTheFileNeeds) {
     uint8_t sector[256] = {};
+    sector[16 * 15 + 15] = 0xC1;
     struct Case {
+        int64_t last_sector;  // of the open file
         int64_t sector;
         int line;
-        std::string head;  // the first nine columns
+        std::string head;  // the offset and what follows it up to the first hex digit
+        int shift;         // columns the hex and character columns moved right
     };
     const Case cases[] = {
-        {0x1A2B, 0, "1A2B00  0"},     {0xFFFF, 15, "FFFFF0  0"},
-        {0x10000, 0, "1000000 0"},     // seven digits, one blank still follows
-        {0x100000, 1, "100000100"},    // eight digits run into the hex bytes
-        {0xFFFFFF, 15, "FFFFFFF00"},   // the last offset below 4 GiB
-        {0x1000000, 0, "000000000"},   // 4 GiB: the low eight digits
-        {0x13FFFFF, 15, "3FFFFFF00"},  // last line of a 5 GiB file
+        {0, 0x1A2B, 0, "1A2B00  0", 0},
+        {0xFFFF, 0xFFFF, 15, "FFFFF0  0", 0},
+        {0xFFFF, 0x12, 3, "001230  0", 0},
+        // Beyond sector FFFFh every offset of the file has the sector's digits
+        // and two more; one blank still follows seven digits.
+        {0x10000, 0x10000, 0, "1000000 0", 0},
+        {0x10000, 0x12, 3, "0001230 0", 0},
+        // Eight digits run into the hex bytes, as the columns stay.
+        {0x100000, 0x100000, 1, "100000100", 0},
+        {0xFFFFFF, 0x12, 0, "000012000", 0},
+        {0xFFFFFF, 0xFFFFFF, 15, "FFFFFFF000", 0},
+        // From 4 GiB on the whole offset stands in the line, one blank after it,
+        // and the columns move right to make room.
+        {0x13FFFFF, 0x1000000, 0, "100000000 0", 2},
+        {0x13FFFFF, 0x13FFFFF, 15, "13FFFFFF0 0", 2},
+        {0x13FFFFF, 0, 0, "000000000 0", 2},
+        {0xFFFFFFFFF, 0xFFFFFFFFF, 15, "FFFFFFFFFF0 0", 4},
+        {0x7FFFFFFFFFFFFF, 0x7FFFFFFFFFFFFF, 15, "7FFFFFFFFFFFFFF0 0", 9},
+        // A sector beyond the file (no file open) sets the width itself.
+        {0, 0x1000000, 0, "100000000 0", 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.sector);
+        SCOPED_TRACE(testing::Message() << std::hex << c.last_sector << " " << c.sector);
+        fresh_state();
+        files.last_sector = c.last_sector;
+        charset.char_mode = 'E';
         std::string line = dump_line(sector, c.sector, c.line);
-        EXPECT_EQ(line.substr(0, 9), c.head);
-        EXPECT_EQ(line.size(), 70u);
-        EXPECT_EQ(line[51], '*');
-        EXPECT_EQ(line[68], '*');
+        EXPECT_EQ(line.substr(0, c.head.size()), c.head);
+        EXPECT_EQ(line.size(), 70u + static_cast<size_t>(c.shift));
+        EXPECT_EQ(line[51 + c.shift], '*');
+        EXPECT_EQ(line[68 + c.shift], '*');
+        EXPECT_EQ(line.substr(8 + c.shift, 5), "0000 ");
+        EXPECT_EQ(line[67 + c.shift], c.line == 15 ? 'A' : ' ');
+        EXPECT_LE(line.size(), 80u);
     }
 }
 
@@ -126,12 +149,30 @@ TEST(DumpSector, ScreenColoursAndMonochromeForm) {
     EXPECT_EQ(attr_at(1, 9), 0x02);  // the header keeps rendition 32
 }
 
-TEST(DumpSector, HeaderCarriesTheHighDigitsFromFourGiB) {
-    fresh_state();
+TEST(DumpSector, LabelsFollowTheColumnsOfABigFile) {
     uint8_t sector[256] = {};
-    dump_sector(sector, 0x13FFFFF, DUMP_TO_SCREEN);
-    EXPECT_EQ(row_text(1, 1, 10), "      1:00");
-    EXPECT_EQ(row_text(3, 1, 9), "3FFFFF000");
-    dump_sector(sector, 0xFFFFFF, DUMP_TO_SCREEN);
-    EXPECT_EQ(row_text(1, 1, 10), "        00");
+    sector[0] = 0xAB;
+    struct Case {
+        int64_t last_sector;
+        int64_t sector;
+        int shift;
+    };
+    for (const Case& c : {Case{0xFFFF, 0x12, 0}, Case{0xFFFFFF, 0xFFFFFF, 0},
+                          Case{0x13FFFFF, 0x13FFFFF, 2}, Case{0xFFFFFFFFF, 5, 4}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.last_sector);
+        fresh_state();
+        files.last_sector = c.last_sector;
+        dump_sector(sector, c.sector, DUMP_TO_SCREEN);
+        EXPECT_EQ(row_text(1, 1, 69 + c.shift),
+                  std::string(c.shift, ' ') +
+                      "        00   02   04   06   08   0A   0C   0E       0123456789ABCDEF ");
+        // The label 00 over the first byte's digits, the characters' label over them.
+        EXPECT_EQ(row_text(3, 9 + c.shift, 10 + c.shift), "AB");
+        EXPECT_EQ(char_at(3, 52 + c.shift), '*');
+        EXPECT_EQ(char_at(3, 69 + c.shift), '*');
+        EXPECT_EQ(attr_at(3, 1), 0x02);             // offset green
+        EXPECT_EQ(attr_at(3, 9 + c.shift), 0x03);   // hex cyan
+        EXPECT_EQ(attr_at(3, 52 + c.shift), 0x02);  // asterisk green
+        EXPECT_EQ(attr_at(3, 53 + c.shift), 0x03);  // characters cyan
+    }
 }
