@@ -6,6 +6,7 @@
 #include "core/dump.h"
 #include "core/hex_text.h"
 #include "core/startup.h"
+#include "core/status_marks.h"
 #include "dos/dos.h"
 #include "edit/editor.h"
 #include "keyed/keyed_lookup.h"
@@ -137,6 +138,7 @@ void write_status_line() {
     set_rendition(32);
     put_status_name();
     put_string(charset.char_mode == 'E' ? "EBCDIC" : "ASCII ");
+    write_status_marks();
 }
 
 void browse_sectors() {

@@ -1,0 +1,59 @@
+// The status line's free columns: the read-only mark of a file that could be
+// opened for reading only.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "core/startup.h"
+#include "dos/fault_injection.h"
+#include "screen/field.h"
+#include "test_env.h"
+
+namespace {
+
+std::string status_file() {
+    static std::string path = write_file("marks.dat", pattern_bytes(4 * 256, 3));
+    return path;
+}
+
+int run_file(const std::vector<int>& k, bool refuse_write) {
+    const std::string path = status_file();
+    fresh_state();
+    if (refuse_write) dos_inject_open_write_refused(EACCES);
+    for (int key : k) keys({key});
+    const char* argv[] = {path.c_str()};
+    return run_secview(1, argv);
+}
+
+}  // namespace
+
+TEST(StatusMarks, AReadOnlyFileSaysSoOnTheStatusLine) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        const char* mode;
+    } cases[] = {
+        {"at once", {KEY_ESC}, "EBCDIC"},
+        {"after a move", {KEY_DOWN, KEY_ESC}, "EBCDIC"},
+        {"after F9, in ASCII mode", {KEY_F9, KEY_DOWN, KEY_ESC}, "ASCII "},
+        {"after the out-of-range message",
+         {KEY_END_KEY, KEY_DOWN, KEY_PAUSE, 'x', KEY_ESC},
+         "EBCDIC"},
+        {"after the editor", {KEY_F2, KEY_ESC, KEY_ESC}, "EBCDIC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run_file(c.keys, true), 0);
+        EXPECT_EQ(row_text(19, 54, 80), std::string(c.mode) + " READ-ONLY           ")
+            << screen_dump();
+        EXPECT_EQ(attr_at(19, 61) & 0x0F, 0x04) << "red";
+        EXPECT_EQ(attr_at(19, 54) & 0x0F, 0x02) << "the mode stays green";
+    }
+}
+
+TEST(StatusMarks, AFileOpenForWritingHasFreeColumns) {
+    EXPECT_EQ(run_file({KEY_ESC}, false), 0);
+    EXPECT_EQ(row_text(19, 54, 80), "EBCDIC" + std::string(21, ' '));
+}
