@@ -57,10 +57,7 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     char* tail = line + shift;
     tail[51] = '*';
     uint8_t* chars = reinterpret_cast<uint8_t*>(tail + 52);
-    std::memcpy(chars, b, 16);
-    if (charset.char_mode == 'E') from_ebcdic(chars, 16);
-    for (int k = 0; k < 16; ++k)
-        if (!is_shown_char(chars[k])) chars[k] = ' ';
+    for (int k = 0; k < 16; ++k) chars[k] = shown_char(b[k]);
     tail[68] = '*';
     tail[69] = '\n';
     for (int k = 0; k < 80; ++k)

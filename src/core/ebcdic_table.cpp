@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/dump.h"
+#include "platform/codepage.h"
 
 namespace {
 // Sixteen rows of sixteen characters, one row per high hexadecimal digit of the
@@ -27,8 +28,21 @@ constexpr char kEbcdicRows[16][17] = {
 }  // namespace
 
 void build_ebcdic_table() {
+    if (charset.code_page[0] != '\0') {
+        std::memcpy(charset.ebcdic_to_ascii, charset.code_page_table, 256);
+        return;
+    }
     for (int row = 0; row < 16; ++row)
         std::memcpy(charset.ebcdic_to_ascii + 16 * row, kEbcdicRows[row], 16);
+}
+
+bool choose_code_page(const char* name) {
+    const size_t len = std::strlen(name);
+    if (len == 0 || len >= sizeof charset.code_page) return false;
+    if (!platform::ebcdic_code_page(name, charset.code_page_table, charset.code_page_known))
+        return false;
+    std::memcpy(charset.code_page, name, len + 1);
+    return true;
 }
 
 bool is_shown_char(uint8_t c) {
@@ -37,4 +51,9 @@ bool is_shown_char(uint8_t c) {
 
 void from_ebcdic(uint8_t* buffer, int count) {
     for (int i = 0; i < count; ++i) buffer[i] = charset.ebcdic_to_ascii[buffer[i]];
+}
+
+uint8_t shown_char(uint8_t byte) {
+    if (charset.char_mode == 'E') return charset.ebcdic_to_ascii[byte];
+    return is_shown_char(byte) ? byte : ' ';
 }

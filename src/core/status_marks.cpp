@@ -1,5 +1,6 @@
 #include "core/status_marks.h"
 
+#include "core/dump.h"
 #include "core/startup.h"
 #include "dos/dos.h"
 #include "screen/screen.h"
@@ -8,13 +9,19 @@
 namespace {
 constexpr int16_t kRow = 19;
 constexpr int16_t kFirstCol = 61;  // one blank after the mode, which ends at column 59
+constexpr int16_t kLastCol = 80;
 }  // namespace
 
 void write_status_marks() {
     set_cursor(kRow, kFirstCol);
+    int16_t col = kFirstCol;
     if (files.file_handle >= 0 && dos_read_only(files.file_handle)) {
         set_rendition(settings.error_rendition);
         put_string("READ-ONLY ");
+        col = static_cast<int16_t>(col + 10);
     }
     set_rendition(32);
+    // The code page's name as it was given, as far as the line goes.
+    for (const char* p = charset.code_page; *p && col <= kLastCol; ++p, ++col)
+        put_char(static_cast<uint8_t>(*p));
 }

@@ -48,10 +48,16 @@ void place_cursor(const EditCursor& c) {
 }
 
 // Only a 7-bit hex digit changes a half-byte; a key of 80h or more is refused
-// like any other non-digit, so no byte changes in a way that was not typed.
+// like any other non-digit, so no byte changes in a way that was not typed. With
+// a code page, a character counts in EBCDIC mode when the code page has a code
+// for it (its national letters among them), and only then.
 bool accepted(const EditCursor& c, uint8_t key) {
-    if (c.char_mode) return is_printable(key);
-    return key < 0x80 && is_hex_digit(key);
+    if (!c.char_mode) return key < 0x80 && is_hex_digit(key);
+    if (charset.char_mode == 'E' && charset.code_page[0] != '\0') {
+        uint8_t code = 0;
+        return ebcdic_code(key, &code);
+    }
+    return is_printable(key);
 }
 
 uint8_t digit_value(uint8_t upper_hex_digit) {
@@ -82,9 +88,8 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
     const uint8_t digit = digit_value(key);
     byte = c.nibble % 2 == 0 ? static_cast<uint8_t>(digit << 4 | (byte & 0x0F))
                              : static_cast<uint8_t>((byte & 0xF0) | digit);
-    const uint8_t shown = charset.char_mode == 'E' ? charset.ebcdic_to_ascii[byte] : byte;
     set_cursor(edit_screen_row(c.row), edit_char_col(c.nibble, c.col_shift));
-    screen_printf("%c", is_shown_char(shown) ? shown : ' ');
+    screen_printf("%c", shown_char(byte));
     c.nibble += 1;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dump.h"
 #include "core/startup.h"
 #include "dos/fault_injection.h"
 #include "screen/field.h"
@@ -18,9 +19,12 @@ std::string status_file() {
     return path;
 }
 
-int run_file(const std::vector<int>& k, bool refuse_write) {
+int run_file(const std::vector<int>& k, bool refuse_write, const char* code_page = "") {
     const std::string path = status_file();
     fresh_state();
+    if (code_page[0] != '\0') {
+        EXPECT_TRUE(choose_code_page(code_page));
+    }
     if (refuse_write) dos_inject_open_write_refused(EACCES);
     for (int key : k) keys({key});
     const char* argv[] = {path.c_str()};
@@ -56,4 +60,24 @@ TEST(StatusMarks, AReadOnlyFileSaysSoOnTheStatusLine) {
 TEST(StatusMarks, AFileOpenForWritingHasFreeColumns) {
     EXPECT_EQ(run_file({KEY_ESC}, false), 0);
     EXPECT_EQ(row_text(19, 54, 80), "EBCDIC" + std::string(21, ' '));
+}
+
+TEST(StatusMarks, TheCodePagesNameFollowsTheMode) {
+    const struct {
+        const char* page;
+        bool read_only;
+        std::vector<int> keys;
+        const char* text;  // columns 54 to 80
+    } cases[] = {
+        {"IBM1047", false, {KEY_ESC}, "EBCDIC IBM1047             "},
+        {"IBM1047", true, {KEY_ESC}, "EBCDIC READ-ONLY IBM1047   "},
+        {"IBM273", false, {KEY_F9, KEY_ESC}, "ASCII  IBM273              "},
+        {"IBM037", false, {KEY_DOWN, KEY_ESC}, "EBCDIC IBM037              "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(run_file(c.keys, c.read_only, c.page), 0);
+        EXPECT_EQ(row_text(19, 54, 80), c.text);
+        EXPECT_EQ(attr_at(19, c.read_only ? 71 : 61) & 0x0F, 0x02) << "green";
+    }
 }

@@ -1,0 +1,70 @@
+// The editor's character mode with an EBCDIC code page: typed characters take
+// the code page's codes, national letters included; one without a code beeps
+// and leaves the byte; ASCII mode and the built-in table are as without one.
+#include <cstdio>
+
+#include "core/dump.h"
+#include "editor_fixture.h"
+#include "screen/field.h"
+
+namespace {
+
+class CodePageEditor : public EditorFixture {};
+
+TEST_F(CodePageEditor, TypedCharactersTakeTheCodePagesCodes) {
+    const struct {
+        const char* page;  // "" for the built-in table
+        char mode;
+        uint8_t typed;  // the key byte: a CP437 character
+        uint8_t stored;
+        int beeps;
+    } cases[] = {
+        {"IBM037", 'E', '[', 0xBA, 0},
+        {"IBM1047", 'E', '[', 0xAD, 0},
+        {"IBM500", 'E', '[', 0x4A, 0},
+        {"IBM037", 'E', 'A', 0xC1, 0},
+        {"IBM037", 'E', ' ', 0x40, 0},
+        {"IBM273", 'E', 0x84, 0xC0, 0},  // a umlaut
+        {"IBM273", 'E', 0xE1, 0xA1, 0},  // sharp s
+        {"IBM037", 'E', 0x84, 0x43, 0},  // a umlaut in the US page
+        {"", 'E', 0x84, 0x11, 1},        // the built-in table: refused as before
+        {"", 'E', '[', 0x00, 0},         // the built-in table's 00h
+        {"IBM037", 'E', 0xB3, 0x11, 1},  // a box line: no code, the byte stays
+        {"IBM273", 'E', '[', 0x63, 0},
+        {"IBM273", 'E', 0x9F, 0x11, 1},  // f hook: in no EBCDIC page
+        {"IBM037", 'A', '[', '[', 0},    // ASCII mode: the byte as typed
+        {"IBM037", 'A', 0x84, 0x11, 1},  // ASCII mode refuses it as before
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page << " " << c.mode << " " << int(c.typed));
+        TearDown();
+        SetUp();
+        if (c.page[0] != '\0') {
+            ASSERT_TRUE(choose_code_page(c.page));
+        }
+        build_ebcdic_table();
+        charset.char_mode = c.mode;
+        open_sector(std::vector<uint8_t>(256, 0x11), 0);
+        run_editor({KEY_F10, c.typed, KEY_ESC});
+        EXPECT_EQ(browser.sector_buf[0], c.stored);
+        EXPECT_EQ(browser.sector_buf[1], 0x11);
+        EXPECT_EQ(beeps(), c.beeps);
+        if (c.beeps == 0) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02X", c.stored);
+            EXPECT_EQ(row_text(3, 9, 10), digits) << "the byte's digits";
+            EXPECT_EQ(char_at(3, 53), c.typed) << "the typed character";
+        }
+    }
+}
+
+TEST_F(CodePageEditor, HexDigitsShowTheCodePagesCharacter) {
+    ASSERT_TRUE(choose_code_page("IBM273"));
+    build_ebcdic_table();
+    open_sector(std::vector<uint8_t>(256, 0x00), 0);
+    run_editor({'C', '0', '7', 'C', KEY_ESC});
+    EXPECT_EQ(char_at(3, 53), 0x84) << "C0h is a umlaut";
+    EXPECT_EQ(char_at(3, 54), ' ') << "7Ch, the section sign, has no glyph";
+}
+
+}  // namespace
