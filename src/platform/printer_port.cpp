@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/printer_charset.h"
 #include "platform/printer_port_spooler.h"
 
 namespace platform {
@@ -65,11 +66,23 @@ class EnvironmentPrinter final : public PrinterPort {
             uint8_t status = device_status();
             if (status != kPrinterOk) return status;
         }
-        uint8_t status = write_all(data, len, sent);
-        if (status == kPrinterOk && kind_ == Destination::Spooler && !spooler_reading_) {
-            status = wait_for_spooler(sent);
+        if (!utf8_) return put(data, len, sent);
+        // A piece at a time in UTF-8; what reached the printer counts in the
+        // caller's bytes, each one whole.
+        constexpr int kPiece = 256;
+        uint8_t out[kPiece * kUtf8PerByte];
+        int ends[kPiece];
+        while (*sent < len) {
+            const int count = len - *sent < kPiece ? len - *sent : kPiece;
+            const int n = cp437_to_utf8(data + *sent, count, out, ends);
+            int put_bytes = 0;
+            const uint8_t status = put(out, n, &put_bytes);
+            int whole = 0;
+            while (whole < count && ends[whole] <= put_bytes) ++whole;
+            *sent += whole;
+            if (status != kPrinterOk) return status;
         }
-        return status;
+        return kPrinterOk;
     }
 
     uint8_t end_job() override {
@@ -82,7 +95,24 @@ class EnvironmentPrinter final : public PrinterPort {
     void cancel_job() override { close_destination(); }
 
   private:
+    // Writes the bytes as they are; a spooler's first line waits for it to read.
+    uint8_t put(const uint8_t* data, int len, int* sent) {
+        uint8_t status = write_all(data, len, sent);
+        if (status == kPrinterOk && kind_ == Destination::Spooler && !spooler_reading_) {
+            status = wait_for_spooler(sent);
+        }
+        return status;
+    }
+
     uint8_t open_destination() {
+        const uint8_t status = open_named_destination();
+        if (status == kPrinterOk)
+            utf8_ = printer_writes_utf8(std::getenv("SECVIEW_PRINTER_CHARSET"),
+                                        kind_ == Destination::Device, locale_is_utf8());
+        return status;
+    }
+
+    uint8_t open_named_destination() {
         const char* name = std::getenv("SECVIEW_PRINTER");
         if (!name || !*name) name = kDefaultFile;
         time_out_ms_ = printer_time_out_ms();
@@ -196,6 +226,7 @@ class EnvironmentPrinter final : public PrinterPort {
     Spooler spooler_;
     bool spooler_reading_ = false;
     int time_out_ms_ = kDefaultTimeOutMs;
+    bool utf8_ = false;  // the job's PC characters go out as UTF-8
 };
 
 EnvironmentPrinter g_environment_printer;
