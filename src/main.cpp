@@ -32,6 +32,7 @@ void print_usage() {
         "                       also SECVIEW_CODEPAGE=NAME. 'list' prints the\n"
         "                       names that work here. Without it the built-in\n"
         "                       table shows the letters, digits and common signs.\n"
+        "                       Example: secview --codepage IBM1047 data.bin\n"
         "\n"
         "Sector fields are four hex digits wide, or as wide as the last sector of a\n"
         "bigger file needs. A file that can only be read shows READ-ONLY on the\n"
