@@ -9,6 +9,7 @@
 #include "platform/printer.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
+#include "scan/report_chunks.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
 #include "screen/screen.h"
@@ -36,6 +37,7 @@ void reset_all_state() {
     charset = {};
     print_out = {};
     keyed_state = {};
+    scan_settings = {};
     platform::reset_video();
     platform::printer_protect_file(-1);
     build_ebcdic_table();

@@ -197,6 +197,21 @@ int32_t dos_write(int16_t handle, const void* buffer, uint32_t count) {
     return static_cast<int32_t>(put);
 }
 
+int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset) {
+    if (handle < kFirstHandle || offset < 0) return -1;
+    const size_t want = transfer_size(count);
+    size_t done = 0;
+    while (done < want) {
+        const ssize_t got = pread(handle, static_cast<char*>(buffer) + done, want - done,
+                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && done == 0) return -1;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<int32_t>(done);
+}
+
 int64_t dos_lseek(int16_t handle, int64_t offset, int method) {
     dos_enter();
     if (handle < kFirstHandle) return fail_code(DOS_INVALID_HANDLE);

@@ -101,9 +101,11 @@ inline bool stays_in_sector(const Record& rec, const ScanPattern& p, bool any, b
 // adds the zeros after it, and the walk goes on in work. Until then nothing
 // outside the sector was read or written, so work holds just what a walk in it
 // from the start would have left.
+// Inlined into its caller so that the sink's state (the report file's output
+// position) stays in registers.
 template <class Sink>
-bool walk(uint8_t* b, bool in_place, ScanWork& work, const ScanPattern& pattern, bool masked,
-          Sink& sink) {
+[[gnu::always_inline]] inline bool walk(uint8_t* b, bool in_place, ScanWork& work,
+                                        const ScanPattern& pattern, bool masked, Sink& sink) {
     // With an offset of 0 to 255 every compared position lies at 513 at most.
     const bool direct = pattern.offset >= 0 && pattern.offset <= 255;
     const bool any = all_wildcards(pattern);
@@ -142,7 +144,8 @@ bool walk(uint8_t* b, bool in_place, ScanWork& work, const ScanPattern& pattern,
 // sector is the buffer the record stands in, readable from the record's data
 // to 15 bytes past its end.
 template <class Sink>
-bool walk_sector(ScanWork& work, const ScanPattern& pattern, bool masked, Sink& sink) {
+[[gnu::always_inline]] inline bool walk_sector(ScanWork& work, const ScanPattern& pattern,
+                                               bool masked, Sink& sink) {
     return scan_detail::walk(work.bytes, false, work, pattern, masked, sink);
 }
 
@@ -150,8 +153,9 @@ bool walk_sector(ScanWork& work, const ScanPattern& pattern, bool masked, Sink& 
 // readable bytes after it; the masks change it there. Gives what walk_sector
 // gives on a copy loaded into work.
 template <class Sink>
-bool walk_sector_in_place(uint8_t* sector, ScanWork& work, const ScanPattern& pattern, bool masked,
-                          Sink& sink) {
+[[gnu::always_inline]] inline bool walk_sector_in_place(uint8_t* sector, ScanWork& work,
+                                                        const ScanPattern& pattern, bool masked,
+                                                        Sink& sink) {
     return scan_detail::walk(sector, true, work, pattern, masked, sink);
 }
 

@@ -2,6 +2,7 @@
 // and the data byte pieces, and the report file's bare data line. Pure.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "scan/hex_digits.h"
 #include "scan/record_walk.h"
@@ -28,11 +29,30 @@ void format_data_byte(uint8_t byte, char* out);
 // The report file's line of any record, through the bounded accessor.
 int format_bounded_line(const ScanWork& work, const Record& rec, char* out);
 
+// The report file's line of a record of one byte, for every byte value: its
+// two digits and CR LF, written with one store.
+struct OneByteLineTable {
+    char line[256][4];
+    constexpr OneByteLineTable() : line() {
+        for (int b = 0; b < 256; ++b) {
+            line[b][0] = kHexPairs.pair[b][0];
+            line[b][1] = kHexPairs.pair[b][1];
+            line[b][2] = '\r';
+            line[b][3] = '\n';
+        }
+    }
+};
+inline constexpr OneByteLineTable kOneByteLines;
+
 // The report file's line of a record in the buffer b of its sector, which is
 // readable from the record's data to 15 bytes past its end (a record of the
 // walk in a ScanWork is). Returns its length; out holds at least
 // REPORT_FILE_LINE_MAX bytes, which is also the most this writes.
 inline int format_line_at(const uint8_t* b, const Record& rec, char* out) {
+    if (rec.len == 1) {
+        std::memcpy(out, kOneByteLines.line[b[rec.data]], 4);
+        return 4;
+    }
     hex_run(b + rec.data, rec.len, out);
     out[2 * rec.len] = '\r';
     out[2 * rec.len + 1] = '\n';

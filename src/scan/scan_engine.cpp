@@ -13,7 +13,7 @@
 #include "dos/dos.h"
 #include "print/printer_output.h"
 #include "scan/record_walk.h"
-#include "scan/report_file.h"
+#include "scan/report_chunks.h"
 #include "scan/report_format.h"
 #include "scan/scan_messages.h"
 #include "scan/sector_reader.h"
@@ -26,20 +26,15 @@ constexpr int kArgumentLen = 8;
 
 // The large buffers live here rather than on the stack.
 SectorReader g_reader;
-ReportBuffer g_report;
 ScanWork g_work;
-
-// What both sinks keep: the sector walked and whether anything was listed.
-struct ListingState {
-    int64_t sector = 0;
-    bool listed = false;
-};
 
 // Printer: the header once before the first match, then the record head, one
 // piece per data byte and the line end, each sent at once so that Esc works.
-class PrinterSink final : public ListingState {
+class PrinterSink final {
   public:
     explicit PrinterSink(const ReportHeader& header) : header_(header) {}
+    int64_t sector = 0;  // the sector walked
+    bool listed = false;
 
     bool matched(const uint8_t* b, const Record& rec) {
         char* line = print_out.line_buf;
@@ -67,22 +62,6 @@ class PrinterSink final : public ListingState {
     const ReportHeader& header_;
 };
 
-// Report file: the bare data line of each match. False after a failed write.
-// The write position stays here, with the sink, while lines are formatted.
-class FileSink final : public ListingState {
-  public:
-    explicit FileSink(char* start) : pos(start) {}
-    char* pos;
-
-    bool matched(const uint8_t* b, const Record& rec) {
-        listed = true;
-        pos += format_line_at(b, rec, pos);
-        if (pos < g_report.block_end()) return true;
-        pos = g_report.write_block(pos);
-        return pos != nullptr;
-    }
-};
-
 // Upper-cases the argument text in place (up to 8 characters) and converts
 // it; pattern bytes that the text does not give stay 0.
 ScanPattern make_pattern(char* argument, int16_t offset) {
@@ -95,19 +74,19 @@ ScanPattern make_pattern(char* argument, int16_t offset) {
     return pattern;
 }
 
-// Walks sectors first to last; returns false when the listing was stopped. A
-// full sector is walked where it was read, a short one in the working buffer.
-template <class Sink>
-bool walk_range(int64_t first, int64_t last, const ScanPattern& pattern, bool to_file,
-                uint8_t* data, int count, Sink& sink) {
+// Walks sectors first to last for the printer, without the masks; returns
+// false when the report was voided. A full sector is walked where it was read,
+// a short one in the working buffer.
+bool walk_range(int64_t first, int64_t last, const ScanPattern& pattern, uint8_t* data, int count,
+                PrinterSink& sink) {
     for (int64_t sector = first; sector <= last;) {
         sink.sector = sector;
         bool go_on;
         if (count == SECTOR_SIZE) {
-            go_on = walk_sector_in_place(data, g_work, pattern, to_file, sink);
+            go_on = walk_sector_in_place(data, g_work, pattern, false, sink);
         } else {
             load_sector(g_work, data, count);
-            go_on = walk_sector(g_work, pattern, to_file, sink);
+            go_on = walk_sector(g_work, pattern, false, sink);
         }
         if (!go_on) return false;
         count = g_reader.next(&data);
@@ -137,21 +116,23 @@ int scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, i
     }
     // The scan reads into its own buffers; the browser reads its sector again.
     std::memset(browser.sector_buf, 0, sizeof browser.sector_buf);
-    g_reader.begin(files.file_handle, last - first + 1);
-    uint8_t* data = nullptr;
-    const int count = g_reader.next(&data);
-    if (count <= 0) {
-        show_scan_error("Error Reading File ");
-        return 1;
-    }
-
     bool listed = false;
     if (report >= 0) {
-        FileSink sink(g_report.begin(report));
-        const bool ended = walk_range(first, last, pattern, true, data, count, sink);
-        if (!ended || g_report.flush(sink.pos) != 0) return 1;
-        listed = sink.listed;
+        const ReportRun run = list_to_report(report, files.file_handle, first, last, pattern);
+        if (run == ReportRun::nothing_read) {
+            show_scan_error("Error Reading File ");
+            return 1;
+        }
+        if (run == ReportRun::write_failed) return 1;
+        listed = run == ReportRun::listed;
     } else {
+        g_reader.begin(files.file_handle, last - first + 1);
+        uint8_t* data = nullptr;
+        const int count = g_reader.next(&data);
+        if (count <= 0) {
+            show_scan_error("Error Reading File ");
+            return 1;
+        }
         ReportHeader header;
         header.file_name = files.file_name;
         header.char_mode = charset.char_mode;
@@ -160,7 +141,7 @@ int scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, i
         header.argument = argument != nullptr ? argument : "";
         header.offset = offset;
         PrinterSink sink(header);
-        if (!walk_range(first, last, pattern, false, data, count, sink)) return 1;
+        if (!walk_range(first, last, pattern, data, count, sink)) return 1;
         listed = sink.listed;
     }
     if (!listed) show_no_records();

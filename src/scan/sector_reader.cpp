@@ -13,21 +13,23 @@ void SectorReader::begin(int16_t handle, int64_t sectors) {
     done_ = false;
 }
 
+int32_t read_block(int16_t handle, uint8_t* buffer, int32_t want) {
+    int32_t used = 0;
+    while (used < want) {
+        const int32_t got = dos_read(handle, buffer + used, static_cast<uint32_t>(want - used));
+        if (got <= 0) break;
+        used += got;
+    }
+    return used;
+}
+
 void SectorReader::fill() {
-    used_ = pos_ = 0;
-    int32_t want = bytes_left_ < kBlockSize ? static_cast<int32_t>(bytes_left_) : kBlockSize;
+    pos_ = 0;
+    const int32_t want = bytes_left_ < kBlockSize ? static_cast<int32_t>(bytes_left_) : kBlockSize;
     // A block of a slow file may take a while: the screen is up to date first.
     platform::backend().present();
-    // Reads until the block is full: a short read is the end of the file only
-    // when the next read gives nothing.
-    while (used_ < want) {
-        int32_t got = dos_read(handle_, block_ + used_, static_cast<uint32_t>(want - used_));
-        if (got <= 0) {
-            done_ = true;
-            break;
-        }
-        used_ += got;
-    }
+    used_ = read_block(handle_, block_, want);
+    done_ = used_ < want;
     bytes_left_ -= used_;
 }
 

@@ -3,6 +3,12 @@
 #pragma once
 #include <cstdint>
 
+// Reads up to want bytes with dos_read, again after a short read: a short
+// read is the end of the file only when the next read gives nothing. Returns
+// the bytes read; fewer than want when the file ended or a read failed
+// (dos_error then holds that read's error).
+int32_t read_block(int16_t handle, uint8_t* buffer, int32_t want);
+
 class SectorReader {
   public:
     static constexpr int32_t kBlockSize = 64 * 1024;
