@@ -1,8 +1,10 @@
 // The scan engine on the headless back-end: report files and printed reports
 // byte for byte, the messages, the exit status and report_dest afterwards.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
+#include "scan/report_chunks.h"
 #include "scan/scan_engine.h"
 #include "scan_fixture.h"
 #include "test_env.h"
@@ -518,4 +521,107 @@ TEST_F(ScanEngine, WriteReportLineWritesTheLineBuffer) {
     EXPECT_EQ(beeps(), 1);
     dos_close(h);
     EXPECT_EQ(report_text(), "0A0B\r\n0A0");
+}
+
+// --- the report file listed by several threads, in chunks of sectors --------
+
+TEST_F(ScanEngine, ThreadedReportsAreTheSingleThreadReportAcrossChunkEdges) {
+    constexpr int kChunk = REPORT_CHUNK_SECTORS;
+    struct Case {
+        int sectors;  // full sectors after sector 0
+        int tail;     // bytes of a last, short sector
+        int64_t first;
+    };
+    // Ranges that end just before, at and just after a chunk's edge, one chunk
+    // per thread and more, a short last sector, a range that starts inside.
+    const std::vector<Case> cases = {
+        {kChunk - 1, 0, 1},     {kChunk, 0, 1},         {kChunk + 1, 0, 1},
+        {2 * kChunk, 100, 1},   {3 * kChunk + 1, 1, 1}, {8 * kChunk - 1, 255, 1},
+        {9 * kChunk + 2, 0, 1}, {5 * kChunk, 17, 700},
+    };
+    const uint8_t all[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    for (const auto& c : cases) {
+        auto bytes = random_record_file(c.sectors, c.tail, static_cast<uint32_t>(c.sectors));
+        if (c.tail == 0) bytes.resize(bytes.size() - 256);
+        const std::string want_trace = std::to_string(c.sectors) + "+" + std::to_string(c.tail);
+        std::string single;
+        for (int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(want_trace + " sectors, " + std::to_string(threads) + " threads");
+            fresh_state();
+            scan_settings.threads = threads;
+            view(bytes);
+            set_report_name(report);
+            files.report_dest = 2;
+            EXPECT_EQ(run(c.first, files.last_sector), 0);
+            EXPECT_EQ(beeps(), 0);
+            EXPECT_EQ(files.report_dest, 0);
+            if (threads == 1) {
+                single = report_text();
+                EXPECT_EQ(single, file_report(expected_matches(bytes, c.first, files.last_sector,
+                                                               all, 0, true)));
+            } else {
+                EXPECT_EQ(report_text(), single);
+            }
+            close_viewed();
+        }
+    }
+}
+
+namespace {
+// Writes to files beyond limit bytes come back short, as on a full disk,
+// while it stands.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = old_;
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+}  // namespace
+
+TEST_F(ScanEngine, AWriteThatFailsAmongChunksEndsTheReportThere) {
+    // Twenty chunks of records; the disk is full 1,234,567 bytes into the
+    // report, in the third chunk's write or later.
+    auto bytes = random_record_file(20 * REPORT_CHUNK_SECTORS, 0, 7);
+    bytes.resize(bytes.size() - 256);
+    const uint8_t all[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    constexpr size_t kLimit = 1234567;
+    for (int threads : {1, 4, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        fresh_state();
+        scan_settings.threads = threads;
+        view(bytes);
+        set_report_name(report);
+        const std::string want =
+            file_report(expected_matches(bytes, 1, files.last_sector, all, 0, true));
+        ASSERT_GT(want.size(), 3 * kLimit);
+        files.report_dest = 2;
+        keys({'w'});
+        {
+            FileSizeLimit full(kLimit);
+            EXPECT_EQ(run(1, files.last_sector), 1);
+        }
+        EXPECT_EQ(row_text(19, 54, 72), "Error on write 0000");
+        EXPECT_EQ(beeps(), 1);
+        EXPECT_EQ(keys_left(), 0u) << "the letter prompt waited";
+        EXPECT_EQ(files.report_dest, 0);
+        EXPECT_EQ(report_text(), want.substr(0, kLimit)) << "the report ends at the failed write";
+
+        // The next scan, with room on the disk, lists the whole range.
+        files.report_dest = 2;
+        EXPECT_EQ(run(1, files.last_sector), 0);
+        EXPECT_EQ(report_text(), want);
+        close_viewed();
+    }
 }
