@@ -65,7 +65,7 @@ timed() {
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 largest() { sort -g "$1" | tail -n 1; }
 
-row() { printf '%-44s | %-11s | %-16s | %-6s | %-8s | %s\n' "$@"; }
+row() { printf '%-50s | %-10s | %-16s | %-5s | %-8s | %s\n' "$@"; }
 # verdict RATIO OP GOAL: ok or MISSED.
 verdict() { awk -v r="$1" -v g="$3" -v op="$2" 'BEGIN { ok = op == "<=" ? r <= g : r < g; print ok ? "ok" : "MISSED" }'; }
 
@@ -78,7 +78,7 @@ bench_case() {
     # The input, the report and its copy: about five times the input.
     need=$((mib * 5 + 64))
     if [ "$(free_mib)" -lt "$need" ]; then
-        row "batch scan $label" "skipped" "" "" "" "needs $need MiB free, $(free_mib) MiB here"
+        row "scan $label" "skipped" "" "" "" "needs $need MiB free, $(free_mib) MiB here"
         return
     fi
     make_records "$mib" "$len" || { status=1; return; }
@@ -96,10 +96,10 @@ bench_case() {
     scan=$(median scan.times) cat=$(median cat.times) xxd=$(median xxd.times) kib=$(largest scan.kib)
     ratio=$(awk -v s="$scan" -v c="$cat" 'BEGIN { printf "%.2f", s / c }')
     xratio=$(awk -v s="$scan" -v x="$xxd" 'BEGIN { printf "%.2f", s / x }')
-    row "batch scan $label ($((size / 1048576)) MiB report)" "$scan s" "cat $cat s" "$ratio" "<= $goal" \
-        "$(verdict "$ratio" "<=" "$goal")"
-    row "batch scan $label" "$scan s" "xxd -p $xxd s" "$xratio" "" ""
-    row "batch scan peak memory, $label" "$(awk -v k="$kib" 'BEGIN { printf "%.1f MiB", k / 1024 }')" "" "" \
+    row "scan $label, vs cat of its report" "$scan s" "cat $cat s" "$ratio" "<= $goal" \
+        "$(verdict "$ratio" "<=" "$goal") ($((size / 1048576)) MiB report)"
+    row "scan $label, vs xxd -p" "$scan s" "xxd -p $xxd s" "$xratio" "" ""
+    row "scan $label, peak memory" "$(awk -v k="$kib" 'BEGIN { printf "%.1f MiB", k / 1024 }')" "" "" \
         "< 16 MiB" "$(verdict "$kib" "<" 16384)"
     [ "$(verdict "$ratio" "<=" "$goal")" = ok ] && [ "$kib" -lt 16384 ] || status=1
 }
