@@ -57,6 +57,8 @@ int16_t dos_sync(int16_t handle);
 
 // True when the handle was opened read-only (mode 0, or the fallback of mode 2).
 bool dos_read_only(int16_t handle);
+// True when the handle is open on a regular file (not a pipe, socket or device).
+bool dos_regular_file(int16_t handle);
 // True when name (links followed) is the file open on handle: the same device and
 // inode. False when name is another file, or no file at all. dos_error is left
 // as it was.

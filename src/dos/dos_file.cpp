@@ -246,6 +246,11 @@ bool dos_read_only(int16_t handle) {
     return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
 }
 
+bool dos_regular_file(int16_t handle) {
+    struct stat st;
+    return handle >= kFirstHandle && fstat(handle, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool dos_same_file(int16_t handle, const char* name) {
     if (handle < kFirstHandle || name == nullptr) return false;
     struct stat open_file, named;

@@ -23,6 +23,9 @@ constexpr int32_t kChunkBytes = REPORT_CHUNK_SECTORS * SECTOR_SIZE;
 // its last record reaches at most 255 bytes further, and each byte walked
 // gives two digits. Formatting may write 14 digits past the last line.
 constexpr int32_t kChunkOutBytes = 4 * kChunkBytes + 64;
+// A pipe takes this much at once: written in pieces of it, a report whose
+// reader goes ends with the pipe's error rather than a short write.
+constexpr uint32_t kPipePiece = 64 * 1024;
 // Below this many sectors one thread lists the range.
 constexpr int64_t kThreadedSectors = 16 * REPORT_CHUNK_SECTORS;
 
@@ -98,6 +101,17 @@ void start(int slot, int threads, Chunk& c) {
     if (threads == 1 || !platform::worker_post(slot, run_chunk, &c)) run_chunk(&c);
 }
 
+// Writes a chunk's lines in pieces of at most piece bytes. Returns 1 after a
+// failed write (its message shown), else 0.
+int16_t write_chunk(int16_t report, const Chunk& c, uint32_t piece) {
+    const uint32_t len = static_cast<uint32_t>(c.out_len);
+    for (uint32_t at = 0; at < len; at += piece) {
+        const uint32_t n = len - at < piece ? len - at : piece;
+        if (write_report_bytes(report, c.out + at, n) != 0) return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int report_threads(int64_t sectors) {
@@ -114,6 +128,7 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
     ChunkPlan plan{file, first * SECTOR_SIZE, last >= first ? last - first + 1 : 1};
     const int64_t chunks = plan.count();
     const int threads = report_threads(plan.sectors);
+    const uint32_t piece = dos_regular_file(report) ? kChunkOutBytes : kPipePiece;
 
     // The first chunk, read here: its failure is the scan's read error. A slow
     // file may take a while: the screen, which stays as it is during the
@@ -138,7 +153,7 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
         platform::worker_wait(slot);
         if (c.out_len > 0) {
             listed = true;
-            if (write_report_bytes(report, c.out, static_cast<uint32_t>(c.out_len)) != 0) {
+            if (write_chunk(report, c, piece) != 0) {
                 failed = true;
                 break;
             }
