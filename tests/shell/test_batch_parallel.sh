@@ -5,20 +5,8 @@
 # one-thread and the threaded listing run side by side.
 set -u
 
-: "${SECVIEW_BUILD:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build}"
-SECVIEW="$SECVIEW_BUILD/secview"
-[ -x "$SECVIEW" ] || { echo "FAIL: $SECVIEW is not built"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" parallel
 command -v xargs >/dev/null || { echo "FAIL: xargs is missing"; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/secview-parallel.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 1
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # A sector of records of lengths 1 to 40 with data from seed; the masks' bytes
 # 55h, 56h and 1Ah come up among them.

@@ -4,19 +4,7 @@
 # does not, and batch mode with the option giving the same report.
 set -u
 
-: "${SECVIEW_BUILD:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build}"
-SECVIEW="$SECVIEW_BUILD/secview"
-[ -x "$SECVIEW" ] || { echo "FAIL: $SECVIEW is not built"; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/secview-codepage.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 1
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" codepage
 
 # 1. The list: every name is one iconv knows as an EBCDIC page (40h a blank),
 # and the pages asked for most are there.
