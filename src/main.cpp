@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/dump.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "help_keys.h"
+#include "model/dump.h"
 #include "platform/codepage.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/dump.h"
 #include "edit/editor.h"
 #include "keyed/keyed_lookup.h"
+#include "model/dump.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The sector editor: the user types hex digits over the dump's digits or
 // characters over its character column; the bytes change in the buffer only,
 // until F3 writes the sector back.
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/sector_width.h"
+#include "app/browser.h"
 #include "edit/edit_cursor.h"
 #include "edit/editor.h"
+#include "model/dump.h"
+#include "model/sector_width.h"
 #include "screen/char_class.h"
 #include "screen/field.h"
 #include "screen/prompts.h"

@@ -1,6 +1,6 @@
 // Typed characters to EBCDIC by a reverse search of the display table.
-#include "core/dump.h"
 #include "edit/editor.h"
+#include "model/dump.h"
 
 bool ebcdic_code(uint8_t ch, uint8_t* code) {
     const bool code_page = charset.code_page[0] != '\0';

@@ -1,7 +1,7 @@
 // The write-back of an edited sector to the place it was read from, in the file
 // that the name on the screen still names.
-#include "core/browser.h"
-#include "core/startup.h"
+#include "app/browser.h"
+#include "app/startup.h"
 #include "dos/dos.h"
 #include "edit/editor.h"
 #include "screen/prompts.h"

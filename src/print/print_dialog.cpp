@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/hex_text.h"
-#include "core/sector_width.h"
-#include "core/startup.h"
+#include "app/browser.h"
+#include "app/startup.h"
 #include "dos/dos.h"
+#include "model/dump.h"
+#include "model/hex_text.h"
+#include "model/sector_width.h"
 #include "platform/backend.h"
 #include "print/printer_output.h"
 #include "screen/field.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/hex_text.h"
-#include "core/sector_width.h"
-#include "core/startup.h"
+#include "app/browser.h"
+#include "app/startup.h"
+#include "model/hex_text.h"
+#include "model/sector_width.h"
 #include "scan/scan_engine.h"
 #include "screen/field.h"
 #include "screen/prompts.h"

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/hex_text.h"
-#include "core/startup.h"
+#include "app/browser.h"
+#include "app/startup.h"
 #include "dos/dos.h"
+#include "model/dump.h"
+#include "model/hex_text.h"
 #include "print/printer_output.h"
 #include "scan/record_walk.h"
 #include "scan/report_file.h"

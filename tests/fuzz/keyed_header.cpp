@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/reset.h"
-#include "core/startup.h"
+#include "app/browser.h"
+#include "app/reset.h"
+#include "app/startup.h"
 #include "dos/dos.h"
 #include "keyed/keyed_lookup.h"
 #include "platform/headless.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dump.h"
 #include "editor_fixture.h"
+#include "model/dump.h"
 #include "screen/field.h"
 #include "screen/screen.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/browser.h"
-#include "core/startup.h"
+#include "app/browser.h"
+#include "app/startup.h"
 #include "demo_file.h"
 #include "dos/dos.h"
 #include "dos/fault_injection.h"

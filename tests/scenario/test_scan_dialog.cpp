@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/browser.h"
-#include "core/startup.h"
+#include "app/browser.h"
+#include "app/startup.h"
 #include "memory_printer.h"
 #include "platform/headless.h"
 #include "print_keyboard.h"

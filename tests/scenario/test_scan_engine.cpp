@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/startup.h"
+#include "app/browser.h"
+#include "app/startup.h"
 #include "dos/fault_injection.h"
 #include "memory_printer.h"
+#include "model/dump.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "print/printer_output.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/printer.h"
 #include "scan_fixture.h"
 #include "screen/field.h"

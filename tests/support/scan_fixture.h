@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "dos/dos.h"
 #include "screen/settings.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dump.h"
 #include "edit/editor.h"
+#include "model/dump.h"
 #include "platform/cp437.h"
 #include "test_env.h"
 

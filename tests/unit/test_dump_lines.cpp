@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/dump.h"
-#include "core/reset.h"
-#include "core/startup.h"
+#include "app/reset.h"
+#include "app/startup.h"
+#include "model/dump.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
 #include "test_env.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/dump.h"
 #include "edit/editor.h"
+#include "model/dump.h"
 #include "test_env.h"
 
 namespace {

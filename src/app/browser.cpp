@@ -1,15 +1,15 @@
 // The sector browser: Read, Field and Check in a loop, and the key table.
-#include "core/browser.h"
+#include "app/browser.h"
 
 #include <cstring>
 
-#include "core/dump.h"
-#include "core/hex_text.h"
-#include "core/startup.h"
-#include "core/status_marks.h"
+#include "app/startup.h"
+#include "app/status_marks.h"
 #include "dos/dos.h"
 #include "edit/editor.h"
 #include "keyed/keyed_lookup.h"
+#include "model/dump.h"
+#include "model/hex_text.h"
 #include "print/print_dialog.h"
 #include "scan/scan_dialog.h"
 #include "screen/field.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/sector_width.h"
+#include "model/sector_width.h"
 
 struct BrowserState {
     int64_t cur_sector = 0;

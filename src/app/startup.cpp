@@ -1,13 +1,13 @@
 // Start-up and the outer loop: arguments, the open, batch mode or the browser,
 // the close, and the exit code.
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/file_select.h"
+#include "app/browser.h"
+#include "app/file_select.h"
 #include "dos/dos.h"
+#include "model/dump.h"
 #include "platform/backend.h"
 #include "platform/printer.h"
 #include "scan/scan_engine.h"

@@ -1,11 +1,12 @@
 // The program's globals, each group owned by its subsystem, and the one call that
 // puts them all back to their initial values.
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/reset.h"
-#include "core/startup.h"
+#include "app/reset.h"
+
+#include "app/browser.h"
+#include "app/startup.h"
 #include "dos/dos.h"
 #include "keyed/keyed_lookup.h"
+#include "model/dump.h"
 #include "platform/printer.h"
 #include "platform/video.h"
 #include "print/printer_output.h"

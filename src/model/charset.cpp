@@ -1,7 +1,7 @@
 // The EBCDIC translation table and the rule for which characters are shown.
 #include <cstring>
 
-#include "core/dump.h"
+#include "model/dump.h"
 #include "platform/codepage.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The sector dump: a header line and sixteen lines of offset, hex bytes and
 // characters, to the screen in colour or to the printer line by line.
-#include "core/dump.h"
+#include "model/dump.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "core/hex_text.h"
-#include "core/sector_width.h"
+#include "model/hex_text.h"
+#include "model/sector_width.h"
 #include "print/printer_output.h"
 #include "screen/screen.h"
 

@@ -1,10 +1,10 @@
 // The file prompt and the report of a failed open.
-#include "core/file_select.h"
+#include "app/file_select.h"
 
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/startup.h"
+#include "app/browser.h"
+#include "app/startup.h"
 #include "dos/dos.h"
 #include "screen/field.h"
 #include "screen/prompts.h"

@@ -1,8 +1,8 @@
-#include "core/status_marks.h"
+#include "app/status_marks.h"
 
-#include "core/dump.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "dos/dos.h"
+#include "model/dump.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 

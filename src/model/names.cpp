@@ -2,7 +2,7 @@
 // creating, and shown in the 37-character field.
 #include <cstring>
 
-#include "core/startup.h"
+#include "app/startup.h"
 
 void set_path(char* path, const char* name) {
     size_t n = std::strlen(name);
