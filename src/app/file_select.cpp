@@ -3,9 +3,10 @@
 
 #include <cstring>
 
-#include "app/browser.h"
-#include "app/startup.h"
 #include "dos/dos.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
+#include "model/names.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"

@@ -2,11 +2,11 @@
 // puts them all back to their initial values.
 #include "app/reset.h"
 
-#include "app/browser.h"
-#include "app/startup.h"
 #include "dos/dos.h"
 #include "keyed/keyed_lookup.h"
-#include "model/dump.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/file_state.h"
 #include "platform/printer.h"
 #include "platform/video.h"
 #include "print/printer_output.h"

@@ -7,7 +7,11 @@
 #include "app/browser.h"
 #include "app/file_select.h"
 #include "dos/dos.h"
-#include "model/dump.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/file_state.h"
+#include "model/names.h"
+#include "model/sector.h"
 #include "platform/backend.h"
 #include "platform/printer.h"
 #include "scan/scan_engine.h"
@@ -44,7 +48,7 @@ bool open_viewed_file() {
     files.file_handle = handle;
     browser.cur_sector = 0;
     int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
-    files.last_sector = (size - 1) / 256;
+    files.last_sector = (size - 1) / SECTOR_SIZE;
     // A size that cannot be had (a pipe, a socket) is shown like an empty file,
     // so nothing ever waits on a read that cannot end.
     if (size <= 0) {

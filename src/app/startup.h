@@ -1,40 +1,6 @@
 // Start-up and the outer loop: arguments, opening the file, batch mode or the
 // browser, closing, and the exit code.
 #pragma once
-#include <cstdint>
-
-constexpr int NAME_FIELD_LEN = 37;
-// The longest name kept whole. The system refuses any name of this many
-// characters or more (its limit counts the terminator), so an argument longer
-// still, kept as its first NAME_PATH_MAX characters, is refused just as the whole
-// argument would be: no name is ever cut into another path.
-constexpr int NAME_PATH_MAX = 4096;
-
-struct FileState {
-    // The 37-character field with a terminating NUL, blank-filled: what the status
-    // line and the headings show of the viewed file's name, and what the file
-    // prompt types into.
-    char file_name[NAME_FIELD_LEN + 1] = "                                     ";
-    // The viewed file's name, whole: the file is opened under it.
-    char file_path[NAME_PATH_MAX + 1] = "";
-    // The report file's name, whole: the report is created under it.
-    char report_name[NAME_PATH_MAX + 1] = "VORKELIN";
-    int16_t report_dest = 0;  // 0 printer, 1 report file (Alt-F4), 2 batch report file
-    int16_t file_handle = -1;
-    int64_t last_sector = 0;
-};
-extern FileState files;
-
-// Copies a name whole into a buffer of NAME_PATH_MAX + 1 bytes.
-void set_path(char* path, const char* name);
-// Makes name the viewed file's: whole in file_path, and as shown in file_name.
-void set_viewed_name(const char* name);
-// The name as its 37-character field shows it: at the front, blank-filled. A
-// longer name shows the cut mark '<' and then its last 36 characters, so that
-// the file's own name stays in sight.
-void name_to_field(const char* name, char* field);
-// Length of a typed name in its field: up to its first blank or NUL.
-int name_length(const char* field);
 
 // Runs the program; argc/argv are the command-line arguments after the program
 // name. Returns the exit code.

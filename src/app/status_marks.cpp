@@ -1,8 +1,8 @@
 #include "app/status_marks.h"
 
-#include "app/startup.h"
 #include "dos/dos.h"
-#include "model/dump.h"
+#include "model/charset.h"
+#include "model/file_state.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 

@@ -2,9 +2,9 @@
 // pop-up over the lower lines, and gives the key's home sector.
 #include "keyed/keyed_lookup.h"
 
-#include "app/browser.h"
-#include "app/startup.h"
 #include "dos/dos.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
 #include "model/hex_text.h"
 #include "screen/char_class.h"
 #include "screen/field.h"

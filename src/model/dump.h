@@ -1,35 +1,18 @@
-// The sector dump and the character tables.
+// The sector dump: a header line and sixteen lines of offset, hex bytes and
+// characters, formatted here and sent to a destination line by line.
 #pragma once
 #include <cstdint>
 
-struct CharsetState {
-    char char_mode = 'E';  // 'E' EBCDIC, 'A' ASCII
-    uint8_t ebcdic_to_ascii[256] = {};
-    // The EBCDIC code page chosen at start-up (empty: the built-in table), the
-    // table built from it, and which of its codes have a character of their own.
-    char code_page[32] = "";
-    uint8_t code_page_table[256] = {};
-    bool code_page_known[256] = {};
-};
-extern CharsetState charset;
+// Takes one line of the dump of the given sector (the header, or one of the
+// sixteen byte lines). Returns 1 when the output was voided, and the dump
+// stops; else 0.
+using DumpDestination = int16_t (*)(const char* line, int64_t sector, bool header);
 
-constexpr int DUMP_TO_SCREEN = 1;
-constexpr int DUMP_TO_PRINTER = 0;
+// The screen: rows 1 to 18, offset and asterisks green, hex and characters cyan.
+int16_t show_dump_line(const char* line, int64_t sector, bool header);
+inline constexpr DumpDestination DUMP_TO_SCREEN = show_dump_line;
 
-// Fills ebcdic_to_ascii: the built-in table, or the chosen code page's.
-void build_ebcdic_table();
-// Makes the EBCDIC code page `name` (a name the system's iconv knows) the table
-// of the character column, the listings and the editor from the next
-// build_ebcdic_table on. False, with nothing changed, when there is none here.
-bool choose_code_page(const char* name);
-// Shown as itself: 20h-7Eh and A0h-FEh; everything else shows as a blank.
-bool is_shown_char(uint8_t c);
-void from_ebcdic(uint8_t* buffer, int count);
-// The character that stands for a byte in the character column in the current
-// mode: its table entry in EBCDIC mode (every entry is one to show), the byte
-// itself in ASCII mode when it is a shown character, else a blank.
-uint8_t shown_char(uint8_t byte);
 // Formats dump line i of the given sector into line (at least 82 bytes).
 void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line);
-// Returns 1 when the printer output was voided, else 0.
-int16_t dump_sector(const uint8_t* buffer, int64_t sector, int destination);
+// Returns 1 when the destination voided the output, else 0.
+int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination destination);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/startup.h"
+#include "model/file_state.h"
 
 namespace {
 constexpr int kOffsetColumns = 8;  // offset and blanks before the hex bytes

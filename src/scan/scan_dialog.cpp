@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "app/browser.h"
-#include "app/startup.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
 #include "model/hex_text.h"
 #include "model/sector_width.h"
 #include "scan/scan_engine.h"

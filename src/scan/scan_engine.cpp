@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/browser.h"
-#include "app/startup.h"
 #include "dos/dos.h"
-#include "model/dump.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/file_state.h"
 #include "model/hex_text.h"
+#include "model/sector.h"
 #include "print/printer_output.h"
 #include "scan/record_walk.h"
 #include "scan/report_file.h"

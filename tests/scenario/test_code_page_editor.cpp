@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "editor_fixture.h"
-#include "model/dump.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
 #include "screen/field.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "model/dump.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
 #include "screen/field.h"
 #include "screen/screen.h"
 

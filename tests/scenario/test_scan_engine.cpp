@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/browser.h"
-#include "app/startup.h"
 #include "dos/fault_injection.h"
 #include "memory_printer.h"
-#include "model/dump.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/file_state.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "print/printer_output.h"

@@ -8,7 +8,7 @@
 
 #include "app/startup.h"
 #include "dos/fault_injection.h"
-#include "model/dump.h"
+#include "model/charset.h"
 #include "screen/field.h"
 #include "test_env.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "model/file_state.h"
 #include "platform/printer.h"
 #include "scan_fixture.h"
 #include "screen/field.h"

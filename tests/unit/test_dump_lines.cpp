@@ -4,8 +4,9 @@
 #include <string>
 
 #include "app/reset.h"
-#include "app/startup.h"
+#include "model/charset.h"
 #include "model/dump.h"
+#include "model/file_state.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
 #include "test_env.h"

@@ -1,0 +1,35 @@
+// The character column's reading (EBCDIC or ASCII), the EBCDIC table with its
+// code page and its reverse search, and the rule for which characters are shown.
+#pragma once
+#include <cstdint>
+
+struct CharsetState {
+    char char_mode = 'E';  // 'E' EBCDIC, 'A' ASCII
+    uint8_t ebcdic_to_ascii[256] = {};
+    // The EBCDIC code page chosen at start-up (empty: the built-in table), the
+    // table built from it, and which of its codes have a character of their own.
+    char code_page[32] = "";
+    uint8_t code_page_table[256] = {};
+    bool code_page_known[256] = {};
+};
+extern CharsetState charset;
+
+// Fills ebcdic_to_ascii: the built-in table, or the chosen code page's.
+void build_ebcdic_table();
+// Makes the EBCDIC code page `name` (a name the system's iconv knows) the table
+// of the character column, the listings and the editor from the next
+// build_ebcdic_table on. False, with nothing changed, when there is none here.
+bool choose_code_page(const char* name);
+// Shown as itself: 20h-7Eh and A0h-FEh; everything else shows as a blank.
+bool is_shown_char(uint8_t c);
+void from_ebcdic(uint8_t* buffer, int count);
+// The character that stands for a byte in the character column in the current
+// mode: its table entry in EBCDIC mode (every entry is one to show), the byte
+// itself in ASCII mode when it is a shown character, else a blank.
+uint8_t shown_char(uint8_t byte);
+// The EBCDIC code of a typed character, by a reverse search of the table: true
+// with *code set, or false when the chosen code page has no code for it (the
+// built-in table always has one, 00h for a character it lacks).
+bool ebcdic_code(uint8_t ch, uint8_t* code);
+// Each byte to its EBCDIC code; a byte without one keeps its value.
+void to_ebcdic(uint8_t* bytes, int n);
