@@ -1,6 +1,4 @@
 // secview: shows any file as numbered 256-byte sectors.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -51,7 +49,7 @@ int main(int argc, char** argv) {
     const char* const* args = argv + 1;
     int nargs = argc - 1;
     if (int code = take_code_page(nargs, args); code >= 0) return code;
-    bool tty = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    bool tty = platform::stdio_is_terminal();
     if (!tty) {
         if (nargs < 2) {
             std::fprintf(stderr,

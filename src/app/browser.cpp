@@ -16,6 +16,7 @@
 #include "print/print_dialog.h"
 #include "scan/scan_dialog.h"
 #include "screen/field.h"
+#include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"

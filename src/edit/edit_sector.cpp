@@ -9,6 +9,7 @@
 #include "model/sector_width.h"
 #include "screen/char_class.h"
 #include "screen/field.h"
+#include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"

@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "print/printer_output.h"
 #include "screen/field.h"
+#include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"

@@ -10,6 +10,7 @@
 #include "model/sector_width.h"
 #include "scan/scan_engine.h"
 #include "screen/field.h"
+#include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"

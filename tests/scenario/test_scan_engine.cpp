@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
+#include "scan/report_file.h"
 #include "scan/scan_engine.h"
 #include "scan_fixture.h"
 #include "test_env.h"
