@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/reset.h"
-#include "core/startup.h"
+#include "app/reset.h"
+#include "app/startup.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "screen/field.h"

@@ -1,14 +1,10 @@
 // secview: shows any file as numbered 256-byte sectors.
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "core/dump.h"
-#include "core/startup.h"
+#include "app/code_page_option.h"
+#include "app/startup.h"
 #include "help_keys.h"
-#include "platform/codepage.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
 
@@ -39,48 +35,6 @@ void print_usage() {
         "status line.\n");
     std::fputs(kHelpKeys, stdout);
 }
-
-void print_code_page(const char* name, void*) {
-    std::printf("%s\n", name);
-}
-
-// Takes a leading -C NAME, --codepage NAME or --codepage=NAME off the arguments,
-// else SECVIEW_CODEPAGE. Returns -1 to go on, or the exit status.
-int take_code_page(int& nargs, const char* const*& args) {
-    const char* name = nullptr;
-    bool from_environment = false;
-    if (nargs >= 1 && !std::strncmp(args[0], "--codepage=", 11)) {
-        name = args[0] + 11;
-        ++args;
-        --nargs;
-    } else if (nargs >= 1 && (!std::strcmp(args[0], "-C") || !std::strcmp(args[0], "--codepage"))) {
-        if (nargs < 2) {
-            std::fprintf(stderr, "secview: %s needs a code page name, or list\n", args[0]);
-            return 2;
-        }
-        name = args[1];
-        args += 2;
-        nargs -= 2;
-    } else {
-        name = std::getenv("SECVIEW_CODEPAGE");
-        if (name != nullptr && name[0] == '\0') name = nullptr;
-        from_environment = true;
-    }
-    if (name == nullptr) return -1;
-    if (!from_environment && !std::strcmp(name, "list")) {
-        platform::each_ebcdic_code_page(print_code_page, nullptr);
-        return 0;
-    }
-    if (!choose_code_page(name)) {
-        std::fprintf(stderr,
-                     "secview: no EBCDIC code page \"%s\" here (secview --codepage list "
-                     "shows the names)\n",
-                     name);
-        return 2;
-    }
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,7 +49,7 @@ int main(int argc, char** argv) {
     const char* const* args = argv + 1;
     int nargs = argc - 1;
     if (int code = take_code_page(nargs, args); code >= 0) return code;
-    bool tty = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    bool tty = platform::stdio_is_terminal();
     if (!tty) {
         if (nargs < 2) {
             std::fprintf(stderr,

@@ -4,9 +4,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/dump.h"
-#include "edit/editor.h"
 #include "keyed/keyed_lookup.h"
+#include "model/charset.h"
 
 namespace {
 

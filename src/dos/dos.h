@@ -9,6 +9,8 @@ struct DosState {
     int16_t crit_error = 0;
 };
 extern DosState dos_state;
+// Puts dos_state back to its initial value.
+void reset_dos_state();
 
 // DOS error codes that callers test by value.
 constexpr int16_t DOS_FILE_NOT_FOUND = 2;

@@ -1,13 +1,15 @@
 // The sector editor: the user types hex digits over the dump's digits or
 // characters over its character column; the bytes change in the buffer only,
 // until F3 writes the sector back.
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/sector_width.h"
 #include "edit/edit_cursor.h"
 #include "edit/editor.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/sector.h"
+#include "model/sector_width.h"
 #include "screen/char_class.h"
 #include "screen/field.h"
+#include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -99,7 +101,7 @@ int16_t edit_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     draw_editor_menu();
     set_rendition(0);
     EditCursor cursor;
-    cursor.col_shift = dump_column_shift(offset / 256);
+    cursor.col_shift = dump_column_shift(offset / SECTOR_SIZE);
     place_cursor(cursor);
     for (;;) {
         cursor_control(kCursorBlock);

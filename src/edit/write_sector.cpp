@@ -1,9 +1,10 @@
 // The write-back of an edited sector to the place it was read from, in the file
 // that the name on the screen still names.
-#include "core/browser.h"
-#include "core/startup.h"
 #include "dos/dos.h"
 #include "edit/editor.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
+#include "model/sector.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int16_t kResultRow = 19;
 constexpr int16_t kResultCol = 54;
-constexpr int32_t kSectorSize = 256;
 // Fits the message area, from column 54 to the end of row 19.
 constexpr char kFileMoved[] = "File moved - not written";
 
@@ -57,7 +57,7 @@ int16_t write_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     if (!file_still_at_its_name(handle)) return report_file_moved();
 
     // The count is what the browser's read of this sector returned.
-    const int32_t wanted = browser.sector_len > kSectorSize ? kSectorSize : browser.sector_len;
+    const int32_t wanted = browser.sector_len > SECTOR_SIZE ? SECTOR_SIZE : browser.sector_len;
 
     // The file never grows: another program may have shortened it since the
     // sector was read, so the write stops at the end the file has now.

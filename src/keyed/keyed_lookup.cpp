@@ -2,10 +2,10 @@
 // pop-up over the lower lines, and gives the key's home sector.
 #include "keyed/keyed_lookup.h"
 
-#include "core/browser.h"
-#include "core/hex_text.h"
-#include "core/startup.h"
 #include "dos/dos.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
+#include "model/hex_text.h"
 #include "screen/char_class.h"
 #include "screen/field.h"
 #include "screen/prompts.h"

@@ -6,6 +6,8 @@ struct KeyedState {
     char key_buf[40] = {};
 };
 extern KeyedState keyed_state;
+// Puts keyed_state back to its initial value.
+void reset_keyed_state();
 
 int16_t keyed_lookup();
 int16_t key_hash(int16_t bucket_count, const char* key_text);

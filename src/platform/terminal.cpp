@@ -323,9 +323,13 @@ void stop_at_exit() {
 
 }  // namespace
 
+bool stdio_is_terminal() {
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
 bool terminal_start(char* why, int size) {
     if (g_active) return true;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    if (!stdio_is_terminal()) {
         std::snprintf(why, size_t(size), "stdin or stdout is not a terminal");
         return false;
     }

@@ -8,6 +8,8 @@ namespace platform {
 // Returns false, having changed nothing, when it cannot use the terminal: why
 // (size bytes) then holds the reason in words, naming the TERM it tried.
 bool terminal_start(char* why, int size);
+// True when both stdin and stdout are a terminal, which terminal_start needs.
+bool stdio_is_terminal();
 // Puts the terminal back and leaves the last screen standing, cursor on line 25.
 void terminal_stop();
 

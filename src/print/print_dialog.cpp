@@ -5,15 +5,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/hex_text.h"
-#include "core/sector_width.h"
-#include "core/startup.h"
 #include "dos/dos.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/dump.h"
+#include "model/file_state.h"
+#include "model/hex_text.h"
+#include "model/sector.h"
+#include "model/sector_width.h"
 #include "platform/backend.h"
 #include "print/printer_output.h"
 #include "screen/field.h"
+#include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -171,18 +174,25 @@ void read_error(const char* text, bool with_code, bool in_error_colour) {
 }
 
 // Reads one sector into the shared buffer; false after the read message.
-bool read_sector(int64_t sector) {
-    std::memset(browser.sector_buf, 0, 256);
-    browser.sector_offset = sector * 256;
-    if (dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET) == -1) {
-        read_error("Error Reading File", true, false);
-        return false;
+bool read_run_sector(int64_t sector) {
+    switch (read_sector(sector)) {
+        case SectorRead::Done:
+            return true;
+        case SectorRead::SeekFailed:
+            read_error("Error Reading File", true, false);
+            return false;
+        case SectorRead::NothingRead:
+            read_error("Error Reading File", false, true);
+            return false;
     }
-    if (dos_read(files.file_handle, browser.sector_buf, 256) <= 0) {
-        read_error("Error Reading File", false, true);
-        return false;
-    }
-    return true;
+    return false;
+}
+
+// The print run's destination of the dump: each line through line_buf to the
+// printer.
+int16_t print_dump_line(const char* line, int64_t, bool) {
+    std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "%s", line);
+    return print_line();
 }
 
 void print_run(Range range) {
@@ -193,8 +203,8 @@ void print_run(Range range) {
     for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {
         std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "\f");
         if (count != 0 && count % kSectorsPerPage == 0 && print_line() != 0) return;
-        if (!read_sector(range.first)) return;
-        if (dump_sector(browser.sector_buf, range.first, DUMP_TO_PRINTER) != 0) return;
+        if (!read_run_sector(range.first)) return;
+        if (dump_sector(browser.sector_buf, range.first, print_dump_line) != 0) return;
         if (!print_text("\n\n")) return;
     }
 }

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "core/browser.h"
+#include "model/browser_state.h"
 #include "platform/backend.h"
 #include "platform/printer.h"
 #include "screen/prompts.h"

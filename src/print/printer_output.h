@@ -7,6 +7,8 @@ struct PrintOutputState {
     char line_buf[82] = {};
 };
 extern PrintOutputState print_out;
+// Puts print_out back to its initial value.
+void reset_print_state();
 
 // 0 when all bytes were sent, else -1 out of paper, -2 I/O error, -3 time-out.
 int16_t prn_puts(const char* text);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/hex_text.h"
+#include "model/hex_text.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

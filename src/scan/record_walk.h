@@ -10,7 +10,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int SECTOR_SIZE = 256;
+#include "model/sector.h"
+
 constexpr int SCAN_WORK_SIZE = 514;  // positions 0 to 513
 // Zeros after position 513 so that the report's formatting may read 16 bytes
 // at a time; they are never part of a record's bytes.

@@ -16,6 +16,10 @@
 
 ScanSettings scan_settings;
 
+void reset_scan_state() {
+    scan_settings = {};
+}
+
 namespace {
 
 constexpr int32_t kChunkBytes = REPORT_CHUNK_SECTORS * SECTOR_SIZE;

@@ -15,6 +15,7 @@ struct ScanSettings {
     int threads = 0;
 };
 extern ScanSettings scan_settings;
+void reset_scan_state();
 
 // The threads that list a range of this many sectors into a report file.
 int report_threads(int64_t sectors);

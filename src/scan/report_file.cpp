@@ -4,7 +4,6 @@
 
 #include "dos/dos.h"
 #include "print/printer_output.h"
-#include "scan/scan_engine.h"
 #include "scan/scan_messages.h"
 
 int16_t write_report_bytes(int16_t handle, const void* data, uint32_t count) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/hex_text.h"
+#include "model/hex_text.h"
 
 namespace {
 

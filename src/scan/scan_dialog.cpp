@@ -4,12 +4,13 @@
 
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/hex_text.h"
-#include "core/sector_width.h"
-#include "core/startup.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
+#include "model/hex_text.h"
+#include "model/sector_width.h"
 #include "scan/scan_engine.h"
 #include "screen/field.h"
+#include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"

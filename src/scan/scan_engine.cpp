@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/hex_text.h"
-#include "core/startup.h"
 #include "dos/dos.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/file_state.h"
+#include "model/hex_text.h"
+#include "model/sector.h"
 #include "print/printer_output.h"
 #include "scan/record_walk.h"
 #include "scan/report_chunks.h"

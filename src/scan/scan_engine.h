@@ -6,4 +6,3 @@
 // Returns 0 when the scan ran to its end (records listed or "No Records found"),
 // 1 when it ended with an error message or was voided.
 int run_scan(int64_t first, int64_t last, char* argument, int16_t offset);
-int16_t write_report_line(int16_t handle);

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-using KeyCode = int16_t;
+#include "screen/keyboard.h"
 
 constexpr KeyCode KEY_BACKSPACE = 8;
 constexpr KeyCode KEY_TAB = 9;
@@ -64,9 +64,3 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
 // Classifies one key byte just read; reads the scan code of an extended key.
 void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, int16_t length,
                const char* field_template);
-
-// Reads one whole key from the keyboard as a KeyCode (an extended key is
-// 1000 + its scan code). Blocks.
-KeyCode read_key_code();
-// Reads and throws away every key byte waiting.
-void discard_pending_keys();

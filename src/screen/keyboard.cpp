@@ -2,7 +2,6 @@
 #include "screen/keyboard.h"
 
 #include "platform/backend.h"
-#include "screen/field.h"
 #include "screen/prompts.h"
 
 uint8_t wait_key_byte(bool show_clock_while_waiting) {

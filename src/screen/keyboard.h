@@ -1,7 +1,15 @@
-// Key bytes from the active back-end, for the toolkit's own routines.
+// Key bytes and whole keys from the active back-end.
 #pragma once
 #include <cstdint>
+
+// An ordinary key's character code, or 1000 plus an extended key's scan code.
+using KeyCode = int16_t;
 
 // Waits until a key byte is waiting, calling show_clock between polls when asked,
 // and reads it. An unattended back-end is not waited for: its answer is taken at once.
 uint8_t wait_key_byte(bool show_clock_while_waiting);
+// Reads one whole key from the keyboard as a KeyCode (an extended key is
+// 1000 + its scan code). Blocks.
+KeyCode read_key_code();
+// Reads and throws away every key byte waiting.
+void discard_pending_keys();

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/reset.h"
+#include "app/reset.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "screen/char_class.h"

@@ -14,11 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/reset.h"
-#include "core/startup.h"
+#include "app/reset.h"
 #include "dos/dos.h"
 #include "keyed/keyed_lookup.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "screen/settings.h"

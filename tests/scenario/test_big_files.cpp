@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/browser.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "memory_printer.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
 #include "platform/headless.h"
 #include "platform/printer.h"
 #include "screen/field.h"

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "dos/errno_map.h"
 #include "dos/fault_injection.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
 #include "platform/video.h"
 #include "screen/field.h"
 #include "screen_log.h"

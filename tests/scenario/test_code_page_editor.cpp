@@ -3,8 +3,9 @@
 // and leaves the byte; ASCII mode and the built-in table are as without one.
 #include <cstdio>
 
-#include "core/dump.h"
 #include "editor_fixture.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
 #include "screen/field.h"
 
 namespace {

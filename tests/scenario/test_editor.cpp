@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dump.h"
 #include "editor_fixture.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
 #include "screen/field.h"
 #include "screen/screen.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/browser.h"
-#include "core/startup.h"
 #include "demo_file.h"
 #include "dos/dos.h"
 #include "dos/fault_injection.h"
 #include "keyed/keyed_lookup.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "screen/field.h"

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "dos/dos.h"
 #include "dos/fault_injection.h"
 #include "memory_printer.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/file_state.h"
 #include "platform/printer.h"
 #include "print/print_dialog.h"
 #include "print_keyboard.h"

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/browser.h"
-#include "core/startup.h"
 #include "memory_printer.h"
+#include "model/file_state.h"
 #include "platform/headless.h"
 #include "print_keyboard.h"
 #include "scan/scan_dialog.h"

@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/startup.h"
 #include "dos/fault_injection.h"
 #include "memory_printer.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/file_state.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
 #include "scan/report_chunks.h"
+#include "scan/report_file.h"
 #include "scan/scan_engine.h"
 #include "scan_fixture.h"
 #include "test_env.h"

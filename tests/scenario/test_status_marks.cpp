@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dump.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "dos/fault_injection.h"
+#include "model/charset.h"
 #include "screen/field.h"
 #include "test_env.h"
 

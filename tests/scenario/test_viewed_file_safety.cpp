@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "app/startup.h"
+#include "model/file_state.h"
 #include "platform/printer.h"
 #include "scan_fixture.h"
 #include "screen/field.h"

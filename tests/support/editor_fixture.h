@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/browser.h"
-#include "core/startup.h"
 #include "dos/dos.h"
 #include "edit/editor.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
+#include "model/names.h"
+#include "model/sector.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "screen/settings.h"

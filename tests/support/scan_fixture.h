@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
 #include "dos/dos.h"
+#include "model/file_state.h"
+#include "model/names.h"
 #include "screen/settings.h"
 
 namespace scan_fixture {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/reset.h"
+#include "app/reset.h"
 #include "dos/fault_injection.h"
 #include "platform/video.h"
 

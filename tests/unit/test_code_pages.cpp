@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dump.h"
-#include "edit/editor.h"
+#include "model/charset.h"
 #include "platform/cp437.h"
 #include "test_env.h"
 

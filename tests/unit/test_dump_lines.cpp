@@ -3,9 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/dump.h"
-#include "core/reset.h"
-#include "core/startup.h"
+#include "app/reset.h"
+#include "model/charset.h"
+#include "model/dump.h"
+#include "model/file_state.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
 #include "test_env.h"

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/dump.h"
-#include "edit/editor.h"
+#include "model/charset.h"
 #include "test_env.h"
 
 namespace {

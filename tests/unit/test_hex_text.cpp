@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/hex_text.h"
+#include "model/hex_text.h"
 
 TEST(HexToBytes, ConvertsPairsInTextOrderAndStopsAtTheFirstBadCharacter) {
     struct Case {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/field.h"
+#include "screen/keyboard.h"
 #include "test_env.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// The sector dump and the character tables.
+// The character column's reading (EBCDIC or ASCII), the EBCDIC table with its
+// code page and its reverse search, and the rule for which characters are shown.
 #pragma once
 #include <cstdint>
 
@@ -13,9 +14,6 @@ struct CharsetState {
 };
 extern CharsetState charset;
 
-constexpr int DUMP_TO_SCREEN = 1;
-constexpr int DUMP_TO_PRINTER = 0;
-
 // Fills ebcdic_to_ascii: the built-in table, or the chosen code page's.
 void build_ebcdic_table();
 // Makes the EBCDIC code page `name` (a name the system's iconv knows) the table
@@ -29,7 +27,9 @@ void from_ebcdic(uint8_t* buffer, int count);
 // mode: its table entry in EBCDIC mode (every entry is one to show), the byte
 // itself in ASCII mode when it is a shown character, else a blank.
 uint8_t shown_char(uint8_t byte);
-// Formats dump line i of the given sector into line (at least 82 bytes).
-void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line);
-// Returns 1 when the printer output was voided, else 0.
-int16_t dump_sector(const uint8_t* buffer, int64_t sector, int destination);
+// The EBCDIC code of a typed character, by a reverse search of the table: true
+// with *code set, or false when the chosen code page has no code for it (the
+// built-in table always has one, 00h for a character it lacks).
+bool ebcdic_code(uint8_t ch, uint8_t* code);
+// Each byte to its EBCDIC code; a byte without one keeps its value.
+void to_ebcdic(uint8_t* bytes, int n);

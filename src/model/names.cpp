@@ -1,8 +1,10 @@
 // The names of the viewed file and of the report: kept whole for opening and
 // creating, and shown in the 37-character field.
+#include "model/names.h"
+
 #include <cstring>
 
-#include "core/startup.h"
+#include "model/file_state.h"
 
 void set_path(char* path, const char* name) {
     size_t n = std::strlen(name);

@@ -1,5 +1,5 @@
-// Start-up and the outer loop: arguments, opening the file, batch mode or the
-// browser, closing, and the exit code.
+// The viewed file and the report: their names, the open handle, the last
+// sector and where a scan report goes.
 #pragma once
 #include <cstdint>
 
@@ -24,18 +24,3 @@ struct FileState {
     int64_t last_sector = 0;
 };
 extern FileState files;
-
-// Copies a name whole into a buffer of NAME_PATH_MAX + 1 bytes.
-void set_path(char* path, const char* name);
-// Makes name the viewed file's: whole in file_path, and as shown in file_name.
-void set_viewed_name(const char* name);
-// The name as its 37-character field shows it: at the front, blank-filled. A
-// longer name shows the cut mark '<' and then its last 36 characters, so that
-// the file's own name stays in sight.
-void name_to_field(const char* name, char* field);
-// Length of a typed name in its field: up to its first blank or NUL.
-int name_length(const char* field);
-
-// Runs the program; argc/argv are the command-line arguments after the program
-// name. Returns the exit code.
-int run_secview(int argc, const char* const* argv);

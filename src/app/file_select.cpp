@@ -1,11 +1,12 @@
 // The file prompt and the report of a failed open.
-#include "core/file_select.h"
+#include "app/file_select.h"
 
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/startup.h"
 #include "dos/dos.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
+#include "model/names.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"

@@ -1,13 +1,15 @@
 // The sector dump: a header line and sixteen lines of offset, hex bytes and
-// characters, to the screen in colour or to the printer line by line.
-#include "core/dump.h"
+// characters, formatted here; the screen shows them in colour, and the print
+// run hands a destination of its own that sends them to the printer.
+#include "model/dump.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "core/hex_text.h"
-#include "core/sector_width.h"
-#include "print/printer_output.h"
+#include "model/charset.h"
+#include "model/hex_text.h"
+#include "model/sector.h"
+#include "model/sector_width.h"
 #include "screen/screen.h"
 
 namespace {
@@ -42,7 +44,7 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     const int shift = dump_column_shift(sector);
     char text[24];
     std::snprintf(text, sizeof text, "%0*llX", digits,
-                  static_cast<unsigned long long>(sector * 256 + i * 16));
+                  static_cast<unsigned long long>(sector * SECTOR_SIZE + i * 16));
     std::memcpy(line, text, static_cast<size_t>(digits));
     // Eight groups of two bytes as four upper-case digits and a blank, from
     // position 8 ("%02X%02X " eight times, written directly: this is the hot path
@@ -65,40 +67,43 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     tail[70] = '\0';
 }
 
-int16_t dump_sector(const uint8_t* buffer, int64_t sector, int destination) {
-    char* line = print_out.line_buf;
-    const bool to_screen = destination == DUMP_TO_SCREEN;
+int16_t show_dump_line(const char* line, int64_t sector, bool header) {
+    if (header) {
+        put_string(line);
+        return 0;
+    }
+    set_rendition(0);
+    if (cursor_control(9) == 7) {
+        put_string(line);
+        return 0;
+    }
+    // Offset and asterisks green, hex and characters cyan.
+    const int shift = dump_column_shift(sector);
+    set_rendition(32);
+    put_span(line, 8 + shift);
+    set_rendition(36);
+    put_span(line + 8 + shift, 43);
+    set_rendition(32);
+    put_span(line + 51 + shift, 1);
+    set_rendition(36);
+    put_span(line + 52 + shift, 16);
+    set_rendition(32);
+    put_string(line + 68 + shift);
+    return 0;
+}
+
+int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination destination) {
+    char line[82];
+    // Whichever the destination, the dump starts with the cursor hidden at the
+    // top left and the rendition green, where the screen's dump begins.
     cursor_control(0);
     set_cursor(1, 1);
     set_rendition(32);
     format_header(sector, line);
-    if (to_screen)
-        put_string(line);
-    else if (print_line() != 0)
-        return 1;
+    if (destination(line, sector, true) != 0) return 1;
     for (int i = 0; i < 16; ++i) {
         format_dump_line(buffer, sector, i, line);
-        if (!to_screen) {
-            if (print_line() != 0) return 1;
-            continue;
-        }
-        set_rendition(0);
-        if (cursor_control(9) == 7) {
-            put_string(line);
-            continue;
-        }
-        // Offset and asterisks green, hex and characters cyan.
-        const int shift = dump_column_shift(sector);
-        set_rendition(32);
-        put_span(line, 8 + shift);
-        set_rendition(36);
-        put_span(line + 8 + shift, 43);
-        set_rendition(32);
-        put_span(line + 51 + shift, 1);
-        set_rendition(36);
-        put_span(line + 52 + shift, 16);
-        set_rendition(32);
-        put_string(line + 68 + shift);
+        if (destination(line, sector, false) != 0) return 1;
     }
     return 0;
 }

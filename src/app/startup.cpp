@@ -1,13 +1,17 @@
 // Start-up and the outer loop: arguments, the open, batch mode or the browser,
 // the close, and the exit code.
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <cstring>
 
-#include "core/browser.h"
-#include "core/dump.h"
-#include "core/file_select.h"
+#include "app/browser.h"
+#include "app/file_select.h"
 #include "dos/dos.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/file_state.h"
+#include "model/names.h"
+#include "model/sector.h"
 #include "platform/backend.h"
 #include "platform/printer.h"
 #include "scan/scan_engine.h"
@@ -44,7 +48,7 @@ bool open_viewed_file() {
     files.file_handle = handle;
     browser.cur_sector = 0;
     int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
-    files.last_sector = (size - 1) / 256;
+    files.last_sector = (size - 1) / SECTOR_SIZE;
     // A size that cannot be had (a pipe, a socket) is shown like an empty file,
     // so nothing ever waits on a read that cannot end.
     if (size <= 0) {

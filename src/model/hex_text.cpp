@@ -1,4 +1,4 @@
-#include "core/hex_text.h"
+#include "model/hex_text.h"
 
 #include "screen/char_class.h"
 

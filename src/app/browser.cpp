@@ -1,18 +1,22 @@
 // The sector browser: Read, Field and Check in a loop, and the key table.
-#include "core/browser.h"
+#include "app/browser.h"
 
 #include <cstring>
 
-#include "core/dump.h"
-#include "core/hex_text.h"
-#include "core/startup.h"
-#include "core/status_marks.h"
+#include "app/status_marks.h"
 #include "dos/dos.h"
 #include "edit/editor.h"
 #include "keyed/keyed_lookup.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/dump.h"
+#include "model/file_state.h"
+#include "model/hex_text.h"
+#include "model/sector.h"
 #include "print/print_dialog.h"
 #include "scan/scan_dialog.h"
 #include "screen/field.h"
+#include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -57,16 +61,7 @@ void draw_menu() {
 }
 
 void read_step() {
-    std::memset(browser.sector_buf, 0, 256);
-    browser.sector_offset = browser.cur_sector * 256;
-    if (dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET) == -1) {
-        browser.sector_len = 0;
-        show_sector_out_of_range();
-        return;
-    }
-    int32_t n = dos_read(files.file_handle, browser.sector_buf, 256);
-    browser.sector_len = n > 0 ? static_cast<uint16_t>(n) : 0;
-    if (n <= 0) {
+    if (read_sector(browser.cur_sector) != SectorRead::Done) {
         show_sector_out_of_range();
         return;
     }
@@ -117,14 +112,6 @@ void switch_char_mode() {
 }
 
 }  // namespace
-
-void show_sector_out_of_range() {
-    beep(1);
-    set_rendition_pair(settings.error_rendition, 5);
-    set_cursor(settings.msg_row, settings.msg_col);
-    put_string("Sector out of range");
-    set_rendition(0);
-}
 
 // "FILE: name  MODE: " in green; the name's bytes all show as characters, so a
 // control byte in a name can never act on the screen.

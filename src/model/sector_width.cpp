@@ -1,8 +1,8 @@
-#include "core/sector_width.h"
+#include "model/sector_width.h"
 
 #include <cstdio>
 
-#include "core/startup.h"
+#include "model/file_state.h"
 
 namespace {
 constexpr int kOffsetColumns = 8;  // offset and blanks before the hex bytes

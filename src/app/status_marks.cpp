@@ -1,8 +1,8 @@
-#include "core/status_marks.h"
+#include "app/status_marks.h"
 
-#include "core/dump.h"
-#include "core/startup.h"
 #include "dos/dos.h"
+#include "model/charset.h"
+#include "model/file_state.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 

@@ -1,0 +1,22 @@
+// The one call that puts every global back: one reset per owner.
+#include "app/reset.h"
+
+#include "dos/dos.h"
+#include "keyed/keyed_lookup.h"
+#include "model/model_state.h"
+#include "platform/printer.h"
+#include "platform/video.h"
+#include "print/printer_output.h"
+#include "scan/report_chunks.h"
+#include "screen/screen_state.h"
+
+void reset_all_state() {
+    platform::reset_video();
+    platform::printer_protect_file(-1);
+    reset_dos_state();
+    reset_screen_state();
+    reset_model_state();
+    reset_print_state();
+    reset_keyed_state();
+    reset_scan_state();
+}

@@ -1,0 +1,7 @@
+// Start-up and the outer loop: arguments, opening the file, batch mode or the
+// browser, closing, and the exit code.
+#pragma once
+
+// Runs the program; argc/argv are the command-line arguments after the program
+// name. Returns the exit code.
+int run_secview(int argc, const char* const* argv);

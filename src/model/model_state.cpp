@@ -1,0 +1,18 @@
+// The model's globals: the viewed file, the browser's position and sector
+// buffer, and the character set.
+#include "model/model_state.h"
+
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/file_state.h"
+
+FileState files;
+BrowserState browser;
+CharsetState charset;
+
+void reset_model_state() {
+    files = {};
+    browser = {};
+    charset = {};
+    build_ebcdic_table();
+}

@@ -1,0 +1,14 @@
+// The names of the viewed file and of the report: kept whole for opening and
+// creating, and shown in the 37-character field.
+#pragma once
+
+// Copies a name whole into a buffer of NAME_PATH_MAX + 1 bytes.
+void set_path(char* path, const char* name);
+// Makes name the viewed file's: whole in file_path, and as shown in file_name.
+void set_viewed_name(const char* name);
+// The name as its 37-character field shows it: at the front, blank-filled. A
+// longer name shows the cut mark '<' and then its last 36 characters, so that
+// the file's own name stays in sight.
+void name_to_field(const char* name, char* field);
+// Length of a typed name in its field: up to its first blank or NUL.
+int name_length(const char* field);

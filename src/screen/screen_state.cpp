@@ -1,0 +1,20 @@
+// The toolkit's globals: the display settings, the cursor and rendition, the
+// clock, and the rectangle slot.
+#include "screen/screen_state.h"
+
+#include "screen/prompts.h"
+#include "screen/rect.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+DisplaySettings settings;
+ScreenState screen;
+ClockState clock_state;
+RectState rect_state;
+
+void reset_screen_state() {
+    settings = {};
+    screen = {};
+    clock_state = {};
+    rect_state = {};
+}

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The floors of src/: every #include of every source file points down, to a
+# folder its own folder may include, and only platform/ and dos/ include POSIX,
+# termios or ncurses headers. Each offending include is printed as file:line.
+# The checker is also run on a small planted tree, to show that it finds a
+# back-up arrow, a system header out of place and a folder missing from the table.
+set -u
+: "${SECVIEW_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+
+# Folder -> the folders of ours it may include besides itself. A feature may
+# include another feature only where it is listed here: scan/ prints its report
+# through print/'s print_line. find/ is a feature like the others.
+declare -A MAY_INCLUDE=(
+    [platform]=""
+    [dos]="platform"
+    [screen]="platform dos"
+    [model]="screen dos platform"
+    [edit]="model screen dos platform"
+    [print]="model screen dos platform"
+    [scan]="print model screen dos platform"
+    [keyed]="model screen dos platform"
+    [find]="model screen dos platform"
+    [app]="edit print scan keyed find model screen dos platform"
+    [main.cpp]="app platform"
+)
+# Headers generated into the build tree, and the one file that includes each.
+declare -A GENERATED=([help_keys.h]="main.cpp")
+# Only these folders may include system headers of POSIX, termios or ncurses.
+SYSTEM_FOLDERS=" platform dos "
+INCLUDE_LINE='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">]'
+SYSTEM_HEADER='^(unistd\.h|fcntl\.h|sys/.*|curses\.h|ncurses.*|ncursesw/.*|term\.h|termios\.h|poll\.h|pthread\.h|signal\.h|dirent\.h|langinfo\.h)$'
+
+# Checks every .cpp and .h under the src directory $1; prints each offence as
+# file:line: reason and returns 1 when there was one.
+check_tree() {
+    local src=$1 bad=0 file rel folder label line num kind target top allowed
+    while IFS= read -r file; do
+        rel=${file#"$src"/}
+        folder=${rel%%/*}
+        if [ -z "${MAY_INCLUDE[$folder]+set}" ]; then
+            echo "src/$rel:1: folder '$folder' is not in the include-layer table"
+            bad=1
+            continue
+        fi
+        allowed=" ${MAY_INCLUDE[$folder]} "
+        label=$folder
+        [[ $rel == */* ]] && label=$folder/
+        while IFS= read -r line; do
+            num=${line%%:*}
+            line=${line#*:}
+            [[ $line =~ $INCLUDE_LINE ]] || continue
+            kind=${BASH_REMATCH[1]} target=${BASH_REMATCH[2]}
+            if [ "$kind" = "<" ]; then
+                if [[ $target =~ $SYSTEM_HEADER ]] && [[ $SYSTEM_FOLDERS != *" $folder "* ]]; then
+                    echo "src/$rel:$num: <$target> belongs to platform/ and dos/ only"
+                    bad=1
+                fi
+                continue
+            fi
+            if [[ $target != */* ]]; then
+                [ "${GENERATED[$target]:-}" = "$rel" ] && continue
+                echo "src/$rel:$num: \"$target\" names no folder"
+                bad=1
+                continue
+            fi
+            top=${target%%/*}
+            [ "$top" = "$folder" ] && continue
+            if [[ $allowed != *" $top "* ]]; then
+                echo "src/$rel:$num: $label may not include $top/ (\"$target\")"
+                bad=1
+            fi
+        done < <(grep -n 'include' "$file")
+    done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+    return $bad
+}
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# 1. The tree as it stands.
+if ! out=$(check_tree "$SECVIEW_SOURCE/src"); then
+    fail "include layers broken:"
+    echo "$out"
+fi
+
+# 2. A planted tree: each fault is found, at its line, and nothing else is.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/secview-layers.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/src/model" "$tmp/src/screen" "$tmp/src/scan" "$tmp/src/app" "$tmp/src/extra"
+printf '#include "model/sector.h"\n\n#include "app/startup.h"\n' >"$tmp/src/model/sector.cpp"
+printf '// fine\n#include <cstdint>\n#include <unistd.h>\n' >"$tmp/src/screen/screen.cpp"
+printf '#include "print/printer_output.h"\n#  include "edit/editor.h"\n' >"$tmp/src/scan/scan.cpp"
+printf '#include "edit/editor.h"\n#include <sys/stat.h>\n#include "platform/video.h"\n' >"$tmp/src/app/app.cpp"
+printf '#include "screen/screen.h"\n' >"$tmp/src/extra/extra.cpp"
+printf '#include "help_keys.h"\n#include "app/startup.h"\n#include "model/sector.h"\n' >"$tmp/src/main.cpp"
+printf '#include "help_keys.h"\n' >"$tmp/src/app/usage.cpp"
+expected='src/app/app.cpp:2: <sys/stat.h> belongs to platform/ and dos/ only
+src/app/usage.cpp:1: "help_keys.h" names no folder
+src/extra/extra.cpp:1: folder '"'extra'"' is not in the include-layer table
+src/main.cpp:3: main.cpp may not include model/ ("model/sector.h")
+src/model/sector.cpp:3: model/ may not include app/ ("app/startup.h")
+src/scan/scan.cpp:2: scan/ may not include edit/ ("edit/editor.h")
+src/screen/screen.cpp:3: <unistd.h> belongs to platform/ and dos/ only'
+if out=$(check_tree "$tmp/src"); then
+    fail "the planted tree passed the check"
+fi
+if [ "$(printf '%s\n' "$out" | sort)" != "$expected" ]; then
+    fail "the planted tree gave other findings than expected:"
+    diff <(echo "$expected") <(printf '%s\n' "$out" | sort)
+fi
+
+[ "$failures" -eq 0 ] && echo "PASS: include layers"
+exit $((failures > 0))
