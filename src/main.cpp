@@ -4,6 +4,7 @@
 
 #include "app/code_page_option.h"
 #include "app/startup.h"
+#include "find/find_command.h"
 #include "help_keys.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
@@ -14,12 +15,18 @@ void print_usage() {
     std::printf(
         "usage: secview [--codepage NAME] [FILE [REPORT]]\n"
         "       secview --codepage list\n"
+        "       secview [--codepage NAME] --find PATTERN [--text [--ascii]] FILE\n"
         "       secview --help | -h | --version\n"
         "\n"
         "Shows FILE as numbered 256-byte sectors in a full-screen hex dump with an\n"
         "EBCDIC or ASCII character column. Without FILE it asks for a file name.\n"
         "With REPORT it runs as a batch job: every record of sectors 1 to the last is\n"
         "listed into the report file REPORT, and the program ends.\n"
+        "--find prints the offset of every match of PATTERN in FILE in hex, one a line\n"
+        "(exit status 0 found, 1 none, 2 error). PATTERN is hex bytes, blanks allowed\n"
+        "between them, ?? any byte and ? any nibble (\"C1 ?? F?\"); with --text it is\n"
+        "text coded as EBCDIC (in the code page chosen), or as ASCII with --ascii.\n"
+        "Matches may overlap.\n"
         "A file named like an option opens as ./--help.\n"
         "\n"
         "  -C, --codepage NAME  read the EBCDIC character column (screen, printed\n"
@@ -49,6 +56,7 @@ int main(int argc, char** argv) {
     const char* const* args = argv + 1;
     int nargs = argc - 1;
     if (int code = take_code_page(nargs, args); code >= 0) return code;
+    if (is_find_command(nargs, args)) return run_find_command(nargs, args);
     bool tty = platform::stdio_is_terminal();
     if (!tty) {
         if (nargs < 2) {

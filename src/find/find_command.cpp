@@ -1,0 +1,147 @@
+// The search from the command line: the options, the pattern, the file, and
+// one line per match with its offset in upper-case hexadecimal.
+#include "find/find_command.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dos/dos.h"
+#include "find/find_engine.h"
+#include "find/find_pattern.h"
+#include "model/charset.h"
+
+namespace {
+
+constexpr int kExitFound = 0, kExitNone = 1, kExitError = 2;
+
+void usage_error(const char* what) {
+    std::fprintf(stderr,
+                 "secview: %s\n"
+                 "usage: secview --find PATTERN [--text [--ascii]] FILE\n",
+                 what);
+}
+
+// Offsets go out through one buffer: a file full of matches writes lines by the
+// million.
+class PrintOffsets final : public FindSink {
+  public:
+    bool match(int64_t offset) override {
+        if (used_ + kLine > sizeof out_) flush();
+        used_ += format(static_cast<uint64_t>(offset), out_ + used_);
+        ++count_;
+        return true;
+    }
+    bool flush() {
+        const bool ok = std::fwrite(out_, 1, used_, stdout) == used_;
+        used_ = 0;
+        return ok;
+    }
+    uint64_t count() const { return count_; }
+
+  private:
+    static constexpr size_t kLine = 17;
+    // At least six digits, as the dump shows offsets, and a line feed.
+    static size_t format(uint64_t value, char* line) {
+        char digits[16];
+        int n = 0;
+        do {
+            digits[n++] = "0123456789ABCDEF"[value & 15];
+            value >>= 4;
+        } while (value != 0);
+        while (n < 6) digits[n++] = '0';
+        size_t k = 0;
+        while (n > 0) line[k++] = digits[--n];
+        line[k++] = '\n';
+        return k;
+    }
+    char out_[1 << 16];
+    size_t used_ = 0;
+    uint64_t count_ = 0;
+};
+
+struct FindArguments {
+    const char* pattern = nullptr;
+    const char* file = nullptr;
+    bool text = false;
+    char char_mode = 'E';
+};
+
+// Options in any order before or after FILE. A code page option belongs in
+// this loop: it fills the character table that --text is coded through
+// (to_ebcdic reads that table), after build_ebcdic_table has run.
+bool parse_arguments(int argc, const char* const* argv, FindArguments& args) {
+    for (int i = 0; i < argc; ++i) {
+        const char* a = argv[i];
+        if (!std::strcmp(a, "--find")) {
+            if (i + 1 >= argc) {
+                usage_error("--find needs a pattern");
+                return false;
+            }
+            args.pattern = argv[++i];
+        } else if (!std::strcmp(a, "--text")) {
+            args.text = true;
+        } else if (!std::strcmp(a, "--ascii")) {
+            args.char_mode = 'A';
+        } else if (args.file == nullptr) {
+            args.file = a;
+        } else {
+            usage_error("one FILE only");
+            return false;
+        }
+    }
+    if (args.pattern == nullptr) {
+        usage_error("no --find PATTERN");
+        return false;
+    }
+    if (args.file == nullptr) {
+        usage_error("no FILE to search");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_find_command(int argc, const char* const* argv) {
+    return argc >= 1 && (!std::strcmp(argv[0], "--find") || !std::strcmp(argv[0], "--text"));
+}
+
+int run_find_command(int argc, const char* const* argv) {
+    build_ebcdic_table();
+    FindArguments args;
+    if (!parse_arguments(argc, argv, args)) return kExitError;
+
+    FindPattern pattern;
+    const int length = static_cast<int>(std::strlen(args.pattern));
+    const PatternStatus status =
+        args.text ? parse_text_pattern(args.pattern, length, args.char_mode, pattern)
+                  : parse_hex_pattern(args.pattern, length, pattern);
+    if (status != PatternStatus::Ok) {
+        std::fprintf(stderr, "secview: %s: %s\n", pattern_status_text(status), args.pattern);
+        return kExitError;
+    }
+
+    const int16_t handle = dos_open(args.file, DOS_OPEN_READ);
+    if (handle == -1) {
+        std::fprintf(stderr, "secview: cannot open %s (DOS error %d)\n", args.file,
+                     dos_state.dos_error);
+        return kExitError;
+    }
+    const int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
+    PrintOffsets sink;
+    const FindOutcome outcome =
+        size < 0 ? FindOutcome::ReadError
+                 : find_in_file(handle, size, pattern, 0, FindDirection::Forward, sink);
+    const int16_t read_error = dos_state.dos_error;
+    dos_close(handle);
+    const bool written = sink.flush() && std::fflush(stdout) == 0;
+    if (outcome == FindOutcome::ReadError) {
+        std::fprintf(stderr, "secview: error reading %s (DOS error %d)\n", args.file, read_error);
+        return kExitError;
+    }
+    if (!written) {
+        std::fprintf(stderr, "secview: cannot write the offsets\n");
+        return kExitError;
+    }
+    return sink.count() > 0 ? kExitFound : kExitNone;
+}

@@ -1,0 +1,89 @@
+// Parsing of search patterns written as hexadecimal bytes or as text.
+#include "find/find_pattern.h"
+
+#include "model/charset.h"
+
+namespace {
+
+// The value of a hex digit written in ASCII, -1 for '?', -2 for anything else.
+int nibble_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c == '?') return -1;
+    return -2;
+}
+
+int used_length(const char* text, int length) {
+    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\0')) --length;
+    return length;
+}
+
+}  // namespace
+
+PatternStatus parse_hex_pattern(const char* text, int length, FindPattern& out) {
+    out.length = 0;
+    length = used_length(text, length);
+    int i = 0;
+    while (i < length) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= length) return PatternStatus::BadHex;
+        const int high = nibble_value(text[i]);
+        const int low = nibble_value(text[i + 1]);
+        if (high == -2 || low == -2) return PatternStatus::BadHex;
+        if (out.length == FIND_MAX_PATTERN) return PatternStatus::TooLong;
+        uint8_t value = 0, mask = 0;
+        if (high >= 0) {
+            value |= static_cast<uint8_t>(high << 4);
+            mask |= 0xF0;
+        }
+        if (low >= 0) {
+            value |= static_cast<uint8_t>(low);
+            mask |= 0x0F;
+        }
+        out.value[out.length] = value;
+        out.mask[out.length] = mask;
+        ++out.length;
+        i += 2;
+    }
+    return out.length == 0 ? PatternStatus::Empty : PatternStatus::Ok;
+}
+
+PatternStatus parse_text_pattern(const char* text, int length, char char_mode, FindPattern& out) {
+    out.length = 0;
+    length = used_length(text, length);
+    if (length == 0) return PatternStatus::Empty;
+    if (length > FIND_MAX_PATTERN) return PatternStatus::TooLong;
+    for (int i = 0; i < length; ++i) {
+        uint8_t byte = static_cast<uint8_t>(text[i]);
+        if (char_mode != 'A') {
+            // The reverse search gives 00h for a character without a code of its
+            // own (no character shows for 00h): such text cannot be in the file.
+            to_ebcdic(&byte, 1);
+            if (byte == 0x00) return PatternStatus::NoCode;
+        }
+        out.value[i] = byte;
+        out.mask[i] = 0xFF;
+    }
+    out.length = static_cast<int16_t>(length);
+    return PatternStatus::Ok;
+}
+
+const char* pattern_status_text(PatternStatus status) {
+    switch (status) {
+        case PatternStatus::Ok:
+            return "";
+        case PatternStatus::Empty:
+            return "Pattern is empty";
+        case PatternStatus::BadHex:
+            return "Improper hex pattern";
+        case PatternStatus::TooLong:
+            return "Pattern too long";
+        case PatternStatus::NoCode:
+            return "No EBCDIC code for text";
+    }
+    return "";
+}

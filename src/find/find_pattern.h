@@ -1,0 +1,33 @@
+// A search pattern: bytes with a mask per byte, so that a whole byte or one
+// nibble of it can match anything. Written as hexadecimal bytes ("C1 ?? F?") or
+// as text coded through a character mode.
+#pragma once
+#include <cstdint>
+
+constexpr int FIND_MAX_PATTERN = 256;
+
+struct FindPattern {
+    uint8_t value[FIND_MAX_PATTERN] = {};
+    // FFh: the byte must equal value; F0h or 0Fh: only that nibble counts; 00h: any byte.
+    uint8_t mask[FIND_MAX_PATTERN] = {};
+    int16_t length = 0;
+};
+
+enum class PatternStatus : int16_t {
+    Ok,
+    Empty,    // nothing but blanks
+    BadHex,   // a character that is no hex digit, '?' or blank, or a lone nibble
+    TooLong,  // more than FIND_MAX_PATTERN bytes
+    NoCode,   // a character the EBCDIC table has no code for
+};
+
+// Hexadecimal bytes, two digits each, blanks allowed between bytes (not within
+// one); "?" stands for any nibble, so "??" is any byte. text holds length
+// characters; trailing blanks and NULs are ignored.
+PatternStatus parse_hex_pattern(const char* text, int length, FindPattern& out);
+// Text, every character one byte: as itself in ASCII mode ('A'), through the
+// EBCDIC table's reverse search in any other mode. Trailing blanks and NULs of
+// the length characters are dropped, as a field's filling blanks are.
+PatternStatus parse_text_pattern(const char* text, int length, char char_mode, FindPattern& out);
+// The message for a status other than Ok.
+const char* pattern_status_text(PatternStatus status);
