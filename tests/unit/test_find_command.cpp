@@ -1,0 +1,102 @@
+// secview --find: the offsets it prints and its exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "find/find_command.h"
+#include "test_env.h"
+
+namespace {
+
+struct FindRun {
+    int status;
+    std::string out, err;
+};
+
+FindRun find(std::vector<std::string> args) {
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = run_find_command(static_cast<int>(argv.size()), argv.data());
+    FindRun r{status, testing::internal::GetCapturedStdout(),
+              testing::internal::GetCapturedStderr()};
+    return r;
+}
+
+class FindCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fresh_state();
+        std::vector<uint8_t> b(0x12345, 0x00);
+        const uint8_t hello[] = {0xC8, 0xC5, 0xD3, 0xD3, 0xD6};  // HELLO in EBCDIC
+        for (size_t i = 0; i < 5; ++i) b[0x10 + i] = hello[i];
+        for (size_t i = 0; i < 5; ++i) b[0x12340 + i] = static_cast<uint8_t>("HELLO"[i]);
+        b[0x1000] = b[0x1001] = b[0x1002] = 0xAA;
+        file_ = write_file("cmd.dat", b);
+    }
+    std::string file_;
+};
+
+TEST_F(FindCommand, PrintsEveryOffsetAndExitStatus) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+    } cases[] = {
+        {{"--find", "C8 C5 D3 D3 D6"}, 0, "000010\n"},
+        {{"--find", "c8c5d3"}, 0, "000010\n"},
+        {{"--find", "AA AA"}, 0, "001000\n001001\n"},
+        {{"--find", "?? AA"}, 0, "000FFF\n001000\n001001\n"},
+        {{"--text", "--find", "HELLO"}, 0, "000010\n"},
+        {{"--find", "HELLO", "--text", "--ascii"}, 0, "012340\n"},
+        {{"--find", "AB CD"}, 1, ""},
+        {{"--find", "48 45 4C 4C 4F 00"}, 1, ""},  // runs past the end
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(file_);
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const FindRun r = find(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(FindCommand, ErrorsExitWithTwoAndAMessage) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--find", "G1", file_}, "Improper hex pattern"},
+        {{"--find", "C1 2", file_}, "Improper hex pattern"},
+        {{"--find", "  ", file_}, "Pattern is empty"},
+        {{"--text", "--find", "a[b", file_}, "No EBCDIC code"},
+        {{"--find"}, "--find needs a pattern"},
+        {{"--find", "C1"}, "no FILE"},
+        {{"--text", file_}, "no --find PATTERN"},
+        {{"--find", "C1", file_, file_}, "one FILE only"},
+        {{"--find", "C1", temp_path("missing.dat")}, "cannot open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const FindRun r = find(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(FindCommandWords, OnlyAFirstFindOrTextOptionMakesASearch) {
+    const char* find_first[] = {"--find", "C1", "f"};
+    const char* text_first[] = {"--text", "--find", "C1", "f"};
+    const char* file_first[] = {"f", "--find"};
+    EXPECT_TRUE(is_find_command(3, find_first));
+    EXPECT_TRUE(is_find_command(4, text_first));
+    EXPECT_FALSE(is_find_command(2, file_first));
+    EXPECT_FALSE(is_find_command(0, find_first));
+}
+
+}  // namespace
