@@ -23,6 +23,16 @@ add_custom_command(OUTPUT ${SECVIEW_GENERATED_DIR}/help_keys.h
 target_sources(secview PRIVATE ${SECVIEW_GENERATED_DIR}/help_keys.h)
 target_include_directories(secview PRIVATE ${SECVIEW_GENERATED_DIR})
 
+# The lines of the main screen's help window (?), from the same tables:
+# help/keys_help.cpp includes "main_screen_keys.h".
+add_custom_command(OUTPUT ${SECVIEW_GENERATED_DIR}/main_screen_keys.h
+    COMMAND sh ${SECVIEW_GEN_DOCS} screen ${SECVIEW_GENERATED_DIR}/main_screen_keys.h
+    DEPENDS ${SECVIEW_GEN_DOCS} ${SECVIEW_KEY_TABLES} ${PROJECT_SOURCE_DIR}/CMakeLists.txt
+    COMMENT "Generating the help window's key lines"
+    VERBATIM)
+target_sources(secview_core PRIVATE ${SECVIEW_GENERATED_DIR}/main_screen_keys.h)
+target_include_directories(secview_core PRIVATE ${SECVIEW_GENERATED_DIR})
+
 # Debian hardening: resolve every symbol at start-up, so that with the default
 # RELRO the whole GOT becomes read-only.
 target_link_options(secview PRIVATE -Wl,-z,now)

@@ -4,7 +4,7 @@
 
 #include "app/code_page_option.h"
 #include "app/startup.h"
-#include "find/find_command.h"
+#include "app/find_command.h"
 #include "help_keys.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"

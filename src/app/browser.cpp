@@ -6,6 +6,8 @@
 #include "app/status_marks.h"
 #include "dos/dos.h"
 #include "edit/editor.h"
+#include "find/find_keys.h"
+#include "help/keys_help.h"
 #include "keyed/keyed_lookup.h"
 #include "model/browser_state.h"
 #include "model/charset.h"
@@ -22,6 +24,9 @@
 #include "screen/settings.h"
 
 namespace {
+
+// The keys of the main screen that are characters but no hex digits.
+constexpr char kLetterKeys[] = "/nNg?";
 
 struct KeyText {
     int16_t row, col;
@@ -77,6 +82,7 @@ KeyCode field_step() {
     sector_to_text(browser.cur_sector, width, browser.sector_text);
     settings.field_exit_when_full = 1;
     settings.field_extended_exit = 1;
+    settings.field_exit_chars = kLetterKeys;
     KeyCode key = field_input(browser.sector_text, 3, 1, width, 1, FIELD_HEX, "");
     browser.last_key = key;
     upcase_text(browser.sector_text, width);
@@ -131,6 +137,11 @@ void write_status_line() {
 void browse_sectors() {
     read_step();
     for (;;) {
+        // Bytes marked by a find or a go-to stay until the next key.
+        if (find_mark_shown()) {
+            wait_until_key_waiting();
+            clear_find_mark();
+        }
         KeyCode key = field_step();
         switch (key) {
             case KEY_FIELD_FULL:
@@ -169,6 +180,25 @@ void browse_sectors() {
             case KEY_F8:
                 browser.cur_sector = keyed_lookup();
                 break;
+            case KEY_F5:
+            case '/':
+                find_dialog();
+                break;
+            case KEY_F6:
+            case 'n':
+                find_again(FindDirection::Forward);
+                break;
+            case KEY_SHIFT_F6:
+            case 'N':
+                find_again(FindDirection::Backward);
+                break;
+            case KEY_F10:
+            case 'g':
+                goto_offset_dialog();
+                break;
+            case '?':
+                show_keys_help();
+                continue;
             case KEY_ESC:
             case KEY_F1:
                 return;
@@ -178,5 +208,6 @@ void browse_sectors() {
         }
         check_step();
         read_step();
+        show_find_mark();
     }
 }

@@ -2,6 +2,7 @@
 #include "app/reset.h"
 
 #include "dos/dos.h"
+#include "find/find_state.h"
 #include "keyed/keyed_lookup.h"
 #include "model/model_state.h"
 #include "platform/printer.h"
@@ -19,4 +20,5 @@ void reset_all_state() {
     reset_print_state();
     reset_keyed_state();
     reset_scan_state();
+    reset_find_state();
 }

@@ -20,6 +20,9 @@ class Backend {
     // DOS 08h: one byte without echo; blocks until there is one. An extended key
     // arrives as 0 followed by its PC scan code.
     virtual uint8_t read_key() = 0;
+    // Is a key waiting, asked by work between two of its pieces (a search between
+    // blocks): never waits, and shows the screen first as key_waiting does.
+    virtual bool key_pending() { return key_waiting(); }
     virtual void bell() = 0;
     // Brings the user's screen up to date with video memory. Called before
     // anything that may take a while without asking for a key (the printer, a

@@ -61,6 +61,11 @@ bool HeadlessBackend::key_waiting() {
     return false;
 }
 
+bool HeadlessBackend::key_pending() {
+    if (count_ > 0 && at_pause()) return false;
+    return count_ > 0;
+}
+
 uint8_t HeadlessBackend::read_key() {
     idle_polls_ = 0;
     at_pause();

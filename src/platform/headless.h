@@ -13,6 +13,8 @@ namespace platform {
 class HeadlessBackend final : public Backend {
   public:
     bool key_waiting() override;
+    // Like key_waiting, but never taken for a wait on a key that cannot come.
+    bool key_pending() override;
     uint8_t read_key() override;
     void bell() override { ++beeps_; }
     // Keeps a copy of the screen as it was presented.

@@ -73,6 +73,7 @@ class TerminalBackend final : public Backend {
     void stop();
 
     bool key_waiting() override;
+    bool key_pending() override;
     uint8_t read_key() override;
     void bell() override;
     void present() override;
@@ -271,6 +272,16 @@ bool TerminalBackend::key_waiting() {
             if (wait_ms > 0) take_input(wait_ms);
         }
     }
+    if (byte_count_ == 0) return false;
+    idle_.key();
+    return true;
+}
+
+// The idle guess of key_waiting is left out: work that asks between its pieces
+// must never be put to sleep.
+bool TerminalBackend::key_pending() {
+    present();
+    if (byte_count_ == 0) take_input(0);
     if (byte_count_ == 0) return false;
     idle_.key();
     return true;

@@ -203,7 +203,10 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
         }
         return;
     }
-    if (state == KEY_ACCEPT && !accepted_by_type(byte, type)) state = KEY_IMPROPER;
+    if (state == KEY_ACCEPT && !accepted_by_type(byte, type)) {
+        const char* exits = settings.field_exit_chars;
+        state = exits && std::strchr(exits, byte) ? KEY_END : KEY_IMPROPER;
+    }
     if (type == FIELD_YESNO && state == KEY_ACCEPT && is_lower(byte)) {
         key = static_cast<int16_t>(byte - 32);
     }
@@ -280,6 +283,7 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
     settings.field_cursor_shape = 1;
     settings.field_extended_exit = 0;
     settings.field_exit_when_full = 0;
+    settings.field_exit_chars = nullptr;
     cursor_control(1);
     return result;
 }

@@ -32,6 +32,7 @@ constexpr KeyCode KEY_DOWN = 1080;
 constexpr KeyCode KEY_PGDN = 1081;
 constexpr KeyCode KEY_INS = 1082;
 constexpr KeyCode KEY_DEL = 1083;
+constexpr KeyCode KEY_SHIFT_F6 = 1089;
 constexpr KeyCode KEY_ALT_F4 = 1107;
 constexpr KeyCode KEY_FIELD_FULL = 0;
 

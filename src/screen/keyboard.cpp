@@ -13,6 +13,14 @@ uint8_t wait_key_byte(bool show_clock_while_waiting) {
     return keyboard.read_key();
 }
 
+void wait_until_key_waiting() {
+    platform::Backend& keyboard = platform::backend();
+    while (!keyboard.key_waiting()) {
+        show_clock();
+        if (keyboard.unattended()) return;
+    }
+}
+
 KeyCode read_key_code() {
     const uint8_t first = wait_key_byte(false);
     if (first != 0) return first;

@@ -13,3 +13,5 @@ uint8_t wait_key_byte(bool show_clock_while_waiting);
 KeyCode read_key_code();
 // Reads and throws away every key byte waiting.
 void discard_pending_keys();
+// Waits the same way until a key is waiting, and leaves it to be read.
+void wait_until_key_waiting();

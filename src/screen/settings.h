@@ -14,5 +14,9 @@ struct DisplaySettings {
     int16_t field_cursor_shape = 1;
     int16_t field_exit_when_full = 0;
     int16_t field_extended_exit = 0;
+    // One-shot like the two above: characters that the field's type refuses and
+    // that end the field instead, reported like Enter (the main screen's
+    // letter keys). Null for none.
+    const char* field_exit_chars = nullptr;
 };
 extern DisplaySettings settings;

@@ -62,8 +62,9 @@ TEST(Browser, KeyTableRowByRow) {
         {"lower case digits", {'0', '0', '3', 'a'}, 0x3A, 0},
         {"digits and enter", {'0', '0', '2', KEY_ENTER}, 0x20, 0},
         {"enter alone", {KEY_DOWN, KEY_ENTER}, 1, 0},
-        {"refused keys beep", {KEY_TAB, KEY_F3, KEY_F5, KEY_F6, KEY_F10}, 0, 5},
-        {"improper digit", {'g'}, 0, 1},
+        // F5, F6, F10 and g were refused too until the find keys took them.
+        {"refused keys beep", {KEY_TAB, KEY_F3, 1084 /* Shift-F1 */, 1133 /* F11 */}, 0, 4},
+        {"improper digit", {'x'}, 0, 1},
         {"digit then refused key keeps the text", {'0', '0', '2', KEY_TAB, KEY_ENTER}, 0x20, 1},
         {"beyond the last sector", {KEY_END_KEY, KEY_DOWN, KEY_PAUSE, 'x'}, kSectors - 1, 1},
         {"typed beyond", {'7', KEY_ENTER, KEY_PAUSE, 'x'}, kSectors - 1, 1},

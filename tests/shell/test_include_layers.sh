@@ -20,11 +20,12 @@ declare -A MAY_INCLUDE=(
     [scan]="print model screen dos platform"
     [keyed]="model screen dos platform"
     [find]="model screen dos platform"
-    [app]="edit print scan keyed find model screen dos platform"
+    [help]="model screen dos platform"
+    [app]="edit print scan keyed find help model screen dos platform"
     [main.cpp]="app platform"
 )
 # Headers generated into the build tree, and the one file that includes each.
-declare -A GENERATED=([help_keys.h]="main.cpp")
+declare -A GENERATED=([help_keys.h]="main.cpp" [main_screen_keys.h]="help/keys_help.cpp")
 # Only these folders may include system headers of POSIX, termios or ncurses.
 SYSTEM_FOLDERS=" platform dos "
 INCLUDE_LINE='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">]'

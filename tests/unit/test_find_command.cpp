@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "find/find_command.h"
+#include "app/find_command.h"
 #include "test_env.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The search from the command line: the options, the pattern, the file, and
 // one line per match with its offset in upper-case hexadecimal.
-#include "find/find_command.h"
+#include "app/find_command.h"
 
 #include <cstdio>
 #include <cstring>

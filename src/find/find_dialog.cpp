@@ -1,0 +1,124 @@
+// F5 and /: the find dialog. The pattern field takes hex bytes or text (Tab
+// switches), Up and Down choose the direction, Enter searches, Esc cancels.
+// F6 and n, Shift-F6 and N: the last pattern again, forward or backward.
+#include <cstring>
+
+#include "find/find_keys.h"
+#include "find/find_search.h"
+#include "find/find_state.h"
+#include "model/charset.h"
+#include "screen/field.h"
+#include "screen/prompts.h"
+#include "screen/rect.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr int16_t kTop = 12, kLeft = 10, kBottom = 17, kRight = 71;
+constexpr int16_t kPromptCol = 12, kFieldCol = 30;
+constexpr int16_t kPatternRow = 13, kDirectionRow = 14, kKeysRow = 15, kHintRow = 16;
+constexpr int16_t kBright = 1, kBlink = 5;
+constexpr int kHintWidth = kRight - kPromptCol;
+
+void put_at(int16_t row, int16_t col, const char* text) {
+    set_cursor(row, col);
+    put_string(text);
+}
+
+void put_padded(int16_t row, const char* text) {
+    set_cursor(row, kPromptCol);
+    screen_printf("%-*.*s", kHintWidth, kHintWidth, text);
+}
+
+void draw_prompts() {
+    const FindState& f = find_state;
+    set_rendition_pair(0, settings.background_rendition);
+    set_rendition(settings.prompt_rendition);
+    put_at(kPatternRow, kPromptCol, f.text_mode ? "Find text        :" : "Find hex bytes   :");
+    put_at(kDirectionRow, kPromptCol, "Direction        :");
+    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(settings.field_rendition, kBright);
+    put_at(kDirectionRow, kFieldCol,
+           f.direction == FindDirection::Forward ? "forward " : "backward");
+    set_rendition_pair(0, 32);
+    put_padded(kKeysRow, "Tab hex/text  Up/Down direction  Enter find  Esc cancel");
+    if (!f.text_mode) {
+        put_padded(kHintRow, "?? is any byte, ? any nibble, as in C1 ?? F?");
+    } else {
+        put_padded(kHintRow, charset.char_mode == 'E' ? "The text is coded as EBCDIC"
+                                                      : "The text is coded as ASCII");
+    }
+    set_rendition_pair(0, settings.background_rendition);
+}
+
+void show_refusal(const char* text) {
+    beep(1);
+    set_rendition_pair(settings.error_rendition, kBlink);
+    put_padded(kHintRow, text);
+    set_rendition_pair(0, settings.background_rendition);
+}
+
+// Runs the dialog until a pattern is accepted (true) or Esc (false).
+bool ask_pattern() {
+    FindState& f = find_state;
+    for (;;) {
+        settings.field_extended_exit = 1;
+        const KeyCode key = field_input(f.pattern_text, kPatternRow, kFieldCol, FIND_FIELD_LEN,
+                                        kBright, f.text_mode ? FIELD_ANY : FIELD_PRINTABLE, "");
+        switch (key) {
+            case KEY_ESC:
+                return false;
+            case KEY_TAB:
+                f.text_mode = !f.text_mode;
+                break;
+            case KEY_UP:
+                f.direction = FindDirection::Backward;
+                break;
+            case KEY_DOWN:
+                f.direction = FindDirection::Forward;
+                break;
+            case KEY_ENTER: {
+                FindPattern p;
+                const PatternStatus s =
+                    f.text_mode
+                        ? parse_text_pattern(f.pattern_text, FIND_FIELD_LEN, charset.char_mode, p)
+                        : parse_hex_pattern(f.pattern_text, FIND_FIELD_LEN, p);
+                if (s == PatternStatus::Ok) {
+                    f.pattern = p;
+                    f.have_pattern = true;
+                    return true;
+                }
+                draw_prompts();
+                show_refusal(pattern_status_text(s));
+                continue;
+            }
+            default:
+                beep(1);
+                continue;
+        }
+        draw_prompts();
+    }
+}
+
+}  // namespace
+
+void find_dialog() {
+    save_rect(kTop, kLeft, kBottom, kRight);
+    clear_window(kTop, kLeft, kBottom, kRight);
+    set_rendition_pair(0, settings.frame_rendition);
+    draw_box(kTop, kLeft, kBottom, kRight);
+    draw_prompts();
+    const bool accepted = ask_pattern();
+    restore_rect(0, 0);
+    if (accepted) run_find(find_state.direction);
+}
+
+void find_again(FindDirection direction) {
+    if (!find_state.have_pattern) {
+        find_state.direction = direction;
+        find_dialog();
+        return;
+    }
+    run_find(direction);
+}

@@ -1,0 +1,84 @@
+// The marked bytes of a find or a go-to: reverse video over their hex digits
+// and their characters in the dump, until the next key.
+#include <cstdio>
+#include <cstring>
+
+#include "find/find_keys.h"
+#include "find/find_state.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/dump.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr int kSectorSize = 256;
+constexpr int kBytesPerLine = 16;
+constexpr int16_t kFirstDumpRow = 3;
+// In a dump line, the first asterisk stands 43 positions after byte 0's hex
+// digits and just before its character; the offset in front of them may widen.
+constexpr int kHexBeforeStar = 43;
+constexpr int16_t kReverse = 7;
+
+// Rewrites byte b (0 to 255) of the shown sector in reverse video.
+void mark_byte(int b, const char* line) {
+    const int in_line = b % kBytesPerLine;
+    const int16_t row = static_cast<int16_t>(kFirstDumpRow + b / kBytesPerLine);
+    const int star = static_cast<int>(std::strchr(line, '*') - line);
+    const int hex = star - kHexBeforeStar + 5 * (in_line / 2) + 2 * (in_line % 2);
+    set_cursor(row, static_cast<int16_t>(hex + 1));
+    put_char(static_cast<uint8_t>(line[hex]));
+    put_char(static_cast<uint8_t>(line[hex + 1]));
+    set_cursor(row, static_cast<int16_t>(star + 1 + in_line + 1));
+    put_char(static_cast<uint8_t>(line[star + 1 + in_line]));
+}
+
+void show_found_message(int64_t offset) {
+    char text[28];
+    std::snprintf(text, sizeof text, "Found at %06llX", static_cast<unsigned long long>(offset));
+    set_rendition_pair(32, 1);
+    set_cursor(settings.msg_row, settings.msg_col);
+    put_string(text);
+}
+
+}  // namespace
+
+void show_find_mark() {
+    FindState& f = find_state;
+    const int64_t first = browser.sector_offset;
+    if (f.mark_count > 0 && browser.sector_len > 0) {
+        const int64_t sector = first / kSectorSize;
+        int64_t from = f.mark_from < first ? first : f.mark_from;
+        int64_t to = f.mark_from + f.mark_count;  // one past the last byte
+        if (to > first + kSectorSize) to = first + kSectorSize;
+        cursor_control(0);
+        set_rendition(kReverse);
+        char line[82];
+        int formatted = -1;
+        for (int64_t at = from; at < to; ++at) {
+            const int b = static_cast<int>(at - first);
+            if (b / kBytesPerLine != formatted) {
+                formatted = b / kBytesPerLine;
+                format_dump_line(browser.sector_buf, sector, formatted, line);
+            }
+            mark_byte(b, line);
+        }
+        f.mark_shown = from < to;
+    }
+    if (f.message_offset >= 0) show_found_message(f.message_offset);
+    set_rendition_pair(0, settings.background_rendition);
+    f.mark_count = 0;
+    f.mark_from = -1;
+    f.message_offset = -1;
+}
+
+bool find_mark_shown() {
+    return find_state.mark_shown;
+}
+
+void clear_find_mark() {
+    find_state.mark_shown = false;
+    dump_sector(browser.sector_buf, browser.sector_offset / kSectorSize, DUMP_TO_SCREEN);
+    set_rendition(0);
+}

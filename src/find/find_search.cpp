@@ -1,0 +1,141 @@
+// The interactive search over the find engine. Between blocks it looks at the
+// keyboard (Esc cancels) and at the clock: from a quarter second on, the
+// message area shows the offset reached and the share of the search done.
+#include "find/find_search.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dos/dos.h"
+#include "find/find_state.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
+#include "platform/backend.h"
+#include "screen/field.h"
+#include "screen/keyboard.h"
+#include "screen/prompts.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr int kSectorSize = 256;
+constexpr int32_t kFirstProgressCs = 25;  // hundredths of a second
+constexpr int32_t kProgressEveryCs = 20;
+constexpr int32_t kDayCs = 24 * 60 * 60 * 100;
+constexpr int kMessageWidth = 27;
+constexpr int16_t kBlink = 5;
+
+int32_t clock_cs() {
+    const platform::DosTime t = platform::backend().time();
+    return ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
+}
+
+// Hundredths of a second from then to now, over midnight too.
+int32_t since(int32_t then) {
+    int32_t d = clock_cs() - then;
+    return d < 0 ? d + kDayCs : d;
+}
+
+void message(const char* text, int16_t rendition, int16_t second) {
+    char padded[kMessageWidth + 1];
+    std::snprintf(padded, sizeof padded, "%-*s", kMessageWidth, text);
+    set_rendition_pair(rendition, second);
+    set_cursor(settings.msg_row, settings.msg_col);
+    put_string(padded);
+    set_rendition_pair(0, settings.background_rendition);
+}
+
+class SearchProgress final : public FindSink {
+  public:
+    SearchProgress(int64_t start, int64_t size, FindDirection direction)
+        : start_(start), size_(size), direction_(direction), started_(clock_cs()) {}
+
+    bool match(int64_t offset) override {
+        found = offset;
+        return false;
+    }
+
+    bool between_blocks(int64_t position) override {
+        platform::Backend& keyboard = platform::backend();
+        while (keyboard.key_pending()) {
+            if (read_key_code() == KEY_ESC) return false;
+        }
+        const int32_t elapsed = since(started_);
+        if (elapsed >= kFirstProgressCs && (shown_ < 0 || elapsed - shown_ >= kProgressEveryCs)) {
+            shown_ = elapsed;
+            show(position);
+        }
+        return true;
+    }
+
+    int64_t found = -1;
+
+  private:
+    void show(int64_t position) {
+        const bool forward = direction_ == FindDirection::Forward;
+        const int64_t range = forward ? size_ - start_ : start_ + 1;
+        const int64_t done = forward ? position - start_ : start_ + 1 - position;
+        const int share = range > 0 ? static_cast<int>(done * 100 / range) : 100;
+        const unsigned long long at = static_cast<unsigned long long>(position);
+        char text[48];
+        std::snprintf(text, sizeof text, "Searching %06llX %3d%%", at, share);
+        if (std::strlen(text) > kMessageWidth)
+            std::snprintf(text, sizeof text, "%llX %3d%%", at, share);
+        message(text, 32, 1);
+    }
+
+    int64_t start_, size_;
+    FindDirection direction_;
+    int32_t started_;
+    int32_t shown_ = -1;
+};
+
+void message_and_prompt(const char* text) {
+    beep(1);
+    message(text, settings.error_rendition, kBlink);
+    discard_pending_keys();
+    press_any_letter();
+}
+
+}  // namespace
+
+void run_find(FindDirection direction) {
+    FindState& f = find_state;
+    const int64_t shown = browser.sector_offset;
+    browser.cur_sector = shown / kSectorSize;
+    const bool in_view = f.last_match >= shown && f.last_match < shown + kSectorSize;
+    int64_t start;
+    if (direction == FindDirection::Forward) {
+        start = in_view ? f.last_match + 1 : shown;
+    } else {
+        start = in_view ? f.last_match - 1 : shown - 1;
+    }
+    cursor_control(0);
+    const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
+    SearchProgress progress(start, size, direction);
+    const FindOutcome outcome =
+        size < 0 ? FindOutcome::ReadError
+                 : find_in_file(files.file_handle, size, f.pattern, start, direction, progress);
+    switch (outcome) {
+        case FindOutcome::Found:
+            f.last_match = progress.found;
+            f.mark_from = progress.found;
+            f.mark_count = f.pattern.length;
+            f.message_offset = progress.found;
+            browser.cur_sector = progress.found / kSectorSize;
+            break;
+        case FindOutcome::NotFound:
+            message_and_prompt("Pattern not found");
+            break;
+        case FindOutcome::ReadError: {
+            char text[kMessageWidth + 1];
+            std::snprintf(text, sizeof text, "Error Reading File %04X",
+                          static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
+            message_and_prompt(text);
+            break;
+        }
+        case FindOutcome::Cancelled:
+            break;
+    }
+}

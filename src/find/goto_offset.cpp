@@ -1,0 +1,97 @@
+// F10 and g: go to a byte offset typed in hex, as many digits as the file's
+// last offset has. The sector holding it is shown with the byte marked; an
+// offset past the end gives the browser's "Sector out of range".
+#include <cstdio>
+#include <cstring>
+
+#include "dos/dos.h"
+#include "find/find_keys.h"
+#include "find/find_state.h"
+#include "model/browser_state.h"
+#include "model/file_state.h"
+#include "screen/field.h"
+#include "screen/prompts.h"
+#include "screen/rect.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr int kSectorSize = 256;
+constexpr int16_t kTop = 13, kLeft = 18, kBottom = 15, kRight = 63;
+constexpr int16_t kRow = 14, kPromptCol = 20, kFieldCol = 42;
+constexpr int16_t kBright = 1;
+
+int hex_digits(uint64_t value) {
+    int n = 1;
+    while (value >>= 4) ++n;
+    return n;
+}
+
+// The digits typed from the field's start, up to its first blank. False when
+// there are none, or something else than a hex digit stands among them.
+bool parse_offset(const char* text, int length, int64_t& offset) {
+    uint64_t value = 0;
+    int digits = 0;
+    for (; digits < length && text[digits] != ' '; ++digits) {
+        const char c = text[digits];
+        int v;
+        if (c >= '0' && c <= '9') {
+            v = c - '0';
+        } else if (c >= 'A' && c <= 'F') {
+            v = c - 'A' + 10;
+        } else if (c >= 'a' && c <= 'f') {
+            v = c - 'a' + 10;
+        } else {
+            return false;
+        }
+        value = value << 4 | static_cast<uint64_t>(v);
+    }
+    for (int i = digits; i < length; ++i)
+        if (text[i] != ' ') return false;
+    if (digits == 0) return false;
+    offset = static_cast<int64_t>(value);
+    return true;
+}
+
+}  // namespace
+
+void goto_offset_dialog() {
+    const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
+    const int length = hex_digits(size > 1 ? static_cast<uint64_t>(size - 1) : 0);
+    char text[GOTO_FIELD_MAX + 1];
+    std::memset(text, ' ', sizeof text - 1);
+    text[GOTO_FIELD_MAX] = '\0';
+
+    save_rect(kTop, kLeft, kBottom, kRight);
+    clear_window(kTop, kLeft, kBottom, kRight);
+    set_rendition_pair(0, settings.frame_rendition);
+    draw_box(kTop, kLeft, kBottom, kRight);
+    set_rendition_pair(0, settings.background_rendition);
+    set_rendition(settings.prompt_rendition);
+    set_cursor(kRow, kPromptCol);
+    put_string("Go to offset (hex) :");
+
+    int64_t offset = 0;
+    for (;;) {
+        settings.field_exit_when_full = 1;
+        const KeyCode key = field_input(text, kRow, kFieldCol, static_cast<int16_t>(length),
+                                        kBright, FIELD_HEX, "");
+        if (key == KEY_ESC) {
+            restore_rect(0, 0);
+            return;
+        }
+        if ((key == KEY_ENTER || key == KEY_FIELD_FULL) && parse_offset(text, length, offset))
+            break;
+        beep(1);
+    }
+    restore_rect(0, 0);
+    if (size < 0 || offset >= size) {
+        // Past the end: the browser's check gives the message and the last sector.
+        browser.cur_sector = files.last_sector + 1;
+        return;
+    }
+    browser.cur_sector = offset / kSectorSize;
+    find_state.mark_from = offset;
+    find_state.mark_count = 1;
+}

@@ -1,0 +1,67 @@
+// The help window of the main screen. Its lines come from the key tables
+// (main_screen_keys.h, made by docs/gen_docs.sh), so it lists every key the
+// tables list. When they take more lines than the screen holds, PgDn and PgUp
+// page through them; any other key gives the screen back.
+#include "help/keys_help.h"
+
+#include <cstdint>
+
+#include "main_screen_keys.h"
+#include "screen/field.h"
+#include "screen/keyboard.h"
+#include "screen/rect.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr int16_t kLines = sizeof kMainScreenKeys / sizeof kMainScreenKeys[0];
+constexpr int16_t kRows = 25;
+constexpr int16_t kPageLines = kLines < kRows - 2 ? kLines : kRows - 2;
+constexpr int16_t kPages = (kLines + kPageLines - 1) / kPageLines;
+constexpr int16_t kTop = (kRows - (kPageLines + 2)) / 2 + 1;
+constexpr int16_t kBottom = kTop + kPageLines + 1;
+constexpr int16_t kLeft = 1, kRight = 80;
+constexpr int16_t kTextCol = 3;
+
+void draw_page(int16_t page) {
+    clear_window(kTop, kLeft, kBottom, kRight);
+    set_rendition_pair(0, settings.frame_rendition);
+    draw_box(kTop, kLeft, kBottom, kRight);
+    set_cursor(kTop, kTextCol);
+    screen_printf(" Keys: %s ", kMainScreenKeysTitle);
+    set_cursor(kBottom, kTextCol);
+    if (kPages == 1) {
+        put_string(" Any key returns ");
+    } else {
+        screen_printf(" Page %d of %d: PgDn, PgUp; any other key returns ", page + 1, kPages);
+    }
+    set_rendition_pair(0, 32);
+    for (int16_t i = 0; i < kPageLines && page * kPageLines + i < kLines; ++i) {
+        set_cursor(static_cast<int16_t>(kTop + 1 + i), kTextCol);
+        put_string(kMainScreenKeys[page * kPageLines + i]);
+    }
+    set_rendition_pair(0, settings.background_rendition);
+}
+
+}  // namespace
+
+void show_keys_help() {
+    save_rect(1, 1, kRows, kRight);
+    const uint16_t shape = cursor_control(7);
+    cursor_control(0);
+    int16_t page = 0;
+    for (;;) {
+        draw_page(page);
+        const KeyCode key = read_key_code();
+        if (kPages > 1 && key == KEY_PGDN && page + 1 < kPages) {
+            ++page;
+        } else if (kPages > 1 && key == KEY_PGUP && page > 0) {
+            --page;
+        } else if (kPages == 1 || (key != KEY_PGDN && key != KEY_PGUP)) {
+            break;
+        }
+    }
+    restore_rect(0, 0);
+    cursor_control(8, shape);
+}
