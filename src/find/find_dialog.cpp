@@ -35,8 +35,8 @@ void draw_prompts() {
     const FindState& f = find_state;
     set_rendition_pair(0, settings.background_rendition);
     set_rendition(settings.prompt_rendition);
-    put_at(kPatternRow, kPromptCol, f.text_mode ? "Find text        :" : "Find hex bytes   :");
-    put_at(kDirectionRow, kPromptCol, "Direction        :");
+    put_at(kPatternRow, kPromptCol, f.text_mode ? "Find text       :" : "Find hex bytes  :");
+    put_at(kDirectionRow, kPromptCol, "Direction       :");
     set_rendition_pair(0, settings.background_rendition);
     set_rendition_pair(settings.field_rendition, kBright);
     put_at(kDirectionRow, kFieldCol,

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Find speed: a 1 GiB file of random bytes that holds an 8-byte pattern only
+# near its end, in the page cache. Runs, alternating, several times each:
+#   secview --find HEX FILE               a fixed pattern
+#   LC_ALL=C grep -obUaP BYTES FILE       the same bytes
+#   secview --find 'HH HH ?? ...' FILE    the pattern with two bytes as ??
+#   LC_ALL=C grep -obUaP '(?s)..' FILE    the same with . for those bytes
+# and prints the best times and the ratios to grep's fixed-pattern time. Then
+# times the interactive find in a pseudo-terminal, from Enter in the dialog to
+# "Found at" on the screen, against secview --find.
+#   bench/find_speed.sh BUILD_DIR [MIB]
+# Goals: the fixed pattern at most grep's time, the ?? pattern at most 1.5
+# times it, the interactive find within 10 % of --find; peak memory of --find
+# under 16 MiB.
+set -u
+build=$(cd "${1:-build}" 2>/dev/null && pwd) || { echo "find_speed: no build dir ${1:-build}" >&2; exit 1; }
+mib=${2:-1024}
+secview="$build/secview"
+driver="$build/bench/find_pty_time"
+for exe in "$secview" "$driver"; do
+    [ -x "$exe" ] || { echo "find_speed: $exe is not built" >&2; exit 1; }
+done
+for tool in grep /usr/bin/time od; do
+    command -v "$tool" >/dev/null || { echo "find_speed: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/secview-find-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+size=$((mib * 1024 * 1024))
+head -c "$size" /dev/urandom >random.dat
+# The pattern: 8 bytes with no newline (grep works line by line), placed at an
+# odd offset 4 KiB before the end.
+while :; do
+    pattern=$(head -c 8 /dev/urandom | od -An -tx1 | tr -d ' \n' | tr a-f A-F)
+    case $pattern in *0A*) continue ;; esac
+    break
+done
+at=$((size - 4096 - 3))
+printf "$(sed 's/../\\x&/g' <<<"$pattern")" | dd of=random.dat bs=1 seek="$at" conv=notrunc status=none
+hex=$(sed 's/../& /g; s/ $//' <<<"$pattern")           # AB CD EF ...
+wild=$(sed 's/^\(.. .. \).. ..\(.*\)/\1?? ??\2/' <<<"$hex")  # bytes 3 and 4 any
+grep_fixed=$(sed 's/../\\x&/g' <<<"$pattern")
+grep_wild="(?s)$(sed 's/^\(........\)......../\1../' <<<"$grep_fixed")"
+expected=$(printf '%06X' "$at")
+
+found=$("$secview" --find "$hex" random.dat)
+[ "$found" = "$expected" ] || { echo "find_speed: --find gave '$found', wanted $expected" >&2; exit 1; }
+count=$(LC_ALL=C grep -obUaP "$grep_fixed" random.dat | wc -l)
+[ "$count" = 1 ] || { echo "find_speed: grep found the pattern $count times" >&2; exit 1; }
+sync
+cat random.dat >/dev/null
+
+runs=${FIND_BENCH_RUNS:-5}
+now() { date +%s%N; }
+# best LABEL: keeps the smallest of the times given on stdin, one a line (ns).
+declare -A best
+note() { # LABEL NS
+    if [ -z "${best[$1]:-}" ] || [ "$2" -lt "${best[$1]}" ]; then best[$1]=$2; fi
+}
+timed() { # LABEL CMD...
+    local label=$1 t0 t1
+    shift
+    t0=$(now)
+    "$@" >/dev/null
+    t1=$(now)
+    note "$label" $((t1 - t0))
+}
+for ((i = 0; i < runs; i++)); do
+    timed find_fixed "$secview" --find "$hex" random.dat
+    timed grep_fixed env LC_ALL=C grep -obUaP "$grep_fixed" random.dat
+    timed find_wild "$secview" --find "$wild" random.dat
+    timed grep_wild env LC_ALL=C grep -obUaP "$grep_wild" random.dat
+done
+peak=$(/usr/bin/time -f %M "$secview" --find "$wild" random.dat 2>&1 >/dev/null)
+
+secs() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "file: $mib MiB of random bytes, pattern $hex at $expected; best of $runs"
+printf '  %-34s %8s s\n' "secview --find (fixed)" "$(secs "${best[find_fixed]}")"
+printf '  %-34s %8s s\n' "grep -obUaP (fixed)" "$(secs "${best[grep_fixed]}")"
+printf '  %-34s %8s s\n' "secview --find (?? ??)" "$(secs "${best[find_wild]}")"
+printf '  %-34s %8s s\n' "grep -obUaP (..)" "$(secs "${best[grep_wild]}")"
+echo "  fixed / grep fixed:   $(ratio "${best[find_fixed]}" "${best[grep_fixed]}")  (goal <= 1)"
+echo "  ?? / grep fixed:      $(ratio "${best[find_wild]}" "${best[grep_fixed]}")  (goal <= 1.5)"
+echo "  ?? / grep with dots:  $(ratio "${best[find_wild]}" "${best[grep_wild]}")"
+echo "  peak memory of --find: $peak KiB  (goal < 16384)"
+
+# The interactive find: from Enter to "Found at", alternating with --find on
+# the same pattern (which also reads the last 4 KiB past the match).
+for ((i = 0; i < runs; i++)); do
+    t=$("$driver" "$secview" random.dat "$hex") || { echo "find_speed: interactive run failed" >&2; exit 1; }
+    note interactive "$(awk -v s="$t" 'BEGIN { printf "%d", s * 1e9 }')"
+    timed find_fixed2 "$secview" --find "$hex" random.dat
+done
+printf '  %-34s %8s s\n' "interactive find, Enter to match" "$(secs "${best[interactive]}")"
+printf '  %-34s %8s s\n' "secview --find (same runs)" "$(secs "${best[find_fixed2]}")"
+echo "  interactive / --find: $(ratio "${best[interactive]}" "${best[find_fixed2]}")  (goal <= 1.10)"
