@@ -31,7 +31,7 @@ add_custom_command(OUTPUT ${SECVIEW_GENERATED_DIR}/main_screen_keys.h
     COMMENT "Generating the help window's key lines"
     VERBATIM)
 target_sources(secview_core PRIVATE ${SECVIEW_GENERATED_DIR}/main_screen_keys.h)
-target_include_directories(secview_core PRIVATE ${SECVIEW_GENERATED_DIR})
+target_include_directories(secview_core PUBLIC ${SECVIEW_GENERATED_DIR})
 
 # Debian hardening: resolve every symbol at start-up, so that with the default
 # RELRO the whole GOT becomes read-only.

@@ -20,7 +20,11 @@
 namespace {
 
 constexpr int kSectorSize = 256;
-constexpr int32_t kFirstProgressCs = 25;  // hundredths of a second
+// In hundredths of a second from the start. Keys typed before the first look
+// stay for the main screen (a quick search never sees them); from then on
+// Esc stops the search and other keys are dropped.
+constexpr int32_t kFirstKeyLookCs = 5;
+constexpr int32_t kFirstProgressCs = 25;
 constexpr int32_t kProgressEveryCs = 20;
 constexpr int32_t kDayCs = 24 * 60 * 60 * 100;
 constexpr int kMessageWidth = 27;
@@ -57,11 +61,11 @@ class SearchProgress final : public FindSink {
     }
 
     bool between_blocks(int64_t position) override {
+        const int32_t elapsed = since(started_);
         platform::Backend& keyboard = platform::backend();
-        while (keyboard.key_pending()) {
+        while (elapsed >= kFirstKeyLookCs && keyboard.key_pending()) {
             if (read_key_code() == KEY_ESC) return false;
         }
-        const int32_t elapsed = since(started_);
         if (elapsed >= kFirstProgressCs && (shown_ < 0 || elapsed - shown_ >= kProgressEveryCs)) {
             shown_ = elapsed;
             show(position);

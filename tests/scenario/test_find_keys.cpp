@@ -1,0 +1,331 @@
+// The find, find next and previous, go-to and help keys of the main screen,
+// driven by scripted keys through the whole program on the headless back-end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/browser.h"
+#include "core/startup.h"
+#include "find/find_state.h"
+#include "main_screen_keys.h"
+#include "platform/video.h"
+#include "screen/field.h"
+#include "screen_key_probe.h"
+#include "test_env.h"
+
+namespace {
+
+constexpr int kSectors = 0x40;
+constexpr uint8_t kReverse = 0x70;
+
+using Screen = platform::VideoMemory;
+
+// 0x40 sectors of 0x11 with the given bytes placed.
+std::string file_with(std::initializer_list<std::pair<size_t, std::vector<uint8_t>>> placed,
+                      size_t size = kSectors * 256) {
+    std::vector<uint8_t> b(size, 0x11);
+    for (const auto& [at, bytes] : placed) std::memcpy(b.data() + at, bytes.data(), bytes.size());
+    return write_file("keys.dat", b);
+}
+
+int run(const std::string& path, std::initializer_list<int> k) {
+    keys(k);
+    const char* argv[] = {path.c_str()};
+    return run_secview(1, argv);
+}
+
+std::string text_of(const Screen& s, int row, int from, int to) {
+    std::string out;
+    for (int c = from; c <= to; ++c) out += static_cast<char>(s.cells[row - 1][c - 1].ch);
+    return out;
+}
+
+uint8_t attr_of(const Screen& s, int row, int col) {
+    return s.cells[row - 1][col - 1].attr;
+}
+
+// Screen columns of byte b (0-255) of the dump: its two hex digits and its character.
+struct ByteCells {
+    int row, hex, chr;
+};
+ByteCells cells_of(int b) {
+    const int i = b % 16;
+    return {3 + b / 16, 9 + 5 * (i / 2) + 2 * (i % 2), 53 + i};
+}
+
+// The bytes of the shown sector drawn in reverse video, by their index.
+std::vector<int> marked_bytes(const Screen& s) {
+    std::vector<int> out;
+    for (int b = 0; b < 256; ++b) {
+        const ByteCells c = cells_of(b);
+        const bool hex =
+            attr_of(s, c.row, c.hex) == kReverse && attr_of(s, c.row, c.hex + 1) == kReverse;
+        const bool chr = attr_of(s, c.row, c.chr) == kReverse;
+        EXPECT_EQ(hex, chr) << "byte " << b;
+        if (hex) out.push_back(b);
+    }
+    return out;
+}
+
+class FindKeys : public ::testing::Test {
+  protected:
+    void SetUp() override { fresh_state(); }
+};
+
+TEST_F(FindKeys, FindShowsTheMatchSectorWithTheMatchMarkedUntilTheNextKey) {
+    // C1 C2 C3 across the boundary of sectors 1 and 2.
+    const std::string path = file_with({{0x1FE, {0xC1, 0xC2, 0xC3}}});
+    ScreenKeyProbe probe;
+    EXPECT_EQ(run(path, {'/', 'C', '1', ' ', 'C', '2', ' ', 'C', '3', KEY_ENTER, KEY_DOWN, KEY_UP,
+                         KEY_ESC}),
+              0);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(find_state.last_match, 0x1FE);
+    // The screens at the keys: '/', 8 typed, Enter; after the match, the key
+    // is seen waiting twice (the mark goes, then the field reads it).
+    ASSERT_EQ(probe.at_key.size(), 14u);
+    const Screen& found = probe.at_key[10];
+    EXPECT_EQ(text_of(found, 3, 1, 6), "000100");
+    EXPECT_EQ(marked_bytes(found), (std::vector<int>{0xFE, 0xFF}));
+    EXPECT_EQ(text_of(found, 19, 54, 68), "Found at 0001FE");
+    // The mark goes at the key; Down shows sector 2, Up sector 1, unmarked.
+    EXPECT_EQ(text_of(probe.at_key[11], 3, 1, 6), "000100");
+    EXPECT_TRUE(marked_bytes(probe.at_key[11]).empty());
+    EXPECT_EQ(text_of(probe.at_key[11], 19, 54, 68), "Found at 0001FE");
+    EXPECT_EQ(text_of(probe.at_key[12], 3, 1, 6), "000200");
+    EXPECT_TRUE(marked_bytes(probe.at_key[13]).empty());
+    EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(FindKeys, TheDialogLooksLikeTheOthers) {
+    const std::string path = file_with({});
+    ScreenKeyProbe probe;
+    EXPECT_EQ(run(path, {KEY_F5, KEY_ESC, KEY_ESC}), 0);
+    ASSERT_EQ(probe.at_key.size(), 3u);
+    const Screen& d = probe.at_key[1];
+    EXPECT_EQ(text_of(d, 13, 12, 28), "Find hex bytes  :");
+    EXPECT_EQ(text_of(d, 14, 12, 37), "Direction       : forward ");
+    EXPECT_EQ(text_of(d, 15, 12, 66), "Tab hex/text  Up/Down direction  Enter find  Esc cancel");
+    EXPECT_EQ(d.cells[11][9].ch, 0xDA);   // the frame's corner at (12, 10)
+    EXPECT_EQ(attr_of(d, 12, 10), 0x01);  // blue frame
+    EXPECT_EQ(attr_of(d, 13, 12), 0x04);  // red prompt
+    EXPECT_EQ(attr_of(d, 13, 30), 0x0E);  // bright yellow field
+    // Esc leaves the sector as it was, dialog gone.
+    EXPECT_EQ(text_of(probe.at_key[2], 13, 1, 6), "0000A0");
+}
+
+TEST_F(FindKeys, FindNextAndPreviousRepeatTheLastPattern) {
+    // AB AB at 100h, and twice, overlapping, at 1200h.
+    const std::string path = file_with({{0x100, {0xAB, 0xAB}}, {0x1200, {0xAB, 0xAB, 0xAB}}});
+    const std::vector<int> find = {'/', 'A', 'B', 'A', 'B', KEY_ENTER};
+    auto then = [&](std::initializer_list<int> more) {
+        std::vector<int> k = find;
+        k.insert(k.end(), more);
+        return k;
+    };
+    const struct {
+        const char* what;
+        std::vector<int> keys;
+        int64_t sector, match;
+    } cases[] = {
+        {"find", find, 1, 0x100},
+        {"find, n", then({'n'}), 0x12, 0x1200},
+        {"find, n, F6: the overlapping match", then({'n', KEY_F6}), 0x12, 0x1201},
+        {"find, n, n, N", then({'n', 'n', 'N'}), 0x12, 0x1200},
+        {"find, n, Shift-F6", then({'n', KEY_SHIFT_F6}), 1, 0x100},
+        {"backward from the last sector",
+         {KEY_END_KEY, '/', 'A', 'B', 'A', 'B', KEY_UP, KEY_ENTER},
+         0x12,
+         0x1201},
+        {"moved away: from the sector shown", then({'0', '0', '0', '5', 'n'}), 0x12, 0x1200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_state();
+        for (int k : c.keys) keys({k});
+        EXPECT_EQ(run(path, {KEY_ESC}), 0);
+        EXPECT_EQ(keys_left(), 0u);
+        EXPECT_EQ(browser.cur_sector, c.sector);
+        EXPECT_EQ(find_state.last_match, c.match);
+        EXPECT_EQ(beeps(), 0);
+    }
+}
+
+TEST_F(FindKeys, NothingFoundShowsAMessageAndKeepsThePosition) {
+    const std::string path = file_with({{0x100, {0xAB}}});
+    ScreenKeyProbe probe;
+    EXPECT_EQ(run(path, {'0', '0', '0', '5', '/', 'A', 'B', KEY_ENTER, KEY_PAUSE, 'x', KEY_ESC}),
+              0);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(browser.cur_sector, 5);
+    EXPECT_EQ(beeps(), 1);
+    const Screen& at_prompt = probe.at_key[8];
+    EXPECT_EQ(text_of(at_prompt, 19, 54, 70), "Pattern not found");
+    EXPECT_EQ(text_of(at_prompt, 25, 26, 53), "PRESS ANY LETTER TO CONTINUE");
+    EXPECT_EQ(text_of(probe.at_key[9], 3, 1, 6), "000500");
+    // Backward from sector 0: nothing before it.
+    fresh_state();
+    EXPECT_EQ(run(path, {KEY_SHIFT_F6, '1', '1', KEY_ENTER, KEY_PAUSE, 'x', KEY_ESC}), 0);
+    EXPECT_EQ(browser.cur_sector, 0);
+    EXPECT_EQ(find_state.last_match, -1);
+}
+
+TEST_F(FindKeys, TextIsCodedThroughTheCharacterMode) {
+    const std::string path =
+        file_with({{0x300, {0xC8, 0xC5, 0xD3, 0xD3, 0xD6}}, {0x500, {'H', 'E', 'L', 'L', 'O'}}});
+    EXPECT_EQ(run(path, {'/', KEY_TAB, 'H', 'E', 'L', 'L', 'O', KEY_ENTER, KEY_ESC}), 0);
+    EXPECT_EQ(find_state.last_match, 0x300);
+    fresh_state();
+    EXPECT_EQ(run(path, {KEY_F9, '/', KEY_TAB, 'H', 'E', 'L', 'L', 'O', KEY_ENTER, KEY_ESC}), 0);
+    EXPECT_EQ(find_state.last_match, 0x500);
+    // A character without an EBCDIC code is refused in the dialog.
+    fresh_state();
+    ScreenKeyProbe probe;
+    EXPECT_EQ(run(path, {'/', KEY_TAB, '[', KEY_ENTER, KEY_ESC, KEY_ESC}), 0);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(text_of(probe.at_key[4], 16, 12, 34), "No EBCDIC code for text");
+}
+
+TEST_F(FindKeys, ARefusedHexPatternKeepsTheDialog) {
+    const std::string path = file_with({});
+    ScreenKeyProbe probe;
+    EXPECT_EQ(run(path, {'/', 'C', '1', ' ', '2', KEY_ENTER, KEY_ESC, KEY_ESC}), 0);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(text_of(probe.at_key[6], 16, 12, 31), "Improper hex pattern");
+    EXPECT_FALSE(find_state.have_pattern);
+}
+
+// The headless keyboard with a clock that goes on by a tenth of a second each
+// time it is read; the message area as it stood at every keyboard look.
+class TickingClock final : public platform::Backend {
+  public:
+    TickingClock() { platform::set_backend(this); }
+    ~TickingClock() { platform::set_backend(nullptr); }
+    bool key_waiting() override { return platform::headless().key_waiting(); }
+    bool key_pending() override {
+        messages.push_back({ticks, text_of(platform::video(), 19, 54, 80)});
+        return platform::headless().key_pending();
+    }
+    uint8_t read_key() override { return platform::headless().read_key(); }
+    void bell() override { platform::headless().bell(); }
+    platform::DosTime time() override {
+        platform::DosTime t;
+        const int cs = 10 * ticks++;
+        t.second = static_cast<uint8_t>(cs / 100);
+        t.hundredths = static_cast<uint8_t>(cs % 100);
+        return t;
+    }
+    platform::DosDate date() override { return platform::headless().date(); }
+    int ticks = 0;
+    std::vector<std::pair<int, std::string>> messages;
+};
+
+TEST_F(FindKeys, EscStopsALongSearch) {
+    // Four blocks without a match; Esc is typed while the search runs.
+    const std::string path = file_with({}, 4u << 20);
+    TickingClock clock;
+    EXPECT_EQ(
+        run(path, {'0', '0', '0', '3', '/', 'A', 'B', KEY_ENTER, KEY_PAUSE, KEY_ESC, KEY_ESC}), 0);
+    EXPECT_EQ(keys_left(), 0u);  // the first Esc stopped the search, the second the program
+    EXPECT_EQ(browser.cur_sector, 3);
+    EXPECT_EQ(beeps(), 0);  // no message
+}
+
+TEST_F(FindKeys, ALongSearchShowsItsProgress) {
+    // Eight blocks, the match in the last; no key is typed until it is found.
+    const std::string path = file_with({{(8u << 20) - 2, {0xAB, 0xCD}}}, 8u << 20);
+    TickingClock clock;
+    keys({'/', 'A', 'B', 'C', 'D', KEY_ENTER});
+    for (int i = 0; i < 12; ++i) keys({KEY_PAUSE});
+    EXPECT_EQ(run(path, {KEY_ESC}), 0);
+    EXPECT_EQ(find_state.last_match, (8 << 20) - 2);
+    // Each block takes a tenth of a second on this clock. The first message
+    // stands after 0.25 s (three blocks), and is renewed every 0.2 s.
+    std::vector<std::string> shown;
+    for (const auto& [tick, text] : clock.messages) {
+        if (text.rfind("Searching", 0) == 0 && (shown.empty() || shown.back() != text))
+            shown.push_back(text);
+    }
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0].substr(0, 26), "Searching 300000  37%     ");
+    EXPECT_EQ(shown[1].substr(0, 26), "Searching 500000  62%     ");
+}
+
+TEST_F(FindKeys, GoToAnOffsetMarksItsByte) {
+    const std::string path = file_with({});
+    const struct {
+        const char* what;
+        std::vector<int> keys;
+    } cases[] = {
+        {"g, digits and Enter", {'g', '1', 'f', 'f', KEY_ENTER}},
+        {"F10, a full field", {KEY_F10, '0', '1', 'F', 'F'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_state();
+        ScreenKeyProbe probe;
+        for (int k : c.keys) keys({k});
+        EXPECT_EQ(run(path, {KEY_ESC}), 0);
+        EXPECT_EQ(keys_left(), 0u);
+        EXPECT_EQ(browser.cur_sector, 1);
+        EXPECT_EQ(text_of(probe.at_key[1], 14, 20, 39), "Go to offset (hex) :");
+        // Esc is seen waiting twice: with the mark, then in the field without it.
+        ASSERT_GE(probe.at_key.size(), 2u);
+        const Screen& marked = probe.at_key[probe.at_key.size() - 2];
+        EXPECT_EQ(text_of(marked, 3, 1, 6), "000100");
+        EXPECT_EQ(marked_bytes(marked), std::vector<int>{0xFF});
+        EXPECT_TRUE(marked_bytes(probe.at_key.back()).empty());
+        EXPECT_EQ(beeps(), 0);
+    }
+}
+
+TEST_F(FindKeys, GoPastTheEndIsOutOfRange) {
+    const std::string path = file_with({}, kSectors * 256 - 16);
+    ScreenKeyProbe probe;
+    // Four digits fill the field: 3FF0 is the size, one past the last byte.
+    EXPECT_EQ(run(path, {'g', '3', 'F', 'F', '0', KEY_PAUSE, 'x', KEY_ESC}), 0);
+    EXPECT_EQ(browser.cur_sector, kSectors - 1);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(text_of(probe.at_key[5], 19, 54, 72), "Sector out of range");
+    fresh_state();
+    EXPECT_EQ(run(path, {'g', '3', 'F', 'E', 'F', KEY_ESC}), 0);
+    EXPECT_EQ(browser.cur_sector, kSectors - 1);
+    EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(FindKeys, HelpShowsEveryKeyAndGivesTheScreenBack) {
+    const std::string path = file_with({});
+    ScreenKeyProbe probe;
+    EXPECT_EQ(run(path, {'?', KEY_F2, KEY_ESC}), 0);
+    EXPECT_EQ(keys_left(), 0u);
+    ASSERT_EQ(probe.at_key.size(), 3u);
+    const Screen& help = probe.at_key[1];
+    const int lines = sizeof kMainScreenKeys / sizeof kMainScreenKeys[0];
+    const int top = (25 - (lines + 2)) / 2 + 1;
+    for (int i = 0; i < lines; ++i) {
+        const std::string want = kMainScreenKeys[i];
+        EXPECT_EQ(text_of(help, top + 1 + i, 3, 2 + static_cast<int>(want.size())), want);
+    }
+    const std::string all = [&] {
+        std::string s;
+        for (int i = 0; i < lines; ++i) s += kMainScreenKeys[i];
+        return s;
+    }();
+    for (const char* key : {"F5, /", "F6, n", "Shift-F6, N", "F10, g", "Alt-F4", "Esc"})
+        EXPECT_NE(all.find(key), std::string::npos) << key;
+    // The screen before the help and after it, cell for cell.
+    EXPECT_EQ(std::memcmp(probe.at_key[0].cells, probe.at_key[2].cells, sizeof help.cells), 0);
+    EXPECT_EQ(browser.cur_sector, 0);  // F2 closed the help; it did not edit
+}
+
+TEST_F(FindKeys, FindPreviousBeforeAnySearchOpensTheDialogBackward) {
+    const std::string path = file_with({});
+    ScreenKeyProbe probe;
+    EXPECT_EQ(run(path, {'N', KEY_ESC, KEY_ESC}), 0);
+    EXPECT_EQ(text_of(probe.at_key[1], 14, 30, 37), "backward");
+}
+
+}  // namespace
