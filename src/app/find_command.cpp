@@ -17,7 +17,7 @@ constexpr int kExitFound = 0, kExitNone = 1, kExitError = 2;
 void usage_error(const char* what) {
     std::fprintf(stderr,
                  "secview: %s\n"
-                 "usage: secview --find PATTERN [--text [--ascii]] FILE\n",
+                 "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE\n",
                  what);
 }
 
@@ -66,13 +66,33 @@ struct FindArguments {
     char char_mode = 'E';
 };
 
-// Options in any order before or after FILE. A code page option belongs in
-// this loop: it fills the character table that --text is coded through
-// (to_ebcdic reads that table), after build_ebcdic_table has run.
+// A code page for --text, as the program's -C NAME, --codepage NAME and
+// --codepage=NAME choose it; false after its message.
+bool take_code_page(const char* name) {
+    if (choose_code_page(name)) {
+        build_ebcdic_table();
+        return true;
+    }
+    std::fprintf(stderr,
+                 "secview: no EBCDIC code page \"%s\" here (secview --codepage list shows "
+                 "the names)\n",
+                 name);
+    return false;
+}
+
+// Options in any order before or after FILE.
 bool parse_arguments(int argc, const char* const* argv, FindArguments& args) {
     for (int i = 0; i < argc; ++i) {
         const char* a = argv[i];
-        if (!std::strcmp(a, "--find")) {
+        if (!std::strncmp(a, "--codepage=", 11)) {
+            if (!take_code_page(a + 11)) return false;
+        } else if (!std::strcmp(a, "-C") || !std::strcmp(a, "--codepage")) {
+            if (i + 1 >= argc) {
+                usage_error("--codepage needs a code page name");
+                return false;
+            }
+            if (!take_code_page(argv[++i])) return false;
+        } else if (!std::strcmp(a, "--find")) {
             if (i + 1 >= argc) {
                 usage_error("--find needs a pattern");
                 return false;

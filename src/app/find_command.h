@@ -1,4 +1,5 @@
-// secview --find PATTERN [--text [--ascii]] FILE: every match's offset on stdout.
+// secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE: every
+// match's offset on stdout.
 #pragma once
 
 // True when the arguments (after the program name) ask for a search from the

@@ -60,10 +60,12 @@ PatternStatus parse_text_pattern(const char* text, int length, char char_mode, F
     for (int i = 0; i < length; ++i) {
         uint8_t byte = static_cast<uint8_t>(text[i]);
         if (char_mode != 'A') {
-            // The reverse search gives 00h for a character without a code of its
-            // own (no character shows for 00h): such text cannot be in the file.
-            to_ebcdic(&byte, 1);
-            if (byte == 0x00) return PatternStatus::NoCode;
+            // The reverse search of the character table, the code page's when one
+            // is chosen. The built-in table gives 00h for a character it lacks
+            // (no character shows for 00h): such text cannot be in the file.
+            uint8_t code = 0;
+            if (!ebcdic_code(byte, &code) || code == 0x00) return PatternStatus::NoCode;
+            byte = code;
         }
         out.value[i] = byte;
         out.mask[i] = 0xFF;

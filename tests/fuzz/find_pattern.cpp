@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/reset.h"
-#include "edit/editor.h"
+#include "app/reset.h"
 #include "find/find_matcher.h"
+#include "model/charset.h"
 
 namespace {
 
@@ -120,11 +120,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(static_cast<size_t>(p.length) == used, "text length");
             for (size_t i = 0; i < used; ++i) {
                 uint8_t b = static_cast<uint8_t>(text[i]);
-                if (mode == 'E') to_ebcdic(&b, 1);
+                if (mode == 'E') check(ebcdic_code(b, &b) && b != 0, "text without a code taken");
                 check(p.value[i] == b && p.mask[i] == 0xFF, "text byte coded differently");
             }
-        } else {
-            check(used == 0 || used > FIND_MAX_PATTERN || mode == 'E', "text refused");
+        } else if (used != 0 && used <= FIND_MAX_PATTERN) {
+            check(mode == 'E', "ASCII text refused");
+            bool lacking = false;
+            for (size_t i = 0; i < used; ++i) {
+                uint8_t code = 0;
+                if (!ebcdic_code(static_cast<uint8_t>(text[i]), &code) || code == 0) lacking = true;
+            }
+            check(lacking, "EBCDIC text refused with a code for every character");
         }
     }
     for (int i = 0; i < p.length; ++i) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/browser.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "find/find_state.h"
 #include "main_screen_keys.h"
+#include "model/browser_state.h"
 #include "platform/video.h"
 #include "screen/field.h"
 #include "screen_key_probe.h"
@@ -298,26 +298,42 @@ TEST_F(FindKeys, GoPastTheEndIsOutOfRange) {
 
 TEST_F(FindKeys, HelpShowsEveryKeyAndGivesTheScreenBack) {
     const std::string path = file_with({});
-    ScreenKeyProbe probe;
-    EXPECT_EQ(run(path, {'?', KEY_F2, KEY_ESC}), 0);
-    EXPECT_EQ(keys_left(), 0u);
-    ASSERT_EQ(probe.at_key.size(), 3u);
-    const Screen& help = probe.at_key[1];
     const int lines = sizeof kMainScreenKeys / sizeof kMainScreenKeys[0];
-    const int top = (25 - (lines + 2)) / 2 + 1;
-    for (int i = 0; i < lines; ++i) {
-        const std::string want = kMainScreenKeys[i];
-        EXPECT_EQ(text_of(help, top + 1 + i, 3, 2 + static_cast<int>(want.size())), want);
+    const int per_page = lines < 23 ? lines : 23;
+    const int pages = (lines + per_page - 1) / per_page;
+    const int top = (25 - (per_page + 2)) / 2 + 1;
+    ScreenKeyProbe probe;
+    // ?, PgDn to every further page and once more at the last, PgUp at the
+    // first page of a one-page window returns; F2 closes the window.
+    keys({'?'});
+    for (int p = 1; p < pages; ++p) keys({KEY_PGDN});
+    if (pages > 1) keys({KEY_PGDN});
+    EXPECT_EQ(run(path, {KEY_F2, KEY_ESC}), 0);
+    EXPECT_EQ(keys_left(), 0u);
+    const size_t shots = 1 + static_cast<size_t>(pages) + (pages > 1 ? 1 : 0) + 1;
+    ASSERT_EQ(probe.at_key.size(), shots);
+    std::string all;
+    for (int p = 0; p < pages; ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const Screen& page = probe.at_key[1 + p];
+        EXPECT_EQ(page.cells[top - 1][0].ch, 0xDA);  // the frame
+        for (int i = 0; i < per_page && p * per_page + i < lines; ++i) {
+            const std::string want = kMainScreenKeys[p * per_page + i];
+            EXPECT_EQ(text_of(page, top + 1 + i, 3, 2 + static_cast<int>(want.size())), want);
+            all += want;
+        }
     }
-    const std::string all = [&] {
-        std::string s;
-        for (int i = 0; i < lines; ++i) s += kMainScreenKeys[i];
-        return s;
-    }();
-    for (const char* key : {"F5, /", "F6, n", "Shift-F6, N", "F10, g", "Alt-F4", "Esc"})
+    if (pages > 1) {  // PgDn on the last page keeps it
+        EXPECT_EQ(std::memcmp(probe.at_key[pages].cells, probe.at_key[pages + 1].cells,
+                              sizeof probe.at_key[0].cells),
+                  0);
+    }
+    for (const char* key : {"F5, /", "F6, n", "Shift-F6, N", "F10, g", "Alt-F4", "Esc", "F9"})
         EXPECT_NE(all.find(key), std::string::npos) << key;
     // The screen before the help and after it, cell for cell.
-    EXPECT_EQ(std::memcmp(probe.at_key[0].cells, probe.at_key[2].cells, sizeof help.cells), 0);
+    EXPECT_EQ(
+        std::memcmp(probe.at_key[0].cells, probe.at_key.back().cells, sizeof probe.at_key[0].cells),
+        0);
     EXPECT_EQ(browser.cur_sector, 0);  // F2 closed the help; it did not edit
 }
 

@@ -85,8 +85,13 @@ sleep 0.3
 before=$(tmux_capture_attrs)
 tmux_type "?"
 tmux_wait_for "Keys: Main screen" || tmux_fail "no help window"
-for key in "F5, /" "F6, n" "Shift-F6, N" "F10, g" "Alt-F4" "Esc           Exit"; do
-    tmux_screen | grep -qF -- "$key" || tmux_fail "the help window does not list $key"
+# Every key of the table, on one page or the next (PgDn).
+seen=$(tmux_screen)
+tmux_keys PgDn
+sleep 0.3
+seen+=$(tmux_screen)
+for key in "F1            Close" "Alt-F4" "F5, /" "F6, n" "Shift-F6, N" "F10, g" "Esc           Exit"; do
+    grep -qF -- "$key" <<<"$seen" || tmux_fail "the help window does not list $key"
 done
 tmux_keys F3
 tmux_wait_gone "Keys: Main screen" || tmux_fail "the help window stayed"
@@ -102,8 +107,8 @@ truncate -s 64G big.dat || { echo "SKIP: no sparse file"; exit 0; }
 tmux_start find-long 80 25 "$SECVIEW_BUILD/secview" big.dat
 trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
-tmux_type "0002"
-expect_row_soon 3 "000200"
+tmux_type "0000002"   # the last sector of 64 GiB, FFFFFFFh, has seven digits
+expect_row_soon 3 "000000200"
 tmux_type "/"
 tmux_wait_for "Find hex bytes" || tmux_fail "no find dialog"
 tmux_type "C1"
@@ -111,7 +116,7 @@ tmux_keys Enter
 tmux_wait_for "Searching" 10 || tmux_fail "no progress in the message area"
 tmux_keys Escape
 tmux_wait_gone "Searching" 2 || tmux_fail "Esc did not stop the search"
-expect_row_soon 3 "000200"
+expect_row_soon 3 "000000200"
 tmux_screen | grep -q "Pattern not found" && tmux_fail "Esc gave a not-found message"
 tmux_keys Escape
 expect_exit 0

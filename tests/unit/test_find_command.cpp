@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/find_command.h"
+#include "app/reset.h"
+#include "model/charset.h"
 #include "test_env.h"
 
 namespace {
@@ -34,6 +36,7 @@ class FindCommand : public ::testing::Test {
         for (size_t i = 0; i < 5; ++i) b[0x10 + i] = hello[i];
         for (size_t i = 0; i < 5; ++i) b[0x12340 + i] = static_cast<uint8_t>("HELLO"[i]);
         b[0x1000] = b[0x1001] = b[0x1002] = 0xAA;
+        b[0x2000] = 0xBA;  // [ in IBM037
         file_ = write_file("cmd.dat", b);
     }
     std::string file_;
@@ -87,6 +90,20 @@ TEST_F(FindCommand, ErrorsExitWithTwoAndAMessage) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST_F(FindCommand, TextThroughTheChosenCodePage) {
+    if (!choose_code_page("IBM037")) GTEST_SKIP() << "no IBM037 in this system's iconv";
+    reset_all_state();
+    const FindRun r = find({"--find", "[", "--text", "--codepage", "IBM037", file_});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "002000\n");
+    // The built-in table has no code for [.
+    reset_all_state();
+    EXPECT_EQ(find({"--text", "--find", "[", file_}).status, 2);
+    const FindRun bad = find({"--find", "C1", "-C", "NO-SUCH-PAGE", file_});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("no EBCDIC code page"), std::string::npos) << bad.err;
 }
 
 TEST(FindCommandWords, OnlyAFirstFindOrTextOptionMakesASearch) {
