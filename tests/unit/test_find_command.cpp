@@ -1,11 +1,16 @@
 // secview --find: the offsets it prints and its exit status.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/find_command.h"
 #include "app/reset.h"
+#include "find/find_matcher.h"
+#include "find/find_pattern.h"
 #include "model/charset.h"
 #include "test_env.h"
 
@@ -104,6 +109,33 @@ TEST_F(FindCommand, TextThroughTheChosenCodePage) {
     const FindRun bad = find({"--find", "C1", "-C", "NO-SUCH-PAGE", file_});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("no EBCDIC code page"), std::string::npos) << bad.err;
+}
+
+// The printed offsets against a byte-by-byte model, on random files of a few
+// byte values (so that matches are many and overlap) across block boundaries.
+TEST_F(FindCommand, PrintsWhatTheModelFinds) {
+    std::mt19937 rng(1414);
+    for (size_t size : {size_t{300}, (size_t{1} << 20) + 5, (size_t{5} << 19) + 77}) {
+        std::vector<uint8_t> b(size);
+        for (auto& x : b) x = static_cast<uint8_t>(0x40 + rng() % 3);
+        const std::string path = write_file("model.dat", b);
+        for (const char* pattern : {"40 41 42", "4? ?1", "41 ?? 41 ?? 41", "42"}) {
+            SCOPED_TRACE(std::string(pattern) + " in " + std::to_string(size));
+            FindPattern p;
+            ASSERT_EQ(parse_hex_pattern(pattern, static_cast<int>(std::strlen(pattern)), p),
+                      PatternStatus::Ok);
+            std::string expected;
+            for (size_t i = 0; i + static_cast<size_t>(p.length) <= size; ++i) {
+                if (!pattern_matches_at(p, b.data() + i)) continue;
+                char line[32];
+                std::snprintf(line, sizeof line, "%06zX\n", i);
+                expected += line;
+            }
+            const FindRun r = find({"--find", pattern, path});
+            EXPECT_EQ(r.status, expected.empty() ? 1 : 0);
+            EXPECT_TRUE(r.out == expected) << "output differs from the model";
+        }
+    }
 }
 
 TEST(FindCommandWords, OnlyAFirstFindOrTextOptionMakesASearch) {
