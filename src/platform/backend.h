@@ -13,10 +13,21 @@ struct DosDate {
     uint8_t month = 1, day = 1;
 };
 
+// wait_key's time-out that never passes.
+constexpr int kNoTimeout = -1;
+
 class Backend {
   public:
-    // DOS 0Bh: is a key waiting? A terminal back-end shows the screen first.
+    // DOS 0Bh: is a key waiting? One look that never waits; a terminal back-end
+    // shows the screen when no key is waiting.
     virtual bool key_waiting() = 0;
+    // Shows the screen and sleeps until a key is waiting (true) or timeout_ms
+    // have passed (false; kNoTimeout: never). A back-end with nothing to sleep
+    // on answers at once, as key_waiting does.
+    virtual bool wait_key(int timeout_ms) {
+        (void)timeout_ms;
+        return key_waiting();
+    }
     // DOS 08h: one byte without echo; blocks until there is one. An extended key
     // arrives as 0 followed by its PC scan code.
     virtual uint8_t read_key() = 0;

@@ -66,6 +66,13 @@ bool HeadlessBackend::key_pending() {
     return count_ > 0;
 }
 
+bool HeadlessBackend::wait_key(int timeout_ms) {
+    if (timeout_ms != kNoTimeout) return key_waiting();
+    at_pause();  // the keys typed later come while it waits
+    if (count_ > 0 || unattended_) return count_ > 0;
+    keys_ran_out();
+}
+
 uint8_t HeadlessBackend::read_key() {
     idle_polls_ = 0;
     at_pause();

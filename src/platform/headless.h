@@ -15,6 +15,8 @@ class HeadlessBackend final : public Backend {
     bool key_waiting() override;
     // Like key_waiting, but never taken for a wait on a key that cannot come.
     bool key_pending() override;
+    // With no time-out and no key left in the script, the run stops at once.
+    bool wait_key(int timeout_ms) override;
     uint8_t read_key() override;
     void bell() override { ++beeps_; }
     // Keeps a copy of the screen as it was presented.

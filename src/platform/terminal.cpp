@@ -17,24 +17,19 @@
 
 #include "platform/backend.h"
 #include "platform/terminal_dump.h"
-#include "platform/terminal_idle.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_screen.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminal_wait.h"
 #include "platform/video.h"
 
 namespace platform {
 
 namespace {
 
-// How long the rest of an escape sequence may take to arrive (also Esc's delay).
+// How long the rest of an escape sequence may take to arrive (also Esc's delay)
+// when the ESCDELAY environment variable does not say.
 constexpr int kEscDelayMs = 25;
-
-uint64_t now_us() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
-}
 
 void write_all(int fd, const char* data, size_t len) {
     while (len > 0) {
@@ -66,7 +61,7 @@ void set_key_modes() {
     def_prog_mode();
 }
 
-class TerminalBackend final : public Backend {
+class TerminalBackend final : public Backend, private KeySource {
   public:
     // False when the terminal cannot be used; why then holds the reason.
     bool start(char* why, int size);
@@ -74,23 +69,28 @@ class TerminalBackend final : public Backend {
 
     bool key_waiting() override;
     bool key_pending() override;
+    bool wait_key(int timeout_ms) override;
     uint8_t read_key() override;
     void bell() override;
-    void present() override;
+    // Also the picture the waits bring up to date.
+    void present() override { picture_.present(); }
     DosTime time() override;
     DosDate date() override;
 
   private:
+    bool has_key() override { return byte_count_ > 0; }
+    void take_input(int timeout_ms) override;
+    uint64_t now_ms() override;
+
     bool next_event(KeyEvent& ev, int timeout_ms);
     void unread(const KeyEvent* events, int count);
-    void take_input(int timeout_ms);
     void take_escape();
     void deliver(const PcKey& key);
     void print_last_screen();
 
     SCREEN* screen_ = nullptr;
     TerminalScreen picture_;
-    IdlePoller idle_{process_write_count};
+    int escape_delay_ms_ = kEscDelayMs;
     // Events read ahead while decoding an escape sequence.
     static constexpr int kAhead = 32;
     KeyEvent ahead_[kAhead];
@@ -135,7 +135,9 @@ bool TerminalBackend::start(char* why, int size) {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    set_escdelay(kEscDelayMs);
+    // curses has taken ESCDELAY from the environment; without it, a short delay.
+    if (!std::getenv("ESCDELAY")) set_escdelay(kEscDelayMs);
+    escape_delay_ms_ = get_escdelay();
     set_key_modes();
 
     char reset[512];
@@ -182,8 +184,10 @@ void TerminalBackend::print_last_screen() {
     }
 }
 
-void TerminalBackend::present() {
-    if (picture_.present()) idle_.own_output();
+uint64_t TerminalBackend::now_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u;
 }
 
 bool TerminalBackend::next_event(KeyEvent& ev, int timeout_ms) {
@@ -200,7 +204,6 @@ bool TerminalBackend::next_event(KeyEvent& ev, int timeout_ms) {
     if (r == KEY_CODE_YES) {
         if (wc == KEY_RESIZE) {
             picture_.resized();
-            idle_.own_output();
             return false;
         }
         ev.is_code = true;
@@ -243,7 +246,7 @@ void TerminalBackend::take_escape() {
         }
         // Curses has waited for the first byte already; the rest of a sequence
         // follows at once.
-        if (next_event(after[count], count == 0 ? 0 : kEscDelayMs)) {
+        if (next_event(after[count], count == 0 ? 0 : escape_delay_ms_)) {
             ++count;
         } else {
             complete = true;
@@ -262,37 +265,22 @@ void TerminalBackend::take_input(int timeout_ms) {
 }
 
 bool TerminalBackend::key_waiting() {
-    present();
-    if (byte_count_ == 0) {
-        // A program at work only looks whether there is input; one that idles
-        // waits in the kernel for it.
-        if (!idle_.idling()) take_input(0);
-        if (byte_count_ == 0) {
-            const int wait_ms = idle_.no_key(now_us());
-            if (wait_ms > 0) take_input(wait_ms);
-        }
-    }
-    if (byte_count_ == 0) return false;
-    idle_.key();
-    return true;
+    return look_for_key(*this);
 }
 
-// The idle guess of key_waiting is left out: work that asks between its pieces
-// must never be put to sleep.
+bool TerminalBackend::wait_key(int timeout_ms) {
+    return wait_for_key(*this, timeout_ms);
+}
+
+// The same look: no wait for a key ever sleeps in it, so work that asks
+// between its pieces runs at full speed.
 bool TerminalBackend::key_pending() {
-    present();
-    if (byte_count_ == 0) take_input(0);
-    if (byte_count_ == 0) return false;
-    idle_.key();
-    return true;
+    return look_for_key(*this);
 }
 
 uint8_t TerminalBackend::read_key() {
-    while (byte_count_ == 0) {
-        present();
-        take_input(-1);
+    while (!wait_for_key(*this, kNoTimeout)) {
     }
-    idle_.key();
     const uint8_t b = bytes_[0];
     std::memmove(bytes_, bytes_ + 1, size_t(--byte_count_));
     return b;
@@ -301,7 +289,6 @@ uint8_t TerminalBackend::read_key() {
 void TerminalBackend::bell() {
     present();
     beep();
-    idle_.own_output();
 }
 
 DosTime TerminalBackend::time() {

@@ -143,7 +143,7 @@ bool paper_prompt() {
     set_rendition_pair(1, 32);
     put_at(14, 28, "Position the Paper");
     put_at(16, 23, "Press a key to continue");
-    if (platform::backend().read_key() == KEY_ESC) return false;
+    if (wait_key_byte(false) == KEY_ESC) return false;
     discard_pending_keys();
     set_rendition_pair(0, 5);
     put_at(14, 28, "Print in Progress ");

@@ -4,20 +4,36 @@
 #include "platform/backend.h"
 #include "screen/prompts.h"
 
+namespace {
+
+// The clock is drawn, and each second ticked, until a key is waiting.
+void tick_clock_until_key(platform::Backend& keyboard) {
+    while (!keyboard.key_waiting()) {
+        show_clock();
+        if (keyboard.unattended() || keyboard.wait_key(ms_to_next_clock_tick())) return;
+    }
+}
+
+}  // namespace
+
 uint8_t wait_key_byte(bool show_clock_while_waiting) {
     platform::Backend& keyboard = platform::backend();
-    while (!keyboard.key_waiting()) {
-        if (show_clock_while_waiting) show_clock();
-        if (keyboard.unattended()) break;
+    if (show_clock_while_waiting && clock_shown()) {
+        tick_clock_until_key(keyboard);
+    } else if (!keyboard.unattended()) {
+        // The read would block anyway; the wait sleeps with the screen shown.
+        keyboard.wait_key(platform::kNoTimeout);
     }
     return keyboard.read_key();
 }
 
 void wait_until_key_waiting() {
     platform::Backend& keyboard = platform::backend();
-    while (!keyboard.key_waiting()) {
-        show_clock();
-        if (keyboard.unattended()) return;
+    if (clock_shown()) {
+        tick_clock_until_key(keyboard);
+        return;
+    }
+    while (!keyboard.unattended() && !keyboard.wait_key(platform::kNoTimeout)) {
     }
 }
 

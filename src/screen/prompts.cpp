@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/video.h"
+#include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -105,10 +106,9 @@ void press_any_letter() {
     set_rendition(settings.error_rendition);
     put_string(kLetterPrompt);
 
-    // Asking first shows the screen; the read then waits for the key. The second
-    // half of an extended key is read too, so that nothing of it is left behind.
-    keyboard.key_waiting();
-    if (keyboard.read_key() == 0) keyboard.read_key();
+    // The second half of an extended key is read too, so that nothing of it is
+    // left behind.
+    if (wait_key_byte(false) == 0) keyboard.read_key();
 
     set_rendition_pair(0, settings.background_rendition);
     set_cursor(kPromptRow, kPromptCol);
@@ -124,6 +124,14 @@ void GETTIME(char* buffer) {
 void GETDATE(char* buffer) {
     const platform::DosDate d = platform::backend().date();
     std::snprintf(buffer, 9, "%2d/%02d/%02d", d.month % 100, d.day % 100, d.year % 100);
+}
+
+bool clock_shown() {
+    return clock_state.clock_show_time == 1 || clock_state.clock_show_date == 1;
+}
+
+int ms_to_next_clock_tick() {
+    return (100 - platform::backend().time().hundredths % 100) * 10;
 }
 
 void show_clock() {

@@ -23,3 +23,7 @@ void press_any_letter();
 void GETTIME(char* buffer);
 void GETDATE(char* buffer);
 void show_clock();
+// The clock shows the time or the date, so a wait for a key must let it tick.
+bool clock_shown();
+// How long until the clock's next second, in ms.
+int ms_to_next_clock_tick();

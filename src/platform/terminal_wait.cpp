@@ -1,0 +1,28 @@
+#include "platform/terminal_wait.h"
+
+namespace platform {
+
+bool look_for_key(KeySource& in) {
+    if (!in.has_key()) in.take_input(0);
+    if (in.has_key()) return true;
+    in.present();
+    return false;
+}
+
+bool wait_for_key(KeySource& in, int timeout_ms) {
+    if (look_for_key(in)) return true;
+    const uint64_t deadline = timeout_ms < 0 ? 0 : in.now_ms() + uint64_t(timeout_ms);
+    for (;;) {
+        int wait_ms = -1;
+        if (timeout_ms >= 0) {
+            const uint64_t now = in.now_ms();
+            if (now >= deadline) return false;
+            wait_ms = int(deadline - now);
+        }
+        in.take_input(wait_ms);
+        if (in.has_key()) return true;
+        in.present();  // what came was no key: a resize, say
+    }
+}
+
+}  // namespace platform
