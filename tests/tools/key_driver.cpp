@@ -1,6 +1,6 @@
 // Test driver for the terminal back-end: shows the PC code of every key it gets
-// until Ctrl-Q. It waits for keys the way the program does, asking "is a key
-// waiting?" in a loop, so it also serves to measure the CPU time of waiting.
+// until Ctrl-Q. It waits for keys the way the program does (the back-end's wait
+// for a key), so it also serves to measure the CPU time of waiting.
 //
 // Keys 'H' and 'B' also switch the cursor: hidden or shown, block or underline.
 //
@@ -91,8 +91,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && !std::strcmp(argv[1], "--print-loop")) print_loop(std::atol(argv[2]));
     platform::Backend& keyboard = platform::backend();
     for (int n = 1;; ++n) {
-        while (!keyboard.key_waiting()) {
-        }
+        keyboard.wait_key(platform::kNoTimeout);
         const uint8_t first = keyboard.read_key();
         if (first == 17) break;
         if (first == 'H') {

@@ -1,7 +1,7 @@
 // One interactive program in an 80 x 25 pseudo-terminal, measured from outside:
 // what the user waits for, what the terminal is sent, what the process costs.
 //
-//   bench_terminal_pty FIGURE [options] -- COMMAND [ARG...]
+//   terminal_pty FIGURE [options] -- COMMAND [ARG...]
 //
 // FIGURE (each prints "name value" lines):
 //   startup   ms from the start to the last byte of the first full screen
@@ -201,7 +201,7 @@ long strace_calls(pid_t pid, int secs) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: bench_terminal_pty startup|keys|paste|idle|esc [--key SEQ] [--count N]"
+                 "usage: terminal_pty startup|keys|paste|idle|esc [--key SEQ] [--count N]"
                  " [--quit SEQ] [--env N=V] -- COMMAND [ARG...]\n");
     return 2;
 }
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
     if (!s.start(argv + i + 1, env)) return 1;
     s.settle(300);
     if (s.bytes == 0) {
-        std::fprintf(stderr, "bench_terminal_pty: %s showed nothing\n", argv[i + 1]);
+        std::fprintf(stderr, "terminal_pty: %s showed nothing\n", argv[i + 1]);
         s.finish(quit);
         return 1;
     }
