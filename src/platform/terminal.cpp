@@ -31,16 +31,6 @@ namespace {
 // when the ESCDELAY environment variable does not say.
 constexpr int kEscDelayMs = 25;
 
-void write_all(int fd, const char* data, size_t len) {
-    while (len > 0) {
-        const ssize_t n = write(fd, data, len);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        len -= size_t(n);
-    }
-}
-
 const char* terminfo(const char* name) {
     char* s = tigetstr(const_cast<char*>(name));
     return s == reinterpret_cast<char*>(-1) ? nullptr : s;
@@ -89,6 +79,8 @@ class TerminalBackend final : public Backend, private KeySource {
     void print_last_screen();
 
     SCREEN* screen_ = nullptr;
+    // Keys are read through a pad: reading never makes curses draw.
+    WINDOW* input_ = nullptr;
     TerminalScreen picture_;
     int escape_delay_ms_ = kEscDelayMs;
     // Events read ahead while decoding an escape sequence.
@@ -133,8 +125,9 @@ bool TerminalBackend::start(char* why, int size) {
     raw();
     noecho();
     nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
+    input_ = newpad(1, 1);
+    intrflush(input_, FALSE);
+    keypad(input_, TRUE);
     // curses has taken ESCDELAY from the environment; without it, a short delay.
     if (!std::getenv("ESCDELAY")) set_escdelay(kEscDelayMs);
     escape_delay_ms_ = get_escdelay();
@@ -150,13 +143,15 @@ bool TerminalBackend::start(char* why, int size) {
     signal(SIGPIPE, SIG_IGN);
 
     ahead_count_ = byte_count_ = 0;
+    // The first picture is drawn when the program first asks for a key.
     picture_.open(utf8);
-    picture_.present();
     return true;
 }
 
 void TerminalBackend::stop() {
-    curs_set(1);
+    picture_.close();
+    delwin(input_);
+    input_ = nullptr;
     endwin();
     terminal_disarm_signals();
     print_last_screen();
@@ -167,20 +162,20 @@ void TerminalBackend::stop() {
 // The last screen on the normal screen, where it stays once the program has
 // ended; the shell goes on below it.
 void TerminalBackend::print_last_screen() {
-    const DumpStyle style = picture_.dump_style();
+    const DumpStyle& style = picture_.dump_style();
     std::fflush(stdout);
     if (!style.utf8) {
         if (const char* enacs = terminfo("enacs")) {
             char clean[64];
             const unsigned n = append_terminfo(clean, 0, sizeof clean, enacs);
-            write_all(STDOUT_FILENO, clean, n);
+            write_to_terminal(clean, n);
         }
     }
     for (int r = 0; r < kRows; ++r) {
         char line[4096];
         const size_t n =
             format_dump_row(video().cells[r], picture_.glyphs(), style, line, sizeof line);
-        write_all(STDOUT_FILENO, line, n);
+        write_to_terminal(line, n);
     }
 }
 
@@ -196,9 +191,9 @@ bool TerminalBackend::next_event(KeyEvent& ev, int timeout_ms) {
         std::memmove(ahead_, ahead_ + 1, sizeof(KeyEvent) * size_t(--ahead_count_));
         return true;
     }
-    wtimeout(stdscr, timeout_ms);
+    wtimeout(input_, timeout_ms);
     wint_t wc = 0;
-    const int r = wget_wch(stdscr, &wc);
+    const int r = wget_wch(input_, &wc);
     if (r == ERR) return false;
     ev = KeyEvent{};
     if (r == KEY_CODE_YES) {

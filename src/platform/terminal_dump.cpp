@@ -16,7 +16,23 @@ bool blank_cell(const Cell& cell, const GlyphPlan& plan, const DumpStyle& style)
     return s.bg == 0 && !s.underline;
 }
 
-// The bytes that draw one glyph; returns their count.
+// Plain stand-ins for the line letters, as curses has them.
+constexpr char kLetters[] = "`afghijklmnopqrstuvwxyz{|}~,+.-0";
+constexpr char kStandIns[] = "+:'###+++++~---_++++|<>*!fo<>v^#";
+static_assert(sizeof kLetters == sizeof kStandIns);
+
+}  // namespace
+
+void set_line_characters(DumpStyle& style, const char* acsc) {
+    for (uint8_t& a : style.acs) a = 0;
+    for (size_t i = 0; kLetters[i]; ++i) style.acs[int(kLetters[i])] = uint8_t(kStandIns[i]);
+    if (!acsc || !*style.acs_on || !*style.acs_off) return;
+    for (; acsc[0] && acsc[1]; acsc += 2) {
+        const uint8_t letter = uint8_t(acsc[0]), c = uint8_t(acsc[1]);
+        if (letter < 0x80 && c >= 0x20 && c < 0x7F) style.acs[letter] = uint8_t(c | 0x80);
+    }
+}
+
 size_t glyph_bytes(const Glyph& g, const DumpStyle& style, char* out) {
     switch (g.kind) {
         case GlyphKind::Plain:
@@ -51,8 +67,6 @@ size_t glyph_bytes(const Glyph& g, const DumpStyle& style, char* out) {
     }
     return 0;
 }
-
-}  // namespace
 
 size_t utf8_encode(char32_t c, char* out) {
     if (c < 0x80) {

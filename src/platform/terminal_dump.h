@@ -21,11 +21,20 @@ struct DumpStyle {
     const char* acs_off = "";
 };
 
+// Fills style.acs from the terminal's acsc pairs (letter, the character it
+// stands for inside acs_on ... acs_off) when both strings are there; letters it
+// lacks get the plain stand-ins curses uses ('+' for corners, '-', '|', ...).
+void set_line_characters(DumpStyle& style, const char* acsc);
+
 // Formats one row of kCols cells into out (NUL-terminated); returns the length.
 // Trailing blanks on a black background are left out. A row that does not fit
 // in cap is cut at a cell boundary and still ends with the reset and CR LF.
 size_t format_dump_row(const Cell* row, const GlyphPlan& plan, const DumpStyle& style, char* out,
                        size_t cap);
+
+// The bytes that draw one glyph, a line glyph inside acs_on ... acs_off; returns
+// their count (at most 40).
+size_t glyph_bytes(const Glyph& g, const DumpStyle& style, char* out);
 
 // Appends the UTF-8 form of c to out; returns the number of bytes (1-4).
 size_t utf8_encode(char32_t c, char* out);

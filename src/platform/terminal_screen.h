@@ -1,15 +1,22 @@
-// Video memory presented on the curses screen: only the cells that changed since
-// the last picture are drawn, the hardware cursor follows the BIOS cursor, and a
-// terminal smaller than 80 x 25 shows a notice instead until it is large enough.
+// Video memory presented on the user's terminal: only the cells that changed
+// since the last picture are written (terminal_frame), the hardware cursor
+// follows the BIOS cursor, and a terminal smaller than 80 x 25 shows a notice
+// instead until it is large enough. curses has set the terminal up and reads
+// the keys; the picture is written here, straight to the terminal.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/terminal_dump.h"
+#include "platform/terminal_frame.h"
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_style.h"
 #include "platform/video.h"
 
 namespace platform {
+
+// Writes all of data to the terminal (stdout), retried when interrupted.
+void write_to_terminal(const char* data, size_t len);
 
 class TerminalScreen {
   public:
@@ -19,30 +26,37 @@ class TerminalScreen {
     bool present();
     // The terminal changed size: everything is drawn again.
     void resized();
+    // Before curses lets go: plain rendition, cursor shown.
+    void close();
     bool too_small() const { return too_small_; }
     // How to print the last screen once curses has let go.
-    DumpStyle dump_style() const;
+    const DumpStyle& dump_style() const { return style_; }
     const GlyphPlan& glyphs() const { return plan_; }
 
   private:
-    void build_styles();
-    void draw_cell(int row, int col, const Cell& cell);
+    struct Terminal final : ByteOut {
+        size_t written = 0;
+        void write_out(const char* data, size_t len) override;
+    };
+    void start_over();
     bool place_cursor();
     void show_notice();
 
+    Terminal out_;
+    FrameWriter frame_;
+    TermState term_;
     GlyphPlan plan_;
-    bool utf8_ = true;
-    ColourDepth depth_ = ColourDepth::None;
-    bool monochrome_ = false;
-    bool pair_zero_is_grey_ = false;  // a terminal with too few pairs for all
-    uint32_t attrs_[256] = {};        // curses attributes of each PC attribute byte
-    int16_t pairs_[256] = {};         // and its colour pair
+    DumpStyle style_;
+    bool blank_is_plain_ = false;  // a cleared screen looks like blanks of attribute 07h
+    bool clear_first_ = true;      // the next picture starts on a cleared screen
     Cell shown_[kRows][kCols];
     bool shown_valid_ = false;
     bool too_small_ = false;
     bool notice_shown_ = false;
-    int cursor_mode_ = -1;  // curs_set value last used
-    int cursor_row_ = -1, cursor_col_ = -1;
+    // The terminfo strings that hide, show and enlarge the cursor.
+    char cursor_caps_[3][32] = {};
+    char acs_on_[16] = {}, acs_off_[16] = {};  // without padding
+    int cursor_mode_ = -1;                     // 0 hidden, 1 normal, 2 block; -1 not known
 };
 
 }  // namespace platform

@@ -31,4 +31,11 @@ int ansi_colour(int pc_colour);
 // light backgrounds.
 size_t sgr_for_style(const CellStyle& style, ColourDepth depth, char* out, size_t cap);
 
+// The one SGR sequence that turns style from into style to on a terminal that
+// draws from: only what differs (foreground and background together in one
+// sequence), or the reset form when that is shorter. Empty ("") when nothing
+// differs. NUL-terminated in out; returns its length.
+size_t sgr_change(const CellStyle& from, const CellStyle& to, ColourDepth depth, char* out,
+                  size_t cap);
+
 }  // namespace platform

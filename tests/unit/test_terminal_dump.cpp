@@ -121,6 +121,35 @@ TEST_F(DumpRow, LineGlyphsThroughTheAlternateSet) {
     EXPECT_EQ(format(), "\033[0;37;40m+\016q\017?\033[0m\r\n");
 }
 
+// The terminal's acsc decides which line letters go through the alternate set;
+// the others get curses' plain stand-ins, and without the set's strings all do.
+TEST(LineCharacters, FromTheTerminalsPairsElseStandIns) {
+    struct Case {
+        const char* what;
+        const char* on;
+        const char* acsc;
+        char letter;
+        uint8_t want;
+    };
+    const Case cases[] = {
+        {"listed letter", "\033(0", "qqxx", 'q', 'q' | 0x80},
+        {"listed under another character", "\033(0", "q\x60", 'q', 0x60 | 0x80},
+        {"corner not listed", "\033(0", "qqxx", 'l', '+'},
+        {"block not listed", "\033(0", "``aaffgg", '0', '#'},
+        {"arrow not listed", "\033(0", "", '-', '^'},
+        {"no alternate set", "", "qqxx", 'q', '-'},
+        {"no acsc", "\033(0", nullptr, 'x', '|'},
+        {"a pair with a control character", "\033(0", "q\x01", 'q', '-'},
+    };
+    for (const Case& c : cases) {
+        DumpStyle style;
+        style.acs_on = c.on;
+        style.acs_off = *c.on ? "\033(B" : "";
+        set_line_characters(style, c.acsc);
+        EXPECT_EQ(style.acs[int(c.letter)], c.want) << c.what;
+    }
+}
+
 TEST_F(DumpRow, TooSmallABufferCutsAtACellAndStillEnds) {
     put(0, "\xC4\xC4\xC4\xC4\xC4\xC4", 0x07);
     const std::string s = format(25);
