@@ -5,6 +5,7 @@
 #include "edit/editor.h"
 #include "model/browser_state.h"
 #include "model/charset.h"
+#include "model/hex_text.h"
 #include "model/sector.h"
 #include "model/sector_width.h"
 #include "screen/char_class.h"
@@ -62,10 +63,6 @@ bool accepted(const EditCursor& c, uint8_t key) {
     return is_printable(key);
 }
 
-uint8_t digit_value(uint8_t upper_hex_digit) {
-    return upper_hex_digit <= '9' ? upper_hex_digit - '0' : upper_hex_digit - 'A' + 10;
-}
-
 // Shows the typed key bright at the cursor, stores it and shows the byte's other
 // form (its digits, or its character) bright too, then steps on.
 void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
@@ -87,7 +84,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
         c.nibble += 2;
         return;
     }
-    const uint8_t digit = digit_value(key);
+    const uint8_t digit = static_cast<uint8_t>(digit_value(static_cast<char>(key)));
     byte = c.nibble % 2 == 0 ? static_cast<uint8_t>(digit << 4 | (byte & 0x0F))
                              : static_cast<uint8_t>((byte & 0xF0) | digit);
     set_cursor(edit_screen_row(c.row), edit_char_col(c.nibble, c.col_shift));

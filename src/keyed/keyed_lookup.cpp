@@ -4,6 +4,7 @@
 
 #include "dos/dos.h"
 #include "model/browser_state.h"
+#include "model/dialog_fields.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
 #include "screen/char_class.h"
@@ -35,7 +36,6 @@ constexpr int16_t kPromptWidth = kFieldCol - kPromptCol;
 static_assert(sizeof kPrompt - 1 == kPromptWidth, "the prompt ends just before the field");
 
 constexpr int16_t kReverse = 7;
-constexpr int16_t kBright = 1;
 
 int16_t header_error(const char* message) {
     beep(1);
@@ -97,9 +97,7 @@ int16_t keyed_lookup() {
         chars > kLastCol + 1 - kFieldCol ? static_cast<int16_t>(kLastCol + 1 - chars) : kFieldCol;
     set_cursor(kPromptRow, static_cast<int16_t>(field_col - kPromptWidth));
     put_string(kPrompt);
-    settings.field_exit_when_full = 1;
-    const KeyCode ended = field_input(key, kPromptRow, field_col, chars, kBright, FIELD_HEX, "");
-    browser.last_key = ended;
+    const KeyCode ended = hex_field(key, kPromptRow, field_col, chars, false);
 
     restore_rect(19, 1);
     if (ended == KEY_ESC) return 0;

@@ -2,15 +2,12 @@
 
 #include "screen/char_class.h"
 
-namespace {
-// Value of an upper-case hex digit character, or -1.
 int digit_value(char ch) {
     uint8_t c = static_cast<uint8_t>(ch);
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-}  // namespace
 
 int16_t hex_to_bytes(const char* text, uint8_t* dest, int count) {
     while (count > 0) {

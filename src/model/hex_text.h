@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+// Value of an upper-case hex digit character, or -1.
+int digit_value(char ch);
 // Returns -1 when every pair converted, 0 at the first character that is no
 // upper-case hex digit. Writes count / 2 bytes at most.
 int16_t hex_to_bytes(const char* text, uint8_t* dest, int count);

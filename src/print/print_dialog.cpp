@@ -8,9 +8,10 @@
 #include "dos/dos.h"
 #include "model/browser_state.h"
 #include "model/charset.h"
+#include "model/dialog_fields.h"
 #include "model/dump.h"
 #include "model/file_state.h"
-#include "model/hex_text.h"
+#include "model/paper_prompt.h"
 #include "model/sector.h"
 #include "model/sector_width.h"
 #include "platform/backend.h"
@@ -49,25 +50,6 @@ void put_at(int16_t row, int16_t col, const char* text) {
     put_string(text);
 }
 
-// One of the two sector fields, started from the browser's sector number.
-KeyCode read_sector_field(char* field, int16_t row) {
-    const int16_t width = static_cast<int16_t>(sector_field_width());
-    settings.field_exit_when_full = 1;
-    settings.field_extended_exit = 1;
-    KeyCode key = field_input(field, row, kFieldCol, width, 1, FIELD_HEX, "");
-    browser.last_key = key;
-    upcase_text(field, width);
-    return key;
-}
-
-// The field's value, or -1 when its text is not all hexadecimal digits: a key
-// byte of 80h or more passes the field's digit test but is no digit.
-int64_t field_value(const char* field) {
-    const int width = sector_field_width();
-    if (!is_hex_text(field, width)) return -1;
-    return parse_sector_text(field, width);
-}
-
 void whole_file(Range* range) {
     range->first = 0;
     range->last = files.last_sector;
@@ -76,6 +58,24 @@ void whole_file(Range* range) {
 void current_sector(Range* range) {
     range->first = browser.cur_sector;
     range->last = browser.cur_sector;
+}
+
+// F5 and F6 end either field with the range they stand for.
+constexpr KeyCode kRangeKeys[] = {KEY_F5, KEY_F6};
+
+// One of the two prompts, started from the browser's sector number. Returns
+// false when the user left with Esc; settled tells whether F5 or F6 gave the
+// whole range.
+bool ask_sector(int16_t row, const SectorFieldRules& rules, int64_t& value, Range* range,
+                bool& settled) {
+    char field[sizeof browser.sector_text];
+    std::memcpy(field, browser.sector_text, sizeof field);
+    const SectorFieldEnd end = sector_field(field, row, kFieldCol, rules, value);
+    if (end == SectorFieldEnd::Escape) return false;
+    settled = end == SectorFieldEnd::ExitKey;
+    if (settled && browser.last_key == KEY_F5) whole_file(range);
+    if (settled && browser.last_key == KEY_F6) current_sector(range);
+    return true;
 }
 
 // The two prompts. Returns false when the user left with Esc.
@@ -88,69 +88,13 @@ bool ask_range(Range* range) {
     set_rendition(settings.prompt_rendition);
     put_at(13, 23, "Enter first sector to print:");
 
-    char field[sizeof browser.sector_text];
-    std::memcpy(field, browser.sector_text, sizeof field);
-    for (;;) {
-        KeyCode key = read_sector_field(field, 13);
-        if (key == KEY_ESC) return false;
-        if (key == KEY_F5) {
-            whole_file(range);
-            return true;
-        }
-        if (key == KEY_F6) {
-            current_sector(range);
-            return true;
-        }
-        if (key == KEY_ENTER || key == KEY_FIELD_FULL) {
-            int64_t first = field_value(field);
-            if (first >= 0 && first <= files.last_sector) {
-                range->first = first;
-                break;
-            }
-        }
-        beep(1);
-    }
+    bool settled = false;
+    if (!ask_sector(13, {0, false, kRangeKeys}, range->first, range, settled)) return false;
+    if (settled) return true;
 
     set_rendition(settings.prompt_rendition);
     put_at(14, 23, "Enter last sector to print :");
-    std::memcpy(field, browser.sector_text, sizeof field);
-    for (;;) {
-        KeyCode key = read_sector_field(field, 14);
-        if (key == KEY_ESC) return false;
-        if (key == KEY_F5) {
-            whole_file(range);
-        } else if (key == KEY_F6) {
-            current_sector(range);
-        } else if ((key == KEY_ENTER || key == KEY_FIELD_FULL) && field_value(field) >= 0) {
-            range->last = field_value(field);
-        } else {
-            beep(1);
-            continue;
-        }
-        if (range->last < range->first) {
-            beep(1);
-            continue;
-        }
-        if (range->last > files.last_sector) range->last = files.last_sector;
-        return true;
-    }
-}
-
-// Returns false when the user pressed Esc instead of starting.
-bool paper_prompt() {
-    cursor_control(0);
-    draw_dialog_box();
-    set_rendition_pair(1, 32);
-    put_at(14, 28, "Position the Paper");
-    put_at(16, 23, "Press a key to continue");
-    if (wait_key_byte(false) == KEY_ESC) return false;
-    discard_pending_keys();
-    set_rendition_pair(0, 5);
-    put_at(14, 28, "Print in Progress ");
-    set_rendition_pair(0, 32);
-    put_at(16, 23, "Esc to Cancel Printing ");
-    cursor_control(0);
-    return true;
+    return ask_sector(14, {range->first, true, kRangeKeys}, range->last, range, settled);
 }
 
 bool print_text(const char* text) {
@@ -214,7 +158,9 @@ void print_run(Range range) {
 void print_dialog() {
     Range range;
     if (!ask_range(&range)) return;
-    if (!paper_prompt()) return;
+    draw_dialog_box();
+    set_rendition_pair(1, 32);
+    if (!paper_prompt(true, 32)) return;
     // One print job from the first line of the run to its end, whichever way the
     // run ends (a spooler gets one job per run).
     print_run(range);

@@ -158,6 +158,28 @@ TEST_F(ScanDialog, AFirstSectorAboveTheLastKeepsItsText) {
     EXPECT_EQ(printer.bytes, "");
 }
 
+TEST_F(ScanDialog, KeyByteOf80hOrMoreIsNoDigitInEitherSectorField) {
+    // C1h passes the field's test (its 7-bit counterpart is A) but is no digit:
+    // the sector field refuses the text, as the print dialog's fields do.
+    struct Case {
+        const char* name;
+        std::initializer_list<int> typed;
+    };
+    const Case cases[] = {
+        {"first sector", {0xC1, kEnter, kEsc}},
+        {"last sector", {kEnter, 0xC1, kEnter, kEsc}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int beeps_before = beeps();
+        keys(c.typed);
+        scan_dialog();
+        EXPECT_EQ(beeps() - beeps_before, 1);
+        EXPECT_EQ(keys_left(), 0u);
+        EXPECT_EQ(printer.bytes, "");
+    }
+}
+
 TEST_F(ScanDialog, OtherKeysEndingTheArgumentFieldBeep) {
     keys({kEnter, kEnter, kTab, KEY_F2, KEY_UP, kEnter, kEnter, 'x'});
     scan_dialog();

@@ -1,0 +1,62 @@
+#include "model/dialog_fields.h"
+
+#include "model/browser_state.h"
+#include "model/file_state.h"
+#include "model/hex_text.h"
+#include "model/sector_width.h"
+#include "screen/field.h"
+#include "screen/prompts.h"
+#include "screen/settings.h"
+
+KeyCode hex_field(char* text, int16_t row, int16_t col, int16_t length, bool extended_exit) {
+    settings.field_exit_when_full = 1;
+    if (extended_exit) settings.field_extended_exit = 1;
+    const KeyCode key = field_input(text, row, col, length, 1, FIELD_HEX, "");
+    browser.last_key = key;
+    return key;
+}
+
+bool field_accepted(KeyCode key) {
+    return key == KEY_ENTER || key == KEY_FIELD_FULL;
+}
+
+namespace {
+
+bool is_exit_key(KeyCode key, std::span<const KeyCode> exit_keys) {
+    for (KeyCode k : exit_keys)
+        if (k == key) return true;
+    return false;
+}
+
+// The field's number when the rules take it, or -1. A key byte of 80h or more
+// passes the field's digit test but is no digit: such a text gives no number.
+int64_t accepted_number(const char* text, int width, const SectorFieldRules& rules) {
+    if (!is_hex_text(text, width)) return -1;
+    int64_t value = parse_sector_text(text, width);
+    if (value > files.last_sector) {
+        if (!rules.clamp_to_last) return -1;
+        value = files.last_sector;
+    }
+    return value >= rules.lowest ? value : -1;
+}
+
+}  // namespace
+
+SectorFieldEnd sector_field(char* text, int16_t row, int16_t col, const SectorFieldRules& rules,
+                            int64_t& value) {
+    const int16_t width = static_cast<int16_t>(sector_field_width());
+    for (;;) {
+        const KeyCode key = hex_field(text, row, col, width, !rules.exit_keys.empty());
+        upcase_text(text, width);
+        if (key == KEY_ESC) return SectorFieldEnd::Escape;
+        if (is_exit_key(key, rules.exit_keys)) return SectorFieldEnd::ExitKey;
+        if (field_accepted(key)) {
+            const int64_t number = accepted_number(text, width, rules);
+            if (number >= 0) {
+                value = number;
+                return SectorFieldEnd::Number;
+            }
+        }
+        beep(1);
+    }
+}

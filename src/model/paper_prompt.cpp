@@ -1,0 +1,32 @@
+#include "model/paper_prompt.h"
+
+#include "model/browser_state.h"
+#include "screen/field.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+
+namespace {
+
+void put_at(int16_t row, int16_t col, const char* text) {
+    set_cursor(row, col);
+    put_string(text);
+}
+
+}  // namespace
+
+bool paper_prompt(bool wait_for_key, int16_t cancel_rendition) {
+    cursor_control(0);
+    put_at(14, 28, "Position the Paper");
+    put_at(16, 23, "Press a key to continue");
+    if (wait_for_key) {
+        browser.last_key = read_key_code();
+        if (browser.last_key == KEY_ESC) return false;
+    }
+    discard_pending_keys();
+    set_rendition_pair(0, 5);
+    put_at(14, 28, "Print in Progress ");
+    set_rendition_pair(0, cancel_rendition);
+    put_at(16, 23, "Esc to Cancel Printing ");
+    cursor_control(0);
+    return true;
+}
