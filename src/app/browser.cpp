@@ -57,7 +57,7 @@ void draw_menu() {
     draw_line(20, 30, 24, 30);
     draw_line(20, 50, 24, 50);
     draw_line(20, 66, 24, 66);
-    set_rendition(32);
+    set_rendition(RENDITION_GREEN);
     for (const KeyText& k : kMenuTexts) {
         set_cursor(k.row, k.col);
         put_string(k.text);
@@ -72,7 +72,7 @@ void read_step() {
     }
     dump_sector(browser.sector_buf, browser.cur_sector, DUMP_TO_SCREEN);
     if (browser.menu_drawn == 0) draw_menu();
-    set_rendition(0);
+    set_rendition(RENDITION_NORMAL);
 }
 
 KeyCode field_step() {
@@ -83,7 +83,7 @@ KeyCode field_step() {
     settings.field_exit_when_full = 1;
     settings.field_extended_exit = 1;
     settings.field_exit_chars = kLetterKeys;
-    KeyCode key = field_input(browser.sector_text, 3, 1, width, 1, FIELD_HEX, "");
+    KeyCode key = field_input(browser.sector_text, 3, 1, width, RENDITION_BRIGHT, FIELD_HEX, "");
     browser.last_key = key;
     upcase_text(browser.sector_text, width);
     browser.cur_sector = parse_sector_text(browser.sector_text, width);
@@ -106,7 +106,7 @@ void check_step() {
 
 void switch_char_mode() {
     set_cursor(19, 3);
-    set_rendition(32);
+    set_rendition(RENDITION_GREEN);
     put_status_name();
     if (charset.char_mode == 'E') {
         charset.char_mode = 'A';
@@ -128,7 +128,7 @@ void put_status_name() {
 }
 
 void write_status_line() {
-    set_rendition(32);
+    set_rendition(RENDITION_GREEN);
     put_status_name();
     put_string(charset.char_mode == 'E' ? "EBCDIC" : "ASCII ");
     write_status_marks();

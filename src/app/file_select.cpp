@@ -40,7 +40,8 @@ bool choose_file() {
         put_string("Enter the file to be displayed:");
         char shown[sizeof files.file_name];
         std::memcpy(shown, files.file_name, sizeof shown);
-        KeyCode key = field_input(files.file_name, 10, 43, NAME_FIELD_LEN, 1, FIELD_ANY, "");
+        KeyCode key =
+            field_input(files.file_name, 10, 43, NAME_FIELD_LEN, RENDITION_BRIGHT, FIELD_ANY, "");
         browser.last_key = key;
         if (key == KEY_ESC) return false;
         if (files.file_name[0] == ' ') {

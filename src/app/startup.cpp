@@ -91,7 +91,7 @@ int run_secview(int argc, const char* const* argv) {
         }
         settings.msg_row = 19;
         settings.msg_col = 54;
-        settings.frame_rendition = 34;
+        settings.frame_rendition = RENDITION_BLUE;
         clear_screen();
         if (files.report_dest == 2) {
             char argument[9] = "FFFFFFFF";

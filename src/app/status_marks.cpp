@@ -20,7 +20,7 @@ void write_status_marks() {
         put_string("READ-ONLY ");
         col = static_cast<int16_t>(col + 10);
     }
-    set_rendition(32);
+    set_rendition(RENDITION_GREEN);
     // The code page's name as it was given, as far as the line goes.
     for (const char* p = charset.code_page; *p && col <= kLastCol; ++p, ++col)
         put_char(static_cast<uint8_t>(*p));

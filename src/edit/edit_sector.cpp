@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int16_t kGreen = 32;
-constexpr int16_t kBright = 1;
 constexpr uint16_t kCursorOff = 0;
 constexpr uint16_t kCursorBlock = 3;
 
@@ -30,7 +28,7 @@ void draw_editor_menu() {
     draw_box(20, 1, 24, 80);
     draw_line(20, 30, 24, 30);
     draw_line(20, 50, 24, 50);
-    set_rendition(kGreen);
+    set_rendition(RENDITION_GREEN);
     // A left-pointing triangle, two lines and a corner: the Enter key.
     set_cursor(21, 3);
     put_string("\x11\xC4\xC4\xD9 next row");
@@ -71,7 +69,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
         return;
     }
     if (!c.char_mode && is_lower(key)) key = static_cast<uint8_t>(key - 0x20);
-    set_rendition_pair(0, kBright);
+    set_rendition_pair(RENDITION_NORMAL, RENDITION_BRIGHT);
     screen_printf("%c", key);
     cursor_control(kCursorOff);
 
@@ -96,7 +94,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
 
 int16_t edit_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     draw_editor_menu();
-    set_rendition(0);
+    set_rendition(RENDITION_NORMAL);
     EditCursor cursor;
     cursor.col_shift = dump_column_shift(offset / SECTOR_SIZE);
     place_cursor(cursor);

@@ -25,21 +25,21 @@ int16_t report_seek_failure() {
 // dos_error is 0 when the write merely came back short (or nothing was written).
 int16_t report_write_failure() {
     beep(1);
-    set_rendition(5);
+    set_rendition(RENDITION_BLINK);
     set_cursor(kResultRow, kResultCol);
     screen_printf("Error on write %04X",
                   static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
-    set_rendition(0);
+    set_rendition(RENDITION_NORMAL);
     press_any_letter();
     return -1;
 }
 
 int16_t report_file_moved() {
     beep(1);
-    set_rendition_pair(settings.error_rendition, 5);
+    set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string(kFileMoved);
-    set_rendition(0);
+    set_rendition(RENDITION_NORMAL);
     press_any_letter();
     return -1;
 }
@@ -75,9 +75,9 @@ int16_t write_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     if (dos_sync(handle) < 0) return report_write_failure();
 
     set_cursor(kResultRow, kResultCol);
-    set_rendition(1);
+    set_rendition(RENDITION_BRIGHT);
     put_string("SECTOR UPDATED     ");
-    set_rendition(0);
+    set_rendition(RENDITION_NORMAL);
     press_any_letter();
     return 0;
 }

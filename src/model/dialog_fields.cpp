@@ -11,7 +11,7 @@
 KeyCode hex_field(char* text, int16_t row, int16_t col, int16_t length, bool extended_exit) {
     settings.field_exit_when_full = 1;
     if (extended_exit) settings.field_extended_exit = 1;
-    const KeyCode key = field_input(text, row, col, length, 1, FIELD_HEX, "");
+    const KeyCode key = field_input(text, row, col, length, RENDITION_BRIGHT, FIELD_HEX, "");
     browser.last_key = key;
     return key;
 }

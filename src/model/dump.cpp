@@ -72,22 +72,22 @@ int16_t show_dump_line(const char* line, int64_t sector, bool header) {
         put_string(line);
         return 0;
     }
-    set_rendition(0);
+    set_rendition(RENDITION_NORMAL);
     if (cursor_control(9) == 7) {
         put_string(line);
         return 0;
     }
     // Offset and asterisks green, hex and characters cyan.
     const int shift = dump_column_shift(sector);
-    set_rendition(32);
+    set_rendition(RENDITION_GREEN);
     put_span(line, 8 + shift);
-    set_rendition(36);
+    set_rendition(RENDITION_CYAN);
     put_span(line + 8 + shift, 43);
-    set_rendition(32);
+    set_rendition(RENDITION_GREEN);
     put_span(line + 51 + shift, 1);
-    set_rendition(36);
+    set_rendition(RENDITION_CYAN);
     put_span(line + 52 + shift, 16);
-    set_rendition(32);
+    set_rendition(RENDITION_GREEN);
     put_string(line + 68 + shift);
     return 0;
 }
@@ -98,7 +98,7 @@ int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination desti
     // top left and the rendition green, where the screen's dump begins.
     cursor_control(0);
     set_cursor(1, 1);
-    set_rendition(32);
+    set_rendition(RENDITION_GREEN);
     format_header(sector, line);
     if (destination(line, sector, true) != 0) return 1;
     for (int i = 0; i < 16; ++i) {

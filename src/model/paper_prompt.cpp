@@ -23,9 +23,9 @@ bool paper_prompt(bool wait_for_key, int16_t cancel_rendition) {
         if (browser.last_key == KEY_ESC) return false;
     }
     discard_pending_keys();
-    set_rendition_pair(0, 5);
+    set_rendition_pair(RENDITION_NORMAL, RENDITION_BLINK);
     put_at(14, 28, "Print in Progress ");
-    set_rendition_pair(0, cancel_rendition);
+    set_rendition_pair(RENDITION_NORMAL, cancel_rendition);
     put_at(16, 23, "Esc to Cancel Printing ");
     cursor_control(0);
     return true;

@@ -24,8 +24,8 @@ SectorRead read_sector(int64_t sector) {
 
 void show_sector_out_of_range() {
     beep(1);
-    set_rendition_pair(settings.error_rendition, 5);
+    set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string("Sector out of range");
-    set_rendition(0);
+    set_rendition(RENDITION_NORMAL);
 }

@@ -41,7 +41,7 @@ int16_t dialog_right() {
 
 void draw_dialog_box() {
     clear_window(12, 22, 17, dialog_right());
-    set_rendition_pair(0, settings.frame_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
     draw_box(12, 22, 17, dialog_right());
 }
 
@@ -81,10 +81,10 @@ bool ask_sector(int16_t row, const SectorFieldRules& rules, int64_t& value, Rang
 // The two prompts. Returns false when the user left with Esc.
 bool ask_range(Range* range) {
     draw_dialog_box();
-    set_rendition_pair(0, 32);
+    set_rendition_pair(RENDITION_NORMAL, RENDITION_GREEN);
     put_at(15, 23, "F5 Print Entire File");
     put_at(16, 23, "F6 Print Current Sector");
-    set_rendition(0);
+    set_rendition(RENDITION_NORMAL);
     set_rendition(settings.prompt_rendition);
     put_at(13, 23, "Enter first sector to print:");
 
@@ -103,7 +103,7 @@ bool print_text(const char* text) {
 }
 
 void read_error(const char* text, bool with_code, bool in_error_colour) {
-    set_rendition(5);
+    set_rendition(RENDITION_BLINK);
     if (in_error_colour) set_rendition(settings.error_rendition);
     set_cursor(settings.msg_row, settings.msg_col);
     if (with_code) {
@@ -112,7 +112,7 @@ void read_error(const char* text, bool with_code, bool in_error_colour) {
     } else {
         put_string(text);
     }
-    set_rendition(0);
+    set_rendition(RENDITION_NORMAL);
     beep(1);
     press_any_letter();
 }
@@ -159,8 +159,8 @@ void print_dialog() {
     Range range;
     if (!ask_range(&range)) return;
     draw_dialog_box();
-    set_rendition_pair(1, 32);
-    if (!paper_prompt(true, 32)) return;
+    set_rendition_pair(RENDITION_BRIGHT, RENDITION_GREEN);
+    if (!paper_prompt(true, RENDITION_GREEN)) return;
     // One print job from the first line of the run to its end, whichever way the
     // run ends (a spooler gets one job per run).
     print_run(range);

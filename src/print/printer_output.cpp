@@ -25,7 +25,7 @@ int show_fault_dialog(int16_t code) {
     browser.menu_drawn = 0;
     clear_window(20, 2, 24, 78);
     set_cursor(22, 15);
-    set_rendition_pair(0, 1);
+    set_rendition_pair(RENDITION_NORMAL, RENDITION_BRIGHT);
     beep(1);
     put_string(printer_message(code));
     set_cursor(21, 42);
@@ -40,7 +40,7 @@ int show_fault_dialog(int16_t code) {
     platform::Backend& keyboard = platform::backend();
     int key = keyboard.key_waiting() ? -1 : keyboard.read_key();
     clear_window(20, 2, 24, 78);
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     return key;
 }
 

@@ -97,7 +97,7 @@ int16_t scan_dialog() {
 
     clear_window(kTop, kLeft, kBottom, right);
     draw_box(kTop, kLeft, kBottom, right);
-    if (!paper_prompt(files.report_dest == 0, 0)) {
+    if (!paper_prompt(files.report_dest == 0, RENDITION_NORMAL)) {
         files.report_dest = 0;
         return 0;
     }

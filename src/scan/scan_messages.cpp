@@ -12,9 +12,9 @@ namespace {
 
 void write_message(const char* text, int16_t code) {
     set_cursor(settings.msg_row, settings.msg_col);
-    set_rendition(5);
+    set_rendition(RENDITION_BLINK);
     screen_printf("%s%04X", text, static_cast<unsigned>(static_cast<uint16_t>(code)));
-    set_rendition(0);
+    set_rendition(RENDITION_NORMAL);
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int16_t kHidden = 8;
-constexpr int16_t kBlink = 5;
 constexpr int16_t kMessageWidth = 27;  // "Improper keystroke " ">Error!<"
 
 constexpr int16_t kScanLeft = 75, kScanRight = 77, kScanHome = 71, kScanEnd = 79;
@@ -78,10 +76,10 @@ void show_field(const char* buffer, int16_t length) {
 void show_improper_message(int16_t highlight) {
     save_cursor();
     set_cursor(settings.msg_row, settings.msg_col);
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     set_rendition(settings.error_rendition);
     put_string("Improper keystroke ");
-    set_rendition(kBlink);
+    set_rendition(RENDITION_BLINK);
     put_string(">Error!<");
     set_rendition(highlight);
     restore_cursor();
@@ -89,7 +87,7 @@ void show_improper_message(int16_t highlight) {
 }
 
 void erase_improper_message(int16_t highlight) {
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     save_cursor();
     set_cursor(settings.msg_row, settings.msg_col);
     for (int16_t i = 0; i < kMessageWidth; ++i) screen_printf("%1c", clock_state.date_text[0]);
@@ -114,8 +112,8 @@ void erase_in_field(char* buffer, int16_t row, int16_t col, int16_t length, int1
         last_free = i;
     }
     if (pull_left && last_free >= 0) buffer[last_free] = ' ';
-    if (highlight == kHidden) {
-        set_rendition_pair(0, settings.background_rendition);
+    if (highlight == RENDITION_HIDDEN) {
+        set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     } else {
         set_rendition(settings.field_rendition);
     }
@@ -137,7 +135,7 @@ void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, int16
     buffer[point + 2] = '0';
     if (buffer[point - 1] == ' ') buffer[point - 1] = '0';
     set_cursor(row, col);
-    if (highlight != kHidden) show_field(buffer, length);
+    if (highlight != RENDITION_HIDDEN) show_field(buffer, length);
     position = point;
     set_cursor(row, static_cast<int16_t>(col + position));
 }
@@ -251,8 +249,8 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
         }
         if (state == KEY_ACCEPT) {
             buffer[position] = static_cast<char>(key);
-            if (highlight == kHidden) {
-                set_rendition_pair(0, settings.background_rendition);
+            if (highlight == RENDITION_HIDDEN) {
+                set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
             } else {
                 set_rendition(settings.field_rendition);
             }
@@ -269,10 +267,10 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
         skip_fixed_positions(position, length, field_template);
     }
 
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     set_rendition(settings.field_rendition);
     set_cursor(row, col);
-    if (highlight != kHidden) show_field(buffer, length);
+    if (highlight != RENDITION_HIDDEN) show_field(buffer, length);
 
     KeyCode result = KEY_FIELD_FULL;
     if (state == KEY_END_EXTENDED) {

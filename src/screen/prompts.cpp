@@ -60,8 +60,8 @@ void draw_time() {
         }
     }
     if (time_text_changed() || c.time_row != c.time_drawn_row || c.time_col != c.time_drawn_col) {
-        set_rendition_pair(0, settings.background_rendition);
-        set_rendition_pair(c.clock_rendition, 1);
+        set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+        set_rendition_pair(c.clock_rendition, RENDITION_BRIGHT);
         cursor_control(0);
         set_cursor(c.time_row, c.time_col);
         if (c.clock_seconds == 1) {
@@ -78,7 +78,7 @@ void draw_date() {
     ClockState& c = clock_state;
     GETDATE(c.date_text + 1);
     if (time_text_changed() || c.date_row != c.date_drawn_row || c.date_col != c.date_drawn_col) {
-        set_rendition_pair(0, settings.background_rendition);
+        set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
         set_rendition(c.clock_rendition);
         cursor_control(0);
         set_cursor(c.date_row, c.date_col);
@@ -110,7 +110,7 @@ void press_any_letter() {
     // left behind.
     if (wait_key_byte(false) == 0) keyboard.read_key();
 
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     set_cursor(kPromptRow, kPromptCol);
     screen_printf("%*s", static_cast<int>(sizeof kLetterPrompt - 1), "");
     restore_attribute();

@@ -145,27 +145,28 @@ void make_attribute() {
 
 void set_rendition(int16_t code) {
     const uint8_t c = static_cast<uint8_t>(code & 0xFF);
-    if (c == 0) {
+    if (c == RENDITION_NORMAL) {
         screen.rend_fore = 7;
         screen.rend_back = 0;
-    } else if (c == 1) {
+    } else if (c == RENDITION_BRIGHT) {
         screen.rend_fore |= 0x08;
-    } else if (c == 4) {
+    } else if (c == RENDITION_UNDERLINE) {
         screen.rend_fore = 1;
-    } else if (c == 5) {
+    } else if (c == RENDITION_BLINK) {
         screen.rend_fore |= 0x10;
-    } else if (c == 7) {
+    } else if (c == RENDITION_REVERSE) {
         screen.rend_fore = 0;
         screen.rend_back = 7;
-    } else if (c == 8) {
+    } else if (c == RENDITION_HIDDEN) {
         screen.rend_fore = 0;
         screen.rend_back = 0;
-    } else if (c >= 30 && c <= 37) {
-        uint8_t colour = color_map[c - 30];
+    } else if (c >= RENDITION_BLACK && c <= RENDITION_WHITE) {
+        uint8_t colour = color_map[c - RENDITION_BLACK];
         if (monochrome_adapter() && colour != 0) colour = 7;
         screen.rend_fore = static_cast<uint8_t>((screen.rend_fore & 0x08) | colour);
-    } else if (c >= 40 && c <= 47) {
-        screen.rend_back = static_cast<uint8_t>((screen.rend_back & 0x08) | color_map[c - 40]);
+    } else if (c >= RENDITION_ON_BLACK && c <= RENDITION_ON_WHITE) {
+        screen.rend_back =
+            static_cast<uint8_t>((screen.rend_back & 0x08) | color_map[c - RENDITION_ON_BLACK]);
     } else {
         return;
     }
@@ -173,12 +174,11 @@ void set_rendition(int16_t code) {
 }
 
 void set_rendition_pair(int16_t first, int16_t second) {
-    constexpr int16_t kBlue = 34, kWhite = 37;
     if (cursor_control(9) == 7) {
-        if ((first & 0xFF) == kBlue) {
-            first = kWhite;
-        } else if ((second & 0xFF) == kBlue) {
-            second = kWhite;
+        if ((first & 0xFF) == RENDITION_BLUE) {
+            first = RENDITION_WHITE;
+        } else if ((second & 0xFF) == RENDITION_BLUE) {
+            second = RENDITION_WHITE;
         }
     }
     set_rendition(first);

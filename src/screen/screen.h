@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "screen/rendition.h"
+
 struct ScreenState {
     uint8_t cur_row = 0;  // 0-based
     uint8_t cur_col = 0;  // 0-based

@@ -3,14 +3,16 @@
 #pragma once
 #include <cstdint>
 
+#include "screen/rendition.h"
+
 struct DisplaySettings {
     int16_t msg_row = 1;
     int16_t msg_col = 54;
-    int16_t error_rendition = 31;
-    int16_t prompt_rendition = 31;
-    int16_t frame_rendition = 35;
-    int16_t field_rendition = 33;
-    int16_t background_rendition = 40;
+    int16_t error_rendition = RENDITION_RED;
+    int16_t prompt_rendition = RENDITION_RED;
+    int16_t frame_rendition = RENDITION_MAGENTA;
+    int16_t field_rendition = RENDITION_YELLOW;
+    int16_t background_rendition = RENDITION_ON_BLACK;
     int16_t field_cursor_shape = 1;
     int16_t field_exit_when_full = 0;
     int16_t field_extended_exit = 0;
