@@ -95,11 +95,11 @@ int run_secview(int argc, const char* const* argv) {
         clear_screen();
         if (files.report_dest == 2) {
             char argument[9] = "FFFFFFFF";
-            int rc = run_scan(1, files.last_sector, argument, 0);
+            const bool ran = run_scan(1, files.last_sector, argument, 0);
             dos_close(files.file_handle);
             files.file_handle = -1;
             clear_screen();
-            return rc;
+            return ran ? 0 : 1;
         }
         browse_sectors();
         close_viewed_file();

@@ -92,7 +92,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
 
 }  // namespace
 
-int16_t edit_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
+void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     draw_editor_menu();
     set_rendition(RENDITION_NORMAL);
     EditCursor cursor;
@@ -103,9 +103,9 @@ int16_t edit_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
         const KeyCode key = read_key_code();
         if (key == KEY_F3) {
             write_sector(buffer, handle, offset);
-            return 0;
+            return;
         }
-        if (key == KEY_ESC) return 0;
+        if (key == KEY_ESC) return;
         if (!move_edit_cursor(cursor, key)) {
             if (key >= 1000) {
                 beep(1);  // an extended key without a meaning here

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
-int16_t edit_sector(uint8_t* buffer, int16_t handle, int64_t offset);
-// Returns -1 after a failure, 0 after a write.
-int16_t write_sector(uint8_t* buffer, int16_t handle, int64_t offset);
+// Edits the buffer until Esc, or F3, which writes it back at offset.
+void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset);
+// Writes the buffer back and shows the outcome. Returns true when the sector
+// was written, false after a failure and its message.
+bool write_sector(uint8_t* buffer, int16_t handle, int64_t offset);

@@ -16,14 +16,14 @@ constexpr int16_t kResultCol = 54;
 // Fits the message area, from column 54 to the end of row 19.
 constexpr char kFileMoved[] = "File moved - not written";
 
-int16_t report_seek_failure() {
+bool report_seek_failure() {
     show_sector_out_of_range();
     press_any_letter();
-    return -1;
+    return false;
 }
 
 // dos_error is 0 when the write merely came back short (or nothing was written).
-int16_t report_write_failure() {
+bool report_write_failure() {
     beep(1);
     set_rendition(RENDITION_BLINK);
     set_cursor(kResultRow, kResultCol);
@@ -31,17 +31,17 @@ int16_t report_write_failure() {
                   static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
     set_rendition(RENDITION_NORMAL);
     press_any_letter();
-    return -1;
+    return false;
 }
 
-int16_t report_file_moved() {
+bool report_file_moved() {
     beep(1);
     set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string(kFileMoved);
     set_rendition(RENDITION_NORMAL);
     press_any_letter();
-    return -1;
+    return false;
 }
 
 // True while the viewed file's name still names the file open on handle: after
@@ -53,7 +53,7 @@ bool file_still_at_its_name(int16_t handle) {
 
 }  // namespace
 
-int16_t write_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
+bool write_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     if (!file_still_at_its_name(handle)) return report_file_moved();
 
     // The count is what the browser's read of this sector returned.
@@ -79,5 +79,5 @@ int16_t write_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     put_string("SECTOR UPDATED     ");
     set_rendition(RENDITION_NORMAL);
     press_any_letter();
-    return 0;
+    return true;
 }

@@ -45,13 +45,12 @@ int show_fault_dialog(int16_t code) {
 }
 
 // The dialog for a fault, if there is one, then the keys typed meanwhile.
-// Returns 1 when an Esc among them voids the output.
-int16_t answer_fault(int16_t code) {
+// Returns true when an Esc among them voids the output.
+bool answer_fault(int16_t code) {
     platform::Backend& keyboard = platform::backend();
-    int16_t voided = 0;
-    if (code != 0 && show_fault_dialog(code) == kKeyEsc) voided = 1;
+    bool voided = code != 0 && show_fault_dialog(code) == kKeyEsc;
     while (keyboard.key_waiting()) {
-        if (keyboard.read_key() == kKeyEsc) voided = 1;
+        if (keyboard.read_key() == kKeyEsc) voided = true;
     }
     return voided;
 }
@@ -96,23 +95,23 @@ int16_t prn_puts(const char* text) {
 int16_t print_line() {
     for (;;) {
         int16_t code = prn_puts(print_out.line_buf);
-        int16_t voided = answer_fault(code);
+        const bool voided = answer_fault(code);
         // A report voided at a fault is given up at the printer too: a spooler
         // that stopped taking bytes is not waited for again.
         if (voided && code != 0) platform::printer().cancel_job();
-        if (code == 0 || voided) return voided;
+        if (code == 0 || voided) return voided ? 1 : 0;
     }
 }
 
-int16_t end_print_job() {
+bool end_print_job() {
     platform::Backend& screen = platform::backend();
     for (;;) {
         screen.present();
         int16_t code = printer_status_code(platform::printer().end_job());
-        if (code == 0) return 0;
+        if (code == 0) return true;
         if (answer_fault(code)) {
             platform::printer().cancel_job();
-            return 1;
+            return false;
         }
     }
 }

@@ -20,5 +20,5 @@ const char* printer_message(int16_t code);
 int16_t print_line();
 // Ends the print job at the printer. A printer that does not finish with it in
 // time brings up the fault dialog: any key but Esc waits again, Esc gives the
-// job up. Returns 1 when the user gave it up, else 0.
-int16_t end_print_job();
+// job up. Returns false when the user gave it up, else true.
+bool end_print_job();

@@ -105,15 +105,15 @@ void start(int slot, int threads, Chunk& c) {
     if (threads == 1 || !platform::worker_post(slot, run_chunk, &c)) run_chunk(&c);
 }
 
-// Writes a chunk's lines in pieces of at most piece bytes. Returns 1 after a
-// failed write (its message shown), else 0.
-int16_t write_chunk(int16_t report, const Chunk& c, uint32_t piece) {
+// Writes a chunk's lines in pieces of at most piece bytes. Returns false after
+// a failed write (its message shown), else true.
+bool write_chunk(int16_t report, const Chunk& c, uint32_t piece) {
     const uint32_t len = static_cast<uint32_t>(c.out_len);
     for (uint32_t at = 0; at < len; at += piece) {
         const uint32_t n = len - at < piece ? len - at : piece;
-        if (write_report_bytes(report, c.out + at, n) != 0) return 1;
+        if (!write_report_bytes(report, c.out + at, n)) return false;
     }
-    return 0;
+    return true;
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
         platform::worker_wait(slot);
         if (c.out_len > 0) {
             listed = true;
-            if (write_chunk(report, c, piece) != 0) {
+            if (!write_chunk(report, c, piece)) {
                 failed = true;
                 break;
             }

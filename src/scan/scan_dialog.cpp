@@ -79,7 +79,7 @@ bool ask_values(char* text, int64_t& first, int64_t& last, char* argument, int16
 
 }  // namespace
 
-int16_t scan_dialog() {
+void scan_dialog() {
     char text[SECTOR_DIGITS_MAX + 1] = {};
     char argument[9] = {};
     int64_t first = 0, last = 0;
@@ -92,15 +92,14 @@ int16_t scan_dialog() {
     set_rendition(settings.prompt_rendition);
     if (!ask_values(text, first, last, argument, offset)) {
         files.report_dest = 0;
-        return 0;
+        return;
     }
 
     clear_window(kTop, kLeft, kBottom, right);
     draw_box(kTop, kLeft, kBottom, right);
     if (!paper_prompt(files.report_dest == 0, RENDITION_NORMAL)) {
         files.report_dest = 0;
-        return 0;
+        return;
     }
     run_scan(first, last, argument, offset);
-    return 0;
 }

@@ -1,4 +1,4 @@
 #pragma once
 #include <cstdint>
 
-int16_t scan_dialog();
+void scan_dialog();

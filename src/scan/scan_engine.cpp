@@ -106,14 +106,14 @@ void show_no_records() {
 }
 
 // The run once the report file, if any, is there (report, or -1 for the
-// printer). Returns 0 when it ran to its end, 1 after a message or a voided
-// report.
-int scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, int16_t report) {
+// printer). Returns true when it ran to its end, false after a message or a
+// voided report.
+bool scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, int16_t report) {
     const ScanPattern pattern = make_pattern(argument, offset);
     browser.sector_offset = first * SECTOR_SIZE;
     if (dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET) < 0) {
         show_scan_error("Error Reading File -lseek:");
-        return 1;
+        return false;
     }
     // The scan reads into its own buffers; the browser reads its sector again.
     std::memset(browser.sector_buf, 0, sizeof browser.sector_buf);
@@ -122,9 +122,9 @@ int scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, i
         const ReportRun run = list_to_report(report, files.file_handle, first, last, pattern);
         if (run == ReportRun::nothing_read) {
             show_scan_error("Error Reading File ");
-            return 1;
+            return false;
         }
-        if (run == ReportRun::write_failed) return 1;
+        if (run == ReportRun::write_failed) return false;
         listed = run == ReportRun::listed;
     } else {
         g_reader.begin(files.file_handle, last - first + 1);
@@ -132,7 +132,7 @@ int scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, i
         const int count = g_reader.next(&data);
         if (count <= 0) {
             show_scan_error("Error Reading File ");
-            return 1;
+            return false;
         }
         ReportHeader header;
         header.file_name = files.file_name;
@@ -142,18 +142,18 @@ int scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, i
         header.argument = argument != nullptr ? argument : "";
         header.offset = offset;
         PrinterSink sink(header);
-        if (!walk_range(first, last, pattern, data, count, sink)) return 1;
+        if (!walk_range(first, last, pattern, data, count, sink)) return false;
         listed = sink.listed;
     }
     if (!listed) show_no_records();
-    return 0;
+    return true;
 }
 
 }  // namespace
 
-int run_scan(int64_t first, int64_t last, char* argument, int16_t offset) {
+bool run_scan(int64_t first, int64_t last, char* argument, int16_t offset) {
     const bool to_file = files.report_dest != 0;
-    int rc = 1;
+    bool ran = false;
     int16_t report = -1;
     // Creating the report empties it: a name that is the viewed file (itself, or
     // a link to it) would empty the file being scanned, so nothing is created.
@@ -162,14 +162,14 @@ int run_scan(int64_t first, int64_t last, char* argument, int16_t offset) {
     } else if (to_file && (report = dos_create(files.report_name)) < 0) {
         show_scan_error("Error Creating File - ");
     } else {
-        rc = scan_and_list(first, last, argument, offset, report);
+        ran = scan_and_list(first, last, argument, offset, report);
     }
     // A close that fails may have lost data written: it counts as a write error.
-    if (report >= 0 && dos_close(report) < 0 && rc == 0) {
+    if (report >= 0 && dos_close(report) < 0 && ran) {
         show_write_error();
-        rc = 1;
+        ran = false;
     }
     if (!to_file) end_print_job();
     files.report_dest = 0;
-    return rc;
+    return ran;
 }

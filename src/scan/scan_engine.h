@@ -3,6 +3,6 @@
 #pragma once
 #include <cstdint>
 
-// Returns 0 when the scan ran to its end (records listed or "No Records found"),
-// 1 when it ended with an error message or was voided.
-int run_scan(int64_t first, int64_t last, char* argument, int16_t offset);
+// Returns true when the scan ran to its end (records listed or "No Records
+// found"), false when it ended with an error message or was voided.
+bool run_scan(int64_t first, int64_t last, char* argument, int16_t offset);

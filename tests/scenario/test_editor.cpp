@@ -43,7 +43,7 @@ class Editor : public EditorFixture {
 
 TEST_F(Editor, DrawsItsMenuAndStartsOnTheFirstDigit) {
     browser.menu_drawn = 1;
-    EXPECT_EQ(run_editor({ESC}), 0);
+    run_editor({ESC});
     EXPECT_EQ(browser.menu_drawn, 0);
     EXPECT_EQ(row_text(21, 3, 15), "\x11\xC4\xC4\xD9 next row");
     EXPECT_EQ(row_text(22, 3, 18), "\x18 \x19  move cursor");
@@ -295,7 +295,7 @@ TEST_F(Editor, KeysWithoutAMeaningOnlyBeep) {
 }
 
 TEST_F(Editor, EscAfterChangesWritesNothing) {
-    EXPECT_EQ(run_editor({'F', 'F', '0', '0', F10, 'Z', 'Z', DOWN, 'Q', ESC}), 0);
+    run_editor({'F', 'F', '0', '0', F10, 'Z', 'Z', DOWN, 'Q', ESC});
     EXPECT_NE(buffer(), std::vector<uint8_t>(256, 0x3C)) << "the buffer did change";
     EXPECT_EQ(read_file(path), original);
     EXPECT_EQ(keys_left(), 0u);
@@ -304,7 +304,7 @@ TEST_F(Editor, EscAfterChangesWritesNothing) {
 
 TEST_F(Editor, F3WritesTheChangesAndEnds) {
     // Keys typed after F3 and the letter prompt stay for the browser.
-    EXPECT_EQ(run_editor({'1', '2', F10, 'A', F3, 'x', 'y'}), 0);
+    run_editor({'1', '2', F10, 'A', F3, 'x', 'y'});
     std::vector<uint8_t> expected = original;
     expected[0] = 0x12;
     expected[1] = 0xC1;

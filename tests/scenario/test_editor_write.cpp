@@ -28,7 +28,7 @@ class WriteBack : public EditorFixture {
             bytes[static_cast<size_t>(browser.sector_offset) + i] = browser.sector_buf[i];
         return bytes;
     }
-    int16_t write_back() {
+    bool write_back() {
         queue({'x'});  // for the letter prompt
         return write_sector(browser.sector_buf, files.file_handle, browser.sector_offset);
     }
@@ -54,7 +54,7 @@ TEST_F(WriteBack, WritesExactlyTheBytesThatWereRead) {
         open_sector(pattern_bytes(c.file_size, 7), c.sector);
         ASSERT_EQ(browser.sector_len, c.count);
         scribble_buffer();
-        EXPECT_EQ(write_back(), 0);
+        EXPECT_TRUE(write_back());
         const std::vector<uint8_t> after = read_file(path);
         EXPECT_EQ(after.size(), c.file_size) << "the file never grows";
         EXPECT_EQ(after, with_buffer_written(original, c.count));
@@ -69,7 +69,7 @@ TEST_F(WriteBack, ChangesPastTheEndOfAShortSectorAreNotWritten) {
     open_sector(pattern_bytes(kThousand, 3), 3);
     // The last byte of the sector's 256 lies past the end of the file.
     queue({KEY_END_KEY, 'F', 'F', KEY_HOME, '0', '0', KEY_F3, 'x'});
-    EXPECT_EQ(edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset), 0);
+    edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset);
     std::vector<uint8_t> expected = original;
     expected[768] = 0x00;
     EXPECT_EQ(read_file(path), expected);
@@ -80,7 +80,7 @@ TEST_F(WriteBack, TheWriteGoesToTheOffsetGivenNotTheCurrentSector) {
     open_sector(pattern_bytes(kThousand, 4), 2);
     browser.cur_sector = 0;  // another number typed into the browser's field
     scribble_buffer();
-    EXPECT_EQ(write_back(), 0);
+    EXPECT_TRUE(write_back());
     EXPECT_EQ(read_file(path), with_buffer_written(original, 256));
 }
 
@@ -102,7 +102,7 @@ TEST_F(WriteBack, AFileShortenedSinceTheReadIsNeverLengthened) {
         scribble_buffer();
         ASSERT_EQ(truncate(path.c_str(), c.new_size), 0);
         std::vector<uint8_t> shortened(original.begin(), original.begin() + c.new_size);
-        EXPECT_EQ(write_back(), -1);
+        EXPECT_FALSE(write_back());
         const std::vector<uint8_t> after = read_file(path);
         EXPECT_EQ(after.size(), static_cast<size_t>(c.new_size));
         if (c.written > 0) {
@@ -130,7 +130,7 @@ TEST_F(WriteBack, ASectorWhoseReadGaveNothingWritesNothing) {
         open_sector(pattern_bytes(512, 6), c.sector);
         browser.sector_len = 0;
         scribble_buffer();
-        EXPECT_EQ(write_back(), -1);
+        EXPECT_FALSE(write_back());
         EXPECT_EQ(read_file(path), original);
         EXPECT_EQ(message(), "Error on write 0000");
         EXPECT_EQ(beeps(), 1);
@@ -154,7 +154,7 @@ TEST_F(WriteBack, AReadOnlyFileFailsAtF3AndStaysAsItWas) {
         open_sector(pattern_bytes(kThousand, 8), 1, c.mode);
         ASSERT_TRUE(dos_read_only(files.file_handle));
         queue({'A', 'B', KEY_F3, 'x'});
-        EXPECT_EQ(edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset), 0);
+        edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset);
         EXPECT_EQ(message(), "Error on write 0005");
         EXPECT_TRUE(attr_at(19, 54) & 0x80) << "blinking";
         EXPECT_EQ(read_file(path), original);
@@ -195,7 +195,7 @@ TEST_F(WriteBack, FailuresShowTheirMessageAndCode) {
         if (c.fault == WriteErrno) dos_inject_errno(DosOp::Write, c.value);
         if (c.fault == ShortWrite) dos_inject_short_write(c.value);
         if (c.fault == SyncErrno) dos_inject_errno(DosOp::Sync, c.value);
-        EXPECT_EQ(write_back(), -1);
+        EXPECT_FALSE(write_back());
         EXPECT_EQ(message(), c.text);
         EXPECT_TRUE(attr_at(19, 54) & 0x80) << "blinking";
         if (c.fault == SeekErrno) {
@@ -240,7 +240,7 @@ TEST_F(WriteBack, AFileNoLongerAtItsNameIsNotWritten) {
         }
         ASSERT_EQ(changed, 0);
 
-        EXPECT_EQ(write_back(), -1);
+        EXPECT_FALSE(write_back());
         EXPECT_EQ(row_text(19, 54, 80), "File moved - not written   ");
         EXPECT_EQ(attr_at(19, 54), 0x84) << "red, blinking";
         EXPECT_EQ(beeps(), 1);
@@ -268,7 +268,7 @@ TEST_F(WriteBack, AFileStillAtItsNameUnderAnotherPathIsWritten) {
     ASSERT_EQ(symlink(path.c_str(), link_name.c_str()), 0);
     set_viewed_name(link_name.c_str());
     scribble_buffer();
-    EXPECT_EQ(write_back(), 0);
+    EXPECT_TRUE(write_back());
     EXPECT_EQ(message(), "SECTOR UPDATED     ");
     EXPECT_EQ(read_file(path), with_buffer_written(original, 256));
     std::remove(link_name.c_str());
@@ -278,7 +278,7 @@ TEST_F(WriteBack, TheSeekMessageStandsAtTheMessageArea) {
     open_sector(pattern_bytes(kThousand, 10), 1);
     settings.msg_row = 1;
     dos_inject_errno(DosOp::Seek, EINVAL);
-    EXPECT_EQ(write_back(), -1);
+    EXPECT_FALSE(write_back());
     EXPECT_EQ(row_text(1, 54, 72), "Sector out of range");
     EXPECT_EQ(message(), std::string(19, ' '));
 }

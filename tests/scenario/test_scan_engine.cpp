@@ -126,7 +126,7 @@ class ScanEngine : public ::testing::Test {
         open_viewed(write_file(name, bytes));
     }
 
-    int run(int64_t first, int64_t last, const char* arg = "FFFFFFFF", int16_t offset = 0) {
+    bool run(int64_t first, int64_t last, const char* arg = "FFFFFFFF", int16_t offset = 0) {
         std::snprintf(argument, sizeof argument, "%s", arg);
         return run_scan(first, last, argument, offset);
     }
@@ -148,7 +148,7 @@ class ScanEngine : public ::testing::Test {
 TEST_F(ScanEngine, ReportFileHoldsTheMaskedDataLines) {
     view(fixture_bytes());
     files.report_dest = 1;
-    EXPECT_EQ(run(1, files.last_sector), 0);
+    EXPECT_TRUE(run(1, files.last_sector));
     EXPECT_EQ(report_text(), fixture_file_report());
     EXPECT_EQ(files.report_dest, 0);
     EXPECT_EQ(beeps(), 0);
@@ -161,7 +161,7 @@ TEST_F(ScanEngine, ReportFileHoldsTheMaskedDataLines) {
 TEST_F(ScanEngine, PrinterReportHasTheHeaderAndTheRealBytes) {
     view(fixture_bytes());
     files.report_dest = 0;
-    EXPECT_EQ(run(1, 3), 0);
+    EXPECT_TRUE(run(1, 3));
     EXPECT_EQ(printer.bytes, "FILE: " + name_field() +
                                  "  MODE: EBCDIC\r\n\r\n"
                                  "START SECTOR: 0001  STOP SECTOR: 0003\r\n"
@@ -175,7 +175,7 @@ TEST_F(ScanEngine, PrinterReportHasTheHeaderAndTheRealBytes) {
 
     printer.bytes.clear();
     charset.char_mode = 'A';
-    EXPECT_EQ(run(3, 3), 0);
+    EXPECT_TRUE(run(3, 3));
     EXPECT_EQ(printer.bytes.substr(0, printer.bytes.find("START")),
               "FILE: " + name_field() + "  MODE: ASCII\r\n\r\n");
 }
@@ -185,7 +185,7 @@ TEST_F(ScanEngine, PrintedHeadingShowsALongNameCutWithItsMark) {
     const std::string path = files.file_path;
     ASSERT_GT(path.size(), 37u);
     files.report_dest = 0;
-    EXPECT_EQ(run(1, 3), 0);
+    EXPECT_TRUE(run(1, 3));
     EXPECT_EQ(printer.bytes.substr(0, printer.bytes.find("START")),
               "FILE: <" + path.substr(path.size() - 36) + "  MODE: EBCDIC\r\n\r\n");
 }
@@ -213,7 +213,7 @@ TEST_F(ScanEngine, TheRangeArgumentAndOffsetChooseTheRecords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         printer.bytes.clear();
-        EXPECT_EQ(run(c.first, c.last, c.argument, c.offset), 0);
+        EXPECT_TRUE(run(c.first, c.last, c.argument, c.offset));
         EXPECT_STREQ(argument, c.header_argument) << "the argument is upper-cased in place";
         size_t records = printer.bytes.find("A\r\n\r\n");
         ASSERT_NE(records, std::string::npos) << printer.bytes;
@@ -237,7 +237,7 @@ TEST_F(ScanEngine, NothingFoundShowsItsMessageAndLeavesTheReportEmpty) {
         set_report_name(report);
         files.report_dest = static_cast<int16_t>(dest);
         keys({'x'});
-        EXPECT_EQ(run(1, files.last_sector), 0);
+        EXPECT_TRUE(run(1, files.last_sector));
         EXPECT_EQ(row_text(14, 28, 45), "No Records found  ");
         EXPECT_EQ(beeps(), 1);
         EXPECT_EQ(keys_left(), 0u) << "the letter prompt waited";
@@ -293,7 +293,7 @@ TEST_F(ScanEngine, EveryErrorShowsItsMessageWaitsAndFails) {
         BeepWatcher watcher;
         if (c.inject) c.inject();
         keys({'y'});
-        EXPECT_EQ(run(c.first, 3), 1);
+        EXPECT_FALSE(run(c.first, 3));
         EXPECT_EQ(screen_text(19, 54, std::strlen(c.message)), c.message);
         EXPECT_TRUE(attr_at(19, 54) & 0x80) << "blinking";
         ASSERT_EQ(watcher.message_shown_at_beep.size(), 1u);
@@ -322,7 +322,7 @@ TEST_F(ScanEngine, AFileOfOneSectorHasNothingAtSectorOne) {
         ASSERT_EQ(files.last_sector, 0);
         files.report_dest = 2;
         keys({'z'});
-        EXPECT_EQ(run(1, files.last_sector), 1);
+        EXPECT_FALSE(run(1, files.last_sector));
         EXPECT_EQ(row_text(19, 54, 76), "Error Reading File 0000");
         EXPECT_EQ(report_text(), "");
         EXPECT_EQ(files.report_dest, 0);
@@ -342,7 +342,7 @@ TEST_F(ScanEngine, BatchReportNameIsUsedWhole) {
     view(fixture_bytes());
     set_report_name(whole);
     files.report_dest = 2;
-    EXPECT_EQ(run(1, files.last_sector), 0);
+    EXPECT_TRUE(run(1, files.last_sector));
     auto b = read_file(whole);
     EXPECT_EQ(std::string(b.begin(), b.end()), fixture_file_report());
     for (const std::string& name : cut) {
@@ -355,7 +355,7 @@ TEST_F(ScanEngine, BatchReportNameIsUsedWhole) {
 TEST_F(ScanEngine, EscWhilePrintingVoidsTheReport) {
     view(fixture_bytes());
     keys({'a', 27, 'b'});
-    EXPECT_EQ(run(1, 3), 1);
+    EXPECT_FALSE(run(1, 3));
     EXPECT_EQ(printer.bytes, "FILE: " + name_field() + "  MODE: ");
     EXPECT_EQ(printer.jobs_ended, 1);
     EXPECT_EQ(files.report_dest, 0);
@@ -386,7 +386,7 @@ TEST_F(ScanEngine, AReadFailureAfterTheFirstSectorEndsTheRangeQuietly) {
     view(join(sectors));
     FailingReadPrinter failing;
     platform::set_printer(&failing);
-    EXPECT_EQ(run(1, files.last_sector), 0);
+    EXPECT_TRUE(run(1, files.last_sector));
     // Sectors up to the failed read are listed, none after it.
     EXPECT_NE(failing.bytes.find("000101 02  0001\r\n"), std::string::npos);
     int listed = 0;
@@ -462,7 +462,7 @@ TEST_F(ScanEngine, RandomRecordFilesMatchTheModelAcrossReadBlocks) {
                 files.report_dest = dest;
                 auto want = expected_matches(bytes, 1, files.last_sector, p.bytes, p.offset, dest);
                 ASSERT_FALSE(want.empty());
-                EXPECT_EQ(run(1, files.last_sector, p.text, p.offset), 0);
+                EXPECT_TRUE(run(1, files.last_sector, p.text, p.offset));
                 if (dest) {
                     EXPECT_EQ(report_text(), file_report(want));
                 } else {
@@ -486,7 +486,7 @@ TEST_F(ScanEngine, AReportLargerThanItsBufferIsWrittenWhole) {
     auto bytes = join(sectors);
     view(bytes);
     files.report_dest = 1;
-    EXPECT_EQ(run(1, files.last_sector), 0);
+    EXPECT_TRUE(run(1, files.last_sector));
     const uint8_t all[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     auto want = file_report(expected_matches(bytes, 1, files.last_sector, all, 0, true));
     EXPECT_GT(want.size(), 400000u);
@@ -501,7 +501,7 @@ TEST_F(ScanEngine, AFailedWriteInTheMiddleEndsTheReport) {
     files.report_dest = 1;
     dos_inject_short_write(10);
     keys({'w'});
-    EXPECT_EQ(run(1, files.last_sector), 1);
+    EXPECT_FALSE(run(1, files.last_sector));
     EXPECT_EQ(row_text(19, 54, 72), "Error on write 0000");
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(report_text(), "4242424242") << "nothing is written after the failed write";
@@ -553,7 +553,7 @@ TEST_F(ScanEngine, ThreadedReportsAreTheSingleThreadReportAcrossChunkEdges) {
             view(bytes);
             set_report_name(report);
             files.report_dest = 2;
-            EXPECT_EQ(run(c.first, files.last_sector), 0);
+            EXPECT_TRUE(run(c.first, files.last_sector));
             EXPECT_EQ(beeps(), 0);
             EXPECT_EQ(files.report_dest, 0);
             if (threads == 1) {
@@ -611,7 +611,7 @@ TEST_F(ScanEngine, AWriteThatFailsAmongChunksEndsTheReportThere) {
         keys({'w'});
         {
             FileSizeLimit full(kLimit);
-            EXPECT_EQ(run(1, files.last_sector), 1);
+            EXPECT_FALSE(run(1, files.last_sector));
         }
         EXPECT_EQ(row_text(19, 54, 72), "Error on write 0000");
         EXPECT_EQ(beeps(), 1);
@@ -621,7 +621,7 @@ TEST_F(ScanEngine, AWriteThatFailsAmongChunksEndsTheReportThere) {
 
         // The next scan, with room on the disk, lists the whole range.
         files.report_dest = 2;
-        EXPECT_EQ(run(1, files.last_sector), 0);
+        EXPECT_TRUE(run(1, files.last_sector));
         EXPECT_EQ(report_text(), want);
         close_viewed();
     }

@@ -58,9 +58,9 @@ class EditorFixture : public ::testing::Test {
         for (int c : codes) platform::headless().push_key(c);
     }
 
-    int16_t run_editor(const std::vector<int>& codes) {
+    void run_editor(const std::vector<int>& codes) {
         queue(codes);
-        return edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset);
+        edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset);
     }
 
     std::vector<uint8_t> buffer() const {

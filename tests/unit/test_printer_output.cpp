@@ -311,14 +311,14 @@ TEST_F(PrinterOutput, JobThatDoesNotEndInTimeBringsUpTheDialog) {
         const char* name;
         std::deque<uint8_t> end_answers;
         std::initializer_list<int> user;
-        int16_t result;
+        bool ended;
         int ends, cancels;
     };
     const Case cases[] = {
-        {"ends at once", {}, {}, 0, 1, 0},
-        {"Esc gives it up", {0x01}, {27}, 1, 1, 1},
-        {"a key waits again, then it ends", {0x01, 0x01}, {'r', 1080}, 0, 3, 0},
-        {"a key waits again, then Esc", {0x01, 0x01}, {'r', 27}, 1, 2, 1},
+        {"ends at once", {}, {}, true, 1, 0},
+        {"Esc gives it up", {0x01}, {27}, false, 1, 1},
+        {"a key waits again, then it ends", {0x01, 0x01}, {'r', 1080}, true, 3, 0},
+        {"a key waits again, then Esc", {0x01, 0x01}, {'r', 27}, false, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +326,7 @@ TEST_F(PrinterOutput, JobThatDoesNotEndInTimeBringsUpTheDialog) {
         port = ScriptedPrinter{};
         port.end_answers = c.end_answers;
         AnsweringUser user(c.user);
-        EXPECT_EQ(end_print_job(), c.result);
+        EXPECT_EQ(end_print_job(), c.ended);
         EXPECT_EQ(port.ends, c.ends);
         EXPECT_EQ(port.cancels, c.cancels);
         EXPECT_TRUE(user.answered_all());
