@@ -1,0 +1,144 @@
+// Whole screens of the program compared with their fixtures in tests/golden/:
+// the main screen, the editor, the print and scan dialogs, the keyed pop-up and
+// the printer fault dialog, each as it stands while the program waits for the
+// user. SECVIEW_UPDATE_GOLDEN=1 writes the fixtures from the screens.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "demo_file.h"
+#include "golden_screen.h"
+#include "memory_printer.h"
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/printer.h"
+#include "platform/video.h"
+#include "screen/field.h"
+#include "test_env.h"
+
+namespace {
+
+constexpr int kEnter = 13, kEsc = 27;
+
+// Answers the program when it waits for a key with none typed ahead, and keeps
+// the screen as it stood then: the screen the user sees while it waits. A wait
+// is a read with nothing typed, or a second question in a row whether a key is
+// there; a drain of typed-ahead keys asks once and is not answered.
+class WaitingUser final : public platform::Backend {
+  public:
+    explicit WaitingUser(std::initializer_list<int> answers) : answers_(answers) {
+        platform::set_backend(this);
+    }
+    ~WaitingUser() { platform::set_backend(nullptr); }
+    WaitingUser(const WaitingUser&) = delete;
+    WaitingUser& operator=(const WaitingUser&) = delete;
+
+    bool key_waiting() override {
+        if (platform::headless().pending() != 0) {
+            idle_asks_ = 0;
+        } else if (++idle_asks_ >= 2) {
+            answer();
+        }
+        return platform::headless().key_waiting();
+    }
+    uint8_t read_key() override {
+        if (platform::headless().pending() == 0) answer();
+        return platform::headless().read_key();
+    }
+    void bell() override { platform::headless().bell(); }
+    void present() override {
+        idle_asks_ = 0;
+        platform::headless().present();
+    }
+    platform::DosTime time() override { return platform::headless().time(); }
+    platform::DosDate date() override { return platform::headless().date(); }
+
+    bool answered_all() const { return answers_.empty(); }
+    std::vector<platform::VideoMemory> at_wait;
+
+  private:
+    void answer() {
+        idle_asks_ = 0;
+        if (answers_.empty()) return;
+        at_wait.push_back(platform::video());
+        platform::headless().push_key(answers_.front());
+        answers_.pop_front();
+    }
+    std::deque<int> answers_;
+    int idle_asks_ = 0;
+};
+
+class GoldenScreens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fresh_state();
+        platform::set_printer(&printer);
+        // The name on the status line is the one given: a fixed one, in the
+        // temporary directory.
+        std::filesystem::current_path(temp_dir());
+        ASSERT_TRUE(write_demo_file("demo.dat"));
+    }
+    void TearDown() override { platform::set_printer(nullptr); }
+
+    // Runs the program on the demo file: the keys are typed ahead, the answers
+    // given one at each wait. Returns the screen at the first wait.
+    platform::VideoMemory first_wait(std::initializer_list<int> typed,
+                                     std::initializer_list<int> answers) {
+        WaitingUser user(answers);
+        keys(typed);
+        const char* argv[] = {"demo.dat"};
+        run_secview(1, argv);
+        EXPECT_TRUE(user.answered_all());
+        if (user.at_wait.empty()) {
+            ADD_FAILURE() << "the program never waited";
+            return platform::VideoMemory{};
+        }
+        return user.at_wait.front();
+    }
+
+    MemoryPrinter printer;
+};
+
+// Types the number of the first record's home sector into the sector field,
+// which goes there as soon as its four digits are in.
+void go_to_a_record_sector() {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04X", demo_records().front().home_sector);
+    type_text(digits);
+}
+
+}  // namespace
+
+TEST_F(GoldenScreens, MainScreenOnARecordSector) {
+    go_to_a_record_sector();
+    EXPECT_TRUE(matches_golden(first_wait({}, {kEsc}), "main_screen"));
+}
+
+TEST_F(GoldenScreens, EditorAfterTwoTypedDigits) {
+    go_to_a_record_sector();
+    EXPECT_TRUE(matches_golden(first_wait({KEY_F2, '4', '1'}, {kEsc, kEsc}), "editor"));
+}
+
+TEST_F(GoldenScreens, PrintDialogAtTheLastSectorPrompt) {
+    EXPECT_TRUE(matches_golden(first_wait({KEY_F7, kEnter}, {kEsc, kEsc}), "print_dialog"));
+}
+
+TEST_F(GoldenScreens, ScanDialogAtTheArgumentField) {
+    EXPECT_TRUE(matches_golden(first_wait({KEY_F4, kEnter, kEnter}, {kEsc, kEsc}), "scan_dialog"));
+}
+
+TEST_F(GoldenScreens, KeyedPopUp) {
+    EXPECT_TRUE(matches_golden(first_wait({KEY_F8}, {kEsc, kEsc}), "keyed_popup"));
+}
+
+TEST_F(GoldenScreens, PrinterFaultDialog) {
+    printer.faults = {0x29};  // out of paper at the heading
+    EXPECT_TRUE(matches_golden(first_wait({KEY_F7, KEY_F6, 'x'}, {kEsc, kEsc}), "printer_fault"));
+    EXPECT_EQ(printer.bytes, "");
+}
