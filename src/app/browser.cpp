@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "app/status_marks.h"
-#include "dos/dos.h"
 #include "edit/editor.h"
 #include "find/find_keys.h"
 #include "help/keys_help.h"

@@ -3,7 +3,6 @@
 #include "keyed/keyed_lookup.h"
 
 #include "dos/dos.h"
-#include "model/browser_state.h"
 #include "model/dialog_fields.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "model/browser_state.h"
 #include "model/dialog_fields.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
@@ -12,7 +11,6 @@
 #include "model/sector_width.h"
 #include "scan/scan_engine.h"
 #include "screen/field.h"
-#include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
