@@ -5,74 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "app/startup.h"
 #include "demo_file.h"
 #include "golden_screen.h"
 #include "memory_printer.h"
-#include "platform/backend.h"
-#include "platform/headless.h"
 #include "platform/printer.h"
 #include "platform/video.h"
+#include "print_keyboard.h"
 #include "screen/field.h"
 #include "test_env.h"
 
 namespace {
 
 constexpr int kEnter = 13, kEsc = 27;
-
-// Answers the program when it waits for a key with none typed ahead, and keeps
-// the screen as it stood then: the screen the user sees while it waits. A wait
-// is a read with nothing typed, or a second question in a row whether a key is
-// there; a drain of typed-ahead keys asks once and is not answered.
-class WaitingUser final : public platform::Backend {
-  public:
-    explicit WaitingUser(std::initializer_list<int> answers) : answers_(answers) {
-        platform::set_backend(this);
-    }
-    ~WaitingUser() { platform::set_backend(nullptr); }
-    WaitingUser(const WaitingUser&) = delete;
-    WaitingUser& operator=(const WaitingUser&) = delete;
-
-    bool key_waiting() override {
-        if (platform::headless().pending() != 0) {
-            idle_asks_ = 0;
-        } else if (++idle_asks_ >= 2) {
-            answer();
-        }
-        return platform::headless().key_waiting();
-    }
-    uint8_t read_key() override {
-        if (platform::headless().pending() == 0) answer();
-        return platform::headless().read_key();
-    }
-    void bell() override { platform::headless().bell(); }
-    void present() override {
-        idle_asks_ = 0;
-        platform::headless().present();
-    }
-    platform::DosTime time() override { return platform::headless().time(); }
-    platform::DosDate date() override { return platform::headless().date(); }
-
-    bool answered_all() const { return answers_.empty(); }
-    std::vector<platform::VideoMemory> at_wait;
-
-  private:
-    void answer() {
-        idle_asks_ = 0;
-        if (answers_.empty()) return;
-        at_wait.push_back(platform::video());
-        platform::headless().push_key(answers_.front());
-        answers_.pop_front();
-    }
-    std::deque<int> answers_;
-    int idle_asks_ = 0;
-};
 
 class GoldenScreens : public ::testing::Test {
   protected:
@@ -90,7 +39,7 @@ class GoldenScreens : public ::testing::Test {
     // given one at each wait. Returns the screen at the first wait.
     platform::VideoMemory first_wait(std::initializer_list<int> typed,
                                      std::initializer_list<int> answers) {
-        WaitingUser user(answers);
+        AnsweringUser user(answers);
         keys(typed);
         const char* argv[] = {"demo.dat"};
         run_secview(1, argv);

@@ -1,5 +1,5 @@
-// Keys for print tests that arrive only when the program stops to wait for one:
-// the answer to a fault dialog or to the letter prompt after a read error. The
+// Keys that arrive only when the program stops to wait for one: the answer to a
+// fault dialog, to the letter prompt after a read error, or to any field. The
 // keys typed ahead stay in the headless script (keys()); the answers are handed
 // out one by one, each when the program reads with nothing waiting. The screen
 // is kept as it stood at each such wait.
