@@ -18,7 +18,6 @@ namespace {
 constexpr int16_t kTop = 12, kLeft = 10, kBottom = 17, kRight = 71;
 constexpr int16_t kPromptCol = 12, kFieldCol = 30;
 constexpr int16_t kPatternRow = 13, kDirectionRow = 14, kKeysRow = 15, kHintRow = 16;
-constexpr int16_t kBright = 1, kBlink = 5;
 constexpr int kHintWidth = kRight - kPromptCol;
 
 void put_at(int16_t row, int16_t col, const char* text) {
@@ -33,15 +32,15 @@ void put_padded(int16_t row, const char* text) {
 
 void draw_prompts() {
     const FindState& f = find_state;
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     set_rendition(settings.prompt_rendition);
     put_at(kPatternRow, kPromptCol, f.text_mode ? "Find text       :" : "Find hex bytes  :");
     put_at(kDirectionRow, kPromptCol, "Direction       :");
-    set_rendition_pair(0, settings.background_rendition);
-    set_rendition_pair(settings.field_rendition, kBright);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(settings.field_rendition, RENDITION_BRIGHT);
     put_at(kDirectionRow, kFieldCol,
            f.direction == FindDirection::Forward ? "forward " : "backward");
-    set_rendition_pair(0, 32);
+    set_rendition_pair(RENDITION_NORMAL, RENDITION_GREEN);
     put_padded(kKeysRow, "Tab hex/text  Up/Down direction  Enter find  Esc cancel");
     if (!f.text_mode) {
         put_padded(kHintRow, "?? is any byte, ? any nibble, as in C1 ?? F?");
@@ -49,14 +48,14 @@ void draw_prompts() {
         put_padded(kHintRow, charset.char_mode == 'E' ? "The text is coded as EBCDIC"
                                                       : "The text is coded as ASCII");
     }
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
 }
 
 void show_refusal(const char* text) {
     beep(1);
-    set_rendition_pair(settings.error_rendition, kBlink);
+    set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
     put_padded(kHintRow, text);
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
 }
 
 // Runs the dialog until a pattern is accepted (true) or Esc (false).
@@ -64,8 +63,9 @@ bool ask_pattern() {
     FindState& f = find_state;
     for (;;) {
         settings.field_extended_exit = 1;
-        const KeyCode key = field_input(f.pattern_text, kPatternRow, kFieldCol, FIND_FIELD_LEN,
-                                        kBright, f.text_mode ? FIELD_ANY : FIELD_PRINTABLE, "");
+        const KeyCode key =
+            field_input(f.pattern_text, kPatternRow, kFieldCol, FIND_FIELD_LEN, RENDITION_BRIGHT,
+                        f.text_mode ? FIELD_ANY : FIELD_PRINTABLE, "");
         switch (key) {
             case KEY_ESC:
                 return false;
@@ -106,7 +106,7 @@ bool ask_pattern() {
 void find_dialog() {
     save_rect(kTop, kLeft, kBottom, kRight);
     clear_window(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(0, settings.frame_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
     draw_box(kTop, kLeft, kBottom, kRight);
     draw_prompts();
     const bool accepted = ask_pattern();

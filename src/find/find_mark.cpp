@@ -6,7 +6,6 @@
 #include "find/find_keys.h"
 #include "find/find_state.h"
 #include "model/browser_state.h"
-#include "model/charset.h"
 #include "model/dump.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -19,7 +18,6 @@ constexpr int16_t kFirstDumpRow = 3;
 // In a dump line, the first asterisk stands 43 positions after byte 0's hex
 // digits and just before its character; the offset in front of them may widen.
 constexpr int kHexBeforeStar = 43;
-constexpr int16_t kReverse = 7;
 
 // Rewrites byte b (0 to 255) of the shown sector in reverse video.
 void mark_byte(int b, const char* line) {
@@ -37,7 +35,7 @@ void mark_byte(int b, const char* line) {
 void show_found_message(int64_t offset) {
     char text[28];
     std::snprintf(text, sizeof text, "Found at %06llX", static_cast<unsigned long long>(offset));
-    set_rendition_pair(32, 1);
+    set_rendition_pair(RENDITION_GREEN, RENDITION_BRIGHT);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string(text);
 }
@@ -53,7 +51,7 @@ void show_find_mark() {
         int64_t to = f.mark_from + f.mark_count;  // one past the last byte
         if (to > first + kSectorSize) to = first + kSectorSize;
         cursor_control(0);
-        set_rendition(kReverse);
+        set_rendition(RENDITION_REVERSE);
         char line[82];
         int formatted = -1;
         for (int64_t at = from; at < to; ++at) {
@@ -67,7 +65,7 @@ void show_find_mark() {
         f.mark_shown = from < to;
     }
     if (f.message_offset >= 0) show_found_message(f.message_offset);
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     f.mark_count = 0;
     f.mark_from = -1;
     f.message_offset = -1;
@@ -80,5 +78,5 @@ bool find_mark_shown() {
 void clear_find_mark() {
     find_state.mark_shown = false;
     dump_sector(browser.sector_buf, browser.sector_offset / kSectorSize, DUMP_TO_SCREEN);
-    set_rendition(0);
+    set_rendition(RENDITION_NORMAL);
 }

@@ -28,7 +28,6 @@ constexpr int32_t kFirstProgressCs = 25;
 constexpr int32_t kProgressEveryCs = 20;
 constexpr int32_t kDayCs = 24 * 60 * 60 * 100;
 constexpr int kMessageWidth = 27;
-constexpr int16_t kBlink = 5;
 
 int32_t clock_cs() {
     const platform::DosTime t = platform::backend().time();
@@ -47,7 +46,7 @@ void message(const char* text, int16_t rendition, int16_t second) {
     set_rendition_pair(rendition, second);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string(padded);
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
 }
 
 class SearchProgress final : public FindSink {
@@ -97,7 +96,7 @@ class SearchProgress final : public FindSink {
 
 void message_and_prompt(const char* text) {
     beep(1);
-    message(text, settings.error_rendition, kBlink);
+    message(text, settings.error_rendition, RENDITION_BLINK);
     discard_pending_keys();
     press_any_letter();
 }

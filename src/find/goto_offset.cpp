@@ -20,7 +20,6 @@ namespace {
 constexpr int kSectorSize = 256;
 constexpr int16_t kTop = 13, kLeft = 18, kBottom = 15, kRight = 63;
 constexpr int16_t kRow = 14, kPromptCol = 20, kFieldCol = 42;
-constexpr int16_t kBright = 1;
 
 int hex_digits(uint64_t value) {
     int n = 1;
@@ -65,9 +64,9 @@ void goto_offset_dialog() {
 
     save_rect(kTop, kLeft, kBottom, kRight);
     clear_window(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(0, settings.frame_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
     draw_box(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     set_rendition(settings.prompt_rendition);
     set_cursor(kRow, kPromptCol);
     put_string("Go to offset (hex) :");
@@ -76,7 +75,7 @@ void goto_offset_dialog() {
     for (;;) {
         settings.field_exit_when_full = 1;
         const KeyCode key = field_input(text, kRow, kFieldCol, static_cast<int16_t>(length),
-                                        kBright, FIELD_HEX, "");
+                                        RENDITION_BRIGHT, FIELD_HEX, "");
         if (key == KEY_ESC) {
             restore_rect(0, 0);
             return;
