@@ -7,12 +7,12 @@
 #include "find/find_state.h"
 #include "model/browser_state.h"
 #include "model/dump.h"
+#include "model/sector.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
 namespace {
 
-constexpr int kSectorSize = 256;
 constexpr int kBytesPerLine = 16;
 constexpr int16_t kFirstDumpRow = 3;
 // In a dump line, the first asterisk stands 43 positions after byte 0's hex
@@ -46,10 +46,10 @@ void show_find_mark() {
     FindState& f = find_state;
     const int64_t first = browser.sector_offset;
     if (f.mark_count > 0 && browser.sector_len > 0) {
-        const int64_t sector = first / kSectorSize;
+        const int64_t sector = first / SECTOR_SIZE;
         int64_t from = f.mark_from < first ? first : f.mark_from;
         int64_t to = f.mark_from + f.mark_count;  // one past the last byte
-        if (to > first + kSectorSize) to = first + kSectorSize;
+        if (to > first + SECTOR_SIZE) to = first + SECTOR_SIZE;
         cursor_control(0);
         set_rendition(RENDITION_REVERSE);
         char line[82];
@@ -77,6 +77,6 @@ bool find_mark_shown() {
 
 void clear_find_mark() {
     find_state.mark_shown = false;
-    dump_sector(browser.sector_buf, browser.sector_offset / kSectorSize, DUMP_TO_SCREEN);
+    dump_sector(browser.sector_buf, browser.sector_offset / SECTOR_SIZE, DUMP_TO_SCREEN);
     set_rendition(RENDITION_NORMAL);
 }

@@ -10,6 +10,7 @@
 #include "find/find_state.h"
 #include "model/browser_state.h"
 #include "model/file_state.h"
+#include "model/sector.h"
 #include "platform/backend.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kSectorSize = 256;
 // In hundredths of a second from the start. Keys typed before the first look
 // stay for the main screen (a quick search never sees them); from then on
 // Esc stops the search and other keys are dropped.
@@ -106,8 +106,8 @@ void message_and_prompt(const char* text) {
 void run_find(FindDirection direction) {
     FindState& f = find_state;
     const int64_t shown = browser.sector_offset;
-    browser.cur_sector = shown / kSectorSize;
-    const bool in_view = f.last_match >= shown && f.last_match < shown + kSectorSize;
+    browser.cur_sector = shown / SECTOR_SIZE;
+    const bool in_view = f.last_match >= shown && f.last_match < shown + SECTOR_SIZE;
     int64_t start;
     if (direction == FindDirection::Forward) {
         start = in_view ? f.last_match + 1 : shown;
@@ -126,7 +126,7 @@ void run_find(FindDirection direction) {
             f.mark_from = progress.found;
             f.mark_count = f.pattern.length;
             f.message_offset = progress.found;
-            browser.cur_sector = progress.found / kSectorSize;
+            browser.cur_sector = progress.found / SECTOR_SIZE;
             break;
         case FindOutcome::NotFound:
             message_and_prompt("Pattern not found");

@@ -9,6 +9,7 @@
 #include "find/find_state.h"
 #include "model/browser_state.h"
 #include "model/file_state.h"
+#include "model/sector.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kSectorSize = 256;
 constexpr int16_t kTop = 13, kLeft = 18, kBottom = 15, kRight = 63;
 constexpr int16_t kRow = 14, kPromptCol = 20, kFieldCol = 42;
 
@@ -90,7 +90,7 @@ void goto_offset_dialog() {
         browser.cur_sector = files.last_sector + 1;
         return;
     }
-    browser.cur_sector = offset / kSectorSize;
+    browser.cur_sector = offset / SECTOR_SIZE;
     find_state.mark_from = offset;
     find_state.mark_count = 1;
 }
