@@ -35,11 +35,7 @@ bool report_write_failure() {
 }
 
 bool report_file_moved() {
-    beep(1);
-    set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
-    set_cursor(settings.msg_row, settings.msg_col);
-    put_string(kFileMoved);
-    set_rendition(RENDITION_NORMAL);
+    show_error_message(kFileMoved, RENDITION_BLINK);
     press_any_letter();
     return false;
 }

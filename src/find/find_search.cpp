@@ -85,7 +85,7 @@ class SearchProgress final : public FindSink {
         std::snprintf(text, sizeof text, "Searching %06llX %3d%%", at, share);
         if (std::strlen(text) > kMessageWidth)
             std::snprintf(text, sizeof text, "%llX %3d%%", at, share);
-        message(text, 32, 1);
+        message(text, RENDITION_GREEN, RENDITION_BRIGHT);
     }
 
     int64_t start_, size_;

@@ -35,11 +35,7 @@ constexpr int16_t kPromptWidth = kFieldCol - kPromptCol;
 static_assert(sizeof kPrompt - 1 == kPromptWidth, "the prompt ends just before the field");
 
 int16_t header_error(const char* message) {
-    beep(1);
-    set_rendition_pair(settings.error_rendition, RENDITION_REVERSE);
-    set_cursor(settings.msg_row, settings.msg_col);
-    put_string(message);
-    set_rendition(RENDITION_NORMAL);
+    show_error_message(message, RENDITION_REVERSE);
     press_any_letter();
     restore_rect(19, 1);
     return 0;

@@ -7,8 +7,6 @@
 #include "model/browser_state.h"
 #include "model/file_state.h"
 #include "screen/prompts.h"
-#include "screen/screen.h"
-#include "screen/settings.h"
 
 SectorRead read_sector(int64_t sector) {
     std::memset(browser.sector_buf, 0, SECTOR_SIZE);
@@ -23,9 +21,5 @@ SectorRead read_sector(int64_t sector) {
 }
 
 void show_sector_out_of_range() {
-    beep(1);
-    set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
-    set_cursor(settings.msg_row, settings.msg_col);
-    put_string("Sector out of range");
-    set_rendition(RENDITION_NORMAL);
+    show_error_message("Sector out of range", RENDITION_BLINK);
 }

@@ -94,6 +94,14 @@ void beep(int16_t n) {
     for (int16_t i = 0; i < n; ++i) platform::backend().bell();
 }
 
+void show_error_message(const char* text, Rendition effect) {
+    beep(1);
+    set_rendition_pair(settings.error_rendition, effect);
+    set_cursor(settings.msg_row, settings.msg_col);
+    put_string(text);
+    set_rendition(RENDITION_NORMAL);
+}
+
 void press_any_letter() {
     platform::Backend& keyboard = platform::backend();
     if (keyboard.unattended()) {

@@ -22,6 +22,9 @@ extern ClockState clock_state;
 
 void beep(int16_t n);
 void press_any_letter();
+// Beeps once and writes text in the message area in the error rendition with
+// effect (blink or reverse), then returns to the normal rendition.
+void show_error_message(const char* text, Rendition effect);
 void GETTIME(char* buffer);
 void GETDATE(char* buffer);
 void show_clock();
