@@ -13,6 +13,7 @@
 # times it, the interactive find within 10 % of --find; peak memory of --find
 # under 16 MiB.
 set -u
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/table.sh"
 build=$(cd "${1:-build}" 2>/dev/null && pwd) || { echo "find_speed: no build dir ${1:-build}" >&2; exit 1; }
 mib=${2:-1024}
 secview="$build/secview"
@@ -97,3 +98,17 @@ done
 printf '  %-34s %8s s\n' "interactive find, Enter to match" "$(secs "${best[interactive]}")"
 printf '  %-34s %8s s\n' "secview --find (same runs)" "$(secs "${best[find_fixed2]}")"
 echo "  interactive / --find: $(ratio "${best[interactive]}" "${best[find_fixed2]}")  (goal <= 1.10)"
+
+# The same figures as rows of the bench table.
+met() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g) ? "yes" : "no" }'; }
+fixed_ratio=$(ratio "${best[find_fixed]}" "${best[grep_fixed]}")
+wild_ratio=$(ratio "${best[find_wild]}" "${best[grep_fixed]}")
+pty_ratio=$(ratio "${best[interactive]}" "${best[find_fixed2]}")
+table_row "find, fixed 8 bytes in $mib MiB, s" "$(secs "${best[find_fixed]}")" \
+    "grep -obUaP $(secs "${best[grep_fixed]}")" "<= 1 x grep ($fixed_ratio)" "$(met "$fixed_ratio" 1)"
+table_row "find, with ?? ??, s" "$(secs "${best[find_wild]}")" \
+    "grep -obUaP $(secs "${best[grep_fixed]}")" "<= 1.5 x grep ($wild_ratio)" "$(met "$wild_ratio" 1.5)"
+table_row "interactive find, Enter to match, s" "$(secs "${best[interactive]}")" \
+    "--find $(secs "${best[find_fixed2]}")" "<= 1.1 x ($pty_ratio)" "$(met "$pty_ratio" 1.1)"
+table_row "find, peak memory, KiB" "$peak" "-" "< 16384" "$([ "$peak" -lt 16384 ] && echo yes || echo no)"
+table_end
