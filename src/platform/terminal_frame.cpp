@@ -163,7 +163,13 @@ size_t FrameWriter::emit(const Run* runs, const int* order, int count,
             }
             put(piece, len);
         }
-        st.col = run.last + 1 < kCols ? run.last + 1 : -1;
+        if (run.last + 1 < kCols) {
+            st.col = run.last + 1;
+        } else {
+            // After the last column the cursor waits at the margin or has gone
+            // to the next row, by terminal: the next move is absolute.
+            st.row = st.col = -1;
+        }
     }
     if (st.acs) {
         put(style_->acs_off, std::strlen(style_->acs_off));

@@ -65,6 +65,9 @@ struct ModelTerminal {
     ModelCell cells[kRows][kCols];
     int row = 0, col = 0;
     bool wrap_pending = false;
+    // False: a terminal with automatic margins but no delayed wrap, whose
+    // cursor goes to the next row as soon as the last column is written.
+    bool delayed_wrap = true;
     Pen pen;
     std::string error;
 
@@ -153,7 +156,14 @@ struct ModelTerminal {
             wrap_pending = false;
         }
         cells[row][col] = ModelCell{c, pen};
-        if (col == kCols - 1) {
+        if (col == kCols - 1 && !delayed_wrap) {
+            col = 0;
+            if (row < kRows - 1) {
+                ++row;
+            } else {
+                error = "the screen scrolled";
+            }
+        } else if (col == kCols - 1) {
             wrap_pending = true;
         } else {
             ++col;
@@ -231,15 +241,19 @@ struct Frames : testing::Test {
         ModelTerminal::apply_sgr(p, std::string(sgr + 2, n - 3));
         return p;
     }
-    void expect_model_shows_target() {
+    // skip_last_cell: the bottom-right cell, which a terminal without delayed
+    // wrap never gets, is not compared.
+    void expect_model_shows_target(bool skip_last_cell = false) {
         ASSERT_EQ(model.error, "");
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c) {
+                if (skip_last_cell && r == kRows - 1 && c == kCols - 1) continue;
                 const Cell& want = target[r][c];
                 ASSERT_EQ(model.cells[r][c].ch, plan.glyph[want.ch].code) << r << "," << c;
                 ASSERT_EQ(model.cells[r][c].pen, pen_of(want.attr)) << r << "," << c;
             }
-        ASSERT_EQ(std::memcmp(shown, target, sizeof shown), 0) << "shown follows the terminal";
+        const size_t compared = sizeof shown - (skip_last_cell ? sizeof(Cell) : 0);
+        ASSERT_EQ(std::memcmp(shown, target, compared), 0) << "shown follows the terminal";
     }
 };
 
@@ -275,29 +289,42 @@ TEST_F(Frames, SameRenditionOnManyRowsIsSetOnce) {
 
 // Random screens and random changes of them, the terminal state known or not:
 // the model always ends up showing video memory.
-TEST_F(Frames, ReplayedFramesShowVideoMemory) {
+void replay_random_frames(Frames& f, bool delayed_wrap) {
     std::mt19937 rng(12);
     const uint8_t attrs[] = {0x07, 0x02, 0x03, 0x0E, 0x1F, 0x70, 0x8C, 0x0A};
+    // Without delayed wrap the last cell would scroll the screen.
+    f.writer.set_style(&f.plan, &f.style, !delayed_wrap);
     for (ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Eight, ColourDepth::None}) {
-        style.depth = depth;
-        model = ModelTerminal{};
-        state = TermState{};
-        for (auto& row : target)
+        f.style.depth = depth;
+        f.model = ModelTerminal{};
+        f.model.delayed_wrap = delayed_wrap;
+        f.state = TermState{};
+        for (auto& row : f.target)
             for (Cell& cell : row) cell = Cell{uint8_t(0x20 + rng() % 0x5F), attrs[rng() % 8]};
-        frame(false);
-        expect_model_shows_target();
+        f.frame(false);
+        f.expect_model_shows_target(!delayed_wrap);
         for (int round = 0; round < 40; ++round) {
             const int changes = int(rng() % 300);
             for (int i = 0; i < changes; ++i) {
-                Cell& cell = target[rng() % kRows][rng() % kCols];
+                Cell& cell = f.target[rng() % kRows][rng() % kCols];
                 cell.ch = uint8_t(rng() % 256);
                 if (rng() % 3 == 0) cell.attr = attrs[rng() % 8];
             }
-            if (round % 10 == 0) state.row = state.col = -1;  // position not known
-            frame();
-            expect_model_shows_target();
+            if (round % 10 == 0) f.state.row = f.state.col = -1;  // position not known
+            f.frame();
+            f.expect_model_shows_target(!delayed_wrap);
         }
     }
+}
+
+TEST_F(Frames, ReplayedFramesShowVideoMemory) {
+    replay_random_frames(*this, true);
+}
+
+// After the last column such a terminal's cursor is on the next row: the next
+// move must not count from the row just written.
+TEST_F(Frames, ReplayedFramesShowVideoMemoryWithoutDelayedWrap) {
+    replay_random_frames(*this, false);
 }
 
 TEST_F(Frames, LastCellLeftAloneWhereItWouldScroll) {
