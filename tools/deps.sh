@@ -11,8 +11,8 @@ pkgs=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # sanitizer and fuzz build, with symbolized reports
     clang libclang-rt-14-dev llvm
-    # terminal tests
-    tmux
+    # terminal tests (procps: ps and pgrep look for the program's children)
+    tmux procps
     # manual page, install and package tests
     groff-base man-db dpkg-dev lintian
     # printing through a spooler

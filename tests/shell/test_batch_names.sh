@@ -108,10 +108,10 @@ run_case "a FIFO" fifo fifo.rep 1 "Open Error=0000: File Length is 0 bytes"
 run_case "an empty file" empty.dat empty.rep 1 "Open Error=0000: File Length is 0 bytes"
 INPUT=<(printf 'pipe') run_case "a pipe on stdin" /dev/stdin pipe.rep 1 \
     "Open Error=0000: File Length is 0 bytes"
-if command -v python3 >/dev/null 2>&1; then
-    python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind("sock")'
-    run_case "a socket" sock sock.rep 1 "Open Error=0000: File Length is 0 bytes"
-fi
+# A socket, bound by perl (Debian's essential perl-base has Socket).
+perl -MSocket -e 'socket(S, PF_UNIX, SOCK_STREAM, 0) && bind(S, pack_sockaddr_un("sock")) or die "$!\n"' ||
+    fail "a socket could not be made"
+run_case "a socket" sock sock.rep 1 "Open Error=0000: File Length is 0 bytes"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -11,6 +11,13 @@ source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/secview-waits.XXXXXX")
 cleanup() {
     tmux_stop
+    # Spoolers run in process groups of their own, so a program that died in a
+    # failed check leaves them behind: their command lines name $work.
+    local pid
+    for pid in $(pgrep -f -- "$work"); do
+        kill -KILL -- "-$pid" 2>/dev/null
+        kill -KILL "$pid" 2>/dev/null
+    done
     rm -rf "$work"
 }
 start() {
@@ -125,7 +132,10 @@ tmux_stop
 # Esc while a slow spooler starts, and y a moment later, before the program
 # reads the keyboard again: Esc, then y; the listing stops after its first line.
 rm -f "$work/out.prn"
-start escy 80 25 env SECVIEW_PRINTER="|sleep 2; cat > $work/out.prn" \
+# The spooler reads nothing until the test has typed both keys.
+rm -f "$work/go"
+start escy 80 25 env \
+    SECVIEW_PRINTER="|while [ ! -e $work/go ]; do sleep 0.05; done; cat > $work/out.prn" \
     "$SECVIEW_BUILD/secview" demo.dat
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 print_current_sector
@@ -133,6 +143,7 @@ tmux_wait_for "Print in Progress" || tmux_fail "the screen was not up to date wh
 tmux_keys Escape
 sleep 0.2
 tmux_type y
+touch "$work/go"
 tmux_wait_gone "Print in Progress" 15 || tmux_fail "the browser did not come back"
 first=$(expected_listing 0 0 | head -n 1)
 printf '%s' "${first%EBCDIC}" >"$work/expected"
