@@ -29,7 +29,7 @@ declare -A GENERATED=([help_keys.h]="main.cpp" [main_screen_keys.h]="help/keys_h
 # Only these folders may include system headers of POSIX, termios or ncurses.
 SYSTEM_FOLDERS=" platform dos "
 INCLUDE_LINE='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">]'
-SYSTEM_HEADER='^(unistd\.h|fcntl\.h|sys/.*|curses\.h|ncurses.*|ncursesw/.*|term\.h|termios\.h|poll\.h|pthread\.h|signal\.h|dirent\.h|langinfo\.h)$'
+SYSTEM_HEADER='^(unistd\.h|fcntl\.h|sys/.*|curses\.h|ncurses.*|ncursesw/.*|term\.h|termios\.h|poll\.h|pthread\.h|signal\.h|dirent\.h|langinfo\.h|iconv\.h|sched\.h|spawn\.h|semaphore\.h|dlfcn\.h|pwd\.h|grp\.h|arpa/.*|netinet/.*|linux/.*|strings\.h|time\.h)$'
 
 # Checks every .cpp and .h under the src directory $1; prints each offence as
 # file:line: reason and returns 1 when there was one.
