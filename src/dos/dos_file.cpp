@@ -2,7 +2,6 @@
 // crit_error, and leaves in dos_error the code of its own outcome: 0, a DOS error
 // code, or a critical-error value, which is also kept in crit_error.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "dos/dos.h"
 #include "dos/errno_map.h"
 #include "dos/fault_seam.h"
+#include "platform/broken_pipe.h"
 
 static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
 
@@ -101,14 +101,6 @@ int16_t finish_open(int fd, DosOp op) {
     return static_cast<int16_t>(fd);
 }
 
-// A report written to a pipe whose reader has gone gets EPIPE from its write,
-// which is shown like any write error, instead of the signal that ends the program.
-void ignore_sigpipe() {
-    static bool done = false;
-    if (!done) signal(SIGPIPE, SIG_IGN);
-    done = true;
-}
-
 size_t transfer_size(uint32_t count) {
     return count > INT32_MAX ? INT32_MAX : count;
 }
@@ -120,7 +112,7 @@ int16_t dos_create(const char* name) {
     if (name == nullptr) name = "";
     if (int err = dos_take_injected_errno(DosOp::Create))
         return fail_open(err, DosOp::Create, name);
-    ignore_sigpipe();
+    platform::ignore_broken_pipe();
     int err = 0;
     int fd = open_fd(name, O_WRONLY | O_CREAT | O_TRUNC, &err);
     if (fd < 0) return fail_open(err, DosOp::Create, name);

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/broken_pipe.h"
 #include "platform/printer_charset.h"
 #include "platform/printer_port_spooler.h"
 
@@ -29,13 +29,6 @@ int64_t now_ms() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// A spooler that has gone away must not take the program with it.
-void ignore_sigpipe() {
-    static bool done = false;
-    if (!done) signal(SIGPIPE, SIG_IGN);
-    done = true;
 }
 
 // Waits a little for the destination to take bytes again. Some drivers answer
@@ -57,7 +50,7 @@ class EnvironmentPrinter final : public PrinterPort {
     uint8_t send(const uint8_t* data, int len, int* sent) override {
         *sent = 0;
         if (len <= 0) return kPrinterOk;
-        ignore_sigpipe();
+        ignore_broken_pipe();
         if (kind_ == Destination::None) {
             uint8_t status = open_destination();
             if (status != kPrinterOk) return status;

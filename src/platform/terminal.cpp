@@ -139,9 +139,6 @@ bool TerminalBackend::start(char* why, int size) {
         len = append_terminfo(reset, len, sizeof reset, terminfo(cap));
     reset[len] = 0;
     terminal_arm_signals(reset);
-    // Printer pipes report a dead spooler as a write error, not as a signal.
-    signal(SIGPIPE, SIG_IGN);
-
     ahead_count_ = byte_count_ = 0;
     // The first picture is drawn when the program first asks for a key.
     picture_.open(utf8);
