@@ -58,6 +58,11 @@ struct LineSink {
         pos += format_line_at(b, rec, pos);
         return true;
     }
+    bool one_byte_run(const uint8_t* b, int at) {
+        format_one_byte_run(b, at, pos);
+        pos += 4 * ONE_BYTE_RUN;
+        return true;
+    }
 };
 
 void run_chunk(void* context) {
