@@ -57,6 +57,16 @@ int64_t dos_lseek(int16_t handle, int64_t offset, int method);
 // dos_error set as for a failed write (EIO a write fault).
 int16_t dos_sync(int16_t handle);
 
+// Reserves disk space for the next count bytes to be written through handle at
+// its file position, leaving the file's size as it is, so that those writes
+// find their blocks allocated rather than allocating them page by page. Only a
+// regular file on a file system that can; anything else is left as it was, and
+// dos_state too.
+void dos_reserve(int16_t handle, uint32_t count);
+// Gives back the space reserved past the end of handle's file, as after a write
+// that came back short. The file's bytes and size stay; dos_state is left alone.
+void dos_release_reserve(int16_t handle);
+
 // True when the handle was opened read-only (mode 0, or the fallback of mode 2).
 bool dos_read_only(int16_t handle);
 // True when the handle is open on a regular file (not a pipe, socket or device).

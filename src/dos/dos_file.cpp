@@ -232,6 +232,24 @@ int16_t dos_sync(int16_t handle) {
     return 0;
 }
 
+void dos_reserve(int16_t handle, uint32_t count) {
+#if defined(FALLOC_FL_KEEP_SIZE)
+    if (handle < kFirstHandle || count == 0) return;
+    const off_t at = lseek(handle, 0, SEEK_CUR);
+    if (at >= 0) fallocate(handle, FALLOC_FL_KEEP_SIZE, at, static_cast<off_t>(count));
+#else
+    (void)handle;
+    (void)count;
+#endif
+}
+
+void dos_release_reserve(int16_t handle) {
+    struct stat st;
+    // Cutting a file to its own size frees the blocks after its end.
+    if (handle >= kFirstHandle && fstat(handle, &st) == 0 && S_ISREG(st.st_mode))
+        (void)ftruncate(handle, st.st_size);
+}
+
 bool dos_read_only(int16_t handle) {
     if (handle < kFirstHandle) return false;
     int flags = fcntl(handle, F_GETFL);

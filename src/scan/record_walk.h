@@ -12,6 +12,10 @@
 
 #include "model/sector.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 constexpr int SCAN_WORK_SIZE = 514;  // positions 0 to 513
 // Zeros after position 513 so that the report's formatting may read 16 bytes
 // at a time; they are never part of a record's bytes.
@@ -81,6 +85,46 @@ inline void apply_walk_masks(uint8_t* b, int data, int len) {
         for (int pos = data + 7; pos <= data + 11; ++pos) b[pos] = 0xFF;
 }
 
+// A run of one-byte records: eight records of one data byte each, their
+// length bytes at pos, pos + 2, ... pos + 14, that no mask touches (none of
+// the bytes the masks look at, each data byte, the one before the first
+// length byte and the one two after the last data byte, is 55h, 56h or 1Ah).
+// Their lines need no walk from record to record. Only from positions
+// 0 to ONE_BYTE_RUN_LAST, where every byte the run looks at lies inside the
+// sector; as no mask writes, the walk may go on in place or in a copy after it.
+constexpr int ONE_BYTE_RUN = 8;
+constexpr int ONE_BYTE_RUN_BYTES = 2 * ONE_BYTE_RUN;
+constexpr int ONE_BYTE_RUN_LAST = SECTOR_SIZE - ONE_BYTE_RUN_BYTES - 2;
+
+inline bool mask_trigger(uint8_t byte) {
+    return byte == 0x55 || byte == 0x56 || byte == 0x1A;
+}
+
+// Whether a run of one-byte records starts at pos (0 to ONE_BYTE_RUN_LAST) of
+// the sector in b; masked says whether the walk applies the masks.
+inline bool one_byte_run_at(const uint8_t* b, int pos, bool masked) {
+    if (masked &&
+        ((pos > 0 && mask_trigger(b[pos - 1])) || mask_trigger(b[pos + ONE_BYTE_RUN_BYTES + 1])))
+        return false;
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + pos));
+    // Little-endian 16-bit lanes: a length byte low, its data byte high.
+    const __m128i lengths = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(lengths, _mm_set1_epi16(1))) != 0xFFFF) return false;
+    if (!masked) return true;
+    const __m128i triggers = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x55)),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(0x56))),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(0x1A)));
+    return (_mm_movemask_epi8(triggers) & 0xAAAA) == 0;
+#else
+    for (int k = 0; k < ONE_BYTE_RUN_BYTES; k += 2) {
+        if (b[pos + k] != 1) return false;
+        if (masked && mask_trigger(b[pos + k + 1])) return false;
+    }
+    return true;
+#endif
+}
+
 namespace scan_detail {
 
 inline bool all_wildcards(const ScanPattern& p) {
@@ -112,6 +156,13 @@ template <class Sink>
     const bool any = all_wildcards(pattern);
     int pos = 0;
     while (pos <= LAST_LENGTH_POS && b[pos] != 0) {
+        if constexpr (requires { sink.one_byte_run(b, pos); }) {
+            if (any && b[pos] == 1 && pos <= ONE_BYTE_RUN_LAST && one_byte_run_at(b, pos, masked)) {
+                if (!sink.one_byte_run(b, pos)) return false;
+                pos += ONE_BYTE_RUN_BYTES;
+                continue;
+            }
+        }
         const Record rec{pos + 1, b[pos]};
         if (in_place && !stays_in_sector(rec, pattern, any, masked)) {
             load_sector(work, b, SECTOR_SIZE);
@@ -143,7 +194,10 @@ template <class Sink>
 // the sink for a match. Returns false when the sink stopped the scan. Sink is
 // any type with matched(const uint8_t* sector, const Record&) -> bool, where
 // sector is the buffer the record stands in, readable from the record's data
-// to 15 bytes past its end.
+// to 15 bytes past its end. A sink that also has
+// one_byte_run(const uint8_t* sector, int pos) -> bool takes the records of a
+// run of one-byte records at pos in one call when every record matches (a
+// pattern of four wildcards); false stops the scan after any of them.
 template <class Sink>
 [[gnu::always_inline]] inline bool walk_sector(ScanWork& work, const ScanPattern& pattern,
                                                bool masked, Sink& sink) {

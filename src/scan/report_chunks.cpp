@@ -58,6 +58,11 @@ struct LineSink {
         pos += format_line_at(b, rec, pos);
         return true;
     }
+    bool one_byte_run(const uint8_t* b, int at) {
+        format_one_byte_run(b, at, pos);
+        pos += 4 * ONE_BYTE_RUN;
+        return true;
+    }
 };
 
 void run_chunk(void* context) {
@@ -105,10 +110,13 @@ void start(int slot, int threads, Chunk& c) {
     if (threads == 1 || !platform::worker_post(slot, run_chunk, &c)) run_chunk(&c);
 }
 
-// Writes a chunk's lines in pieces of at most piece bytes. Returns false after
-// a failed write (its message shown), else true.
-bool write_chunk(int16_t report, const Chunk& c, uint32_t piece) {
+// Writes a chunk's lines in pieces of at most piece bytes; into a regular
+// file, with their disk space reserved first, which makes the writes much
+// cheaper than allocating it page by page as they go. Returns false after a
+// failed write (its message shown), else true.
+bool write_chunk(int16_t report, const Chunk& c, uint32_t piece, bool regular) {
     const uint32_t len = static_cast<uint32_t>(c.out_len);
+    if (regular) dos_reserve(report, len);
     for (uint32_t at = 0; at < len; at += piece) {
         const uint32_t n = len - at < piece ? len - at : piece;
         if (!write_report_bytes(report, c.out + at, n)) return false;
@@ -132,7 +140,8 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
     ChunkPlan plan{file, first * SECTOR_SIZE, last >= first ? last - first + 1 : 1};
     const int64_t chunks = plan.count();
     const int threads = report_threads(plan.sectors);
-    const uint32_t piece = dos_regular_file(report) ? kChunkOutBytes : kPipePiece;
+    const bool regular = dos_regular_file(report);
+    const uint32_t piece = regular ? kChunkOutBytes : kPipePiece;
 
     // The first chunk, read here: its failure is the scan's read error. A slow
     // file may take a while: the screen, which stays as it is during the
@@ -157,7 +166,9 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
         platform::worker_wait(slot);
         if (c.out_len > 0) {
             listed = true;
-            if (!write_chunk(report, c, piece)) {
+            if (!write_chunk(report, c, piece, regular)) {
+                // A short write leaves no reserved space after the report's end.
+                if (regular) dos_release_reserve(report);
                 failed = true;
                 break;
             }

@@ -59,6 +59,23 @@ inline int format_line_at(const uint8_t* b, const Record& rec, char* out) {
     return 2 * rec.len + 2;
 }
 
+// The report file's lines of the run of one-byte records at pos of the
+// sector in b (see one_byte_run_at): ONE_BYTE_RUN lines of four bytes.
+inline void format_one_byte_run(const uint8_t* b, int pos, char* out) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + pos));
+    // The data bytes, each the high byte of its 16-bit lane, packed together.
+    const __m128i data = _mm_srli_epi16(v, 8);
+    const __m128i digits = sse_digits(_mm_packus_epi16(data, data), nullptr);
+    const __m128i crlf = _mm_set1_epi16(0x0A0D);  // '\r', then '\n'
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(digits, crlf));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(digits, crlf));
+#else
+    for (int k = 0; k < ONE_BYTE_RUN; ++k)
+        std::memcpy(out + 4 * k, kOneByteLines.line[b[pos + 2 * k + 1]], 4);
+#endif
+}
+
 // The report file's line: the record's data as hex digits and CR LF, no NUL.
 // Returns its length; out holds at least REPORT_FILE_LINE_MAX bytes.
 inline int format_file_line(const ScanWork& work, const Record& rec, char* out) {

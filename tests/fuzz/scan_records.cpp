@@ -87,6 +87,15 @@ class CheckingSink final : public RecordSink {
         return listed(rec, line, format_line_at(b, rec, line), b);
     }
 
+    // Runs of one-byte records, as the report file listing takes them.
+    bool one_byte_run(const uint8_t* b, int pos) {
+        char lines[4 * ONE_BYTE_RUN];
+        format_one_byte_run(b, pos, lines);
+        for (int k = 0; k < ONE_BYTE_RUN; ++k)
+            if (!listed(Record{pos + 2 * k + 1, 1}, lines + 4 * k, 4, b)) return false;
+        return true;
+    }
+
   private:
     bool listed(const Record& rec, const char* line, int n, const uint8_t* b) {
         check(count < model_.count, "more matches than the model");

@@ -454,6 +454,43 @@ TEST_F(DosServices, InjectedShortWriteWritesThePart) {
     EXPECT_EQ(read_file(file), data);
 }
 
+// Space reserved ahead of the writes leaves the file's size and bytes as the
+// writes make them; given back, no block past the end stays taken.
+TEST_F(DosServices, ReservedSpaceKeepsTheSizeAndIsGivenBack) {
+    const std::string file = write_file("reserved", {});
+    int16_t h = dos_create(file.c_str());
+    ASSERT_GT(h, 2);
+    EXPECT_EQ(dos_write(h, "abc", 3), 3);
+    dos_state.dos_error = 77;  // neither call touches the error word
+    dos_reserve(h, 1 << 20);
+    EXPECT_EQ(dos_state.dos_error, 77);
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 3);
+    const bool reserved = st.st_blocks * 512 >= (1 << 20);  // where the file system can
+    EXPECT_EQ(dos_write(h, "de", 2), 2);
+    dos_release_reserve(h);
+    EXPECT_EQ(dos_state.dos_error, 0);
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 5);
+    if (reserved) {
+        EXPECT_LT(st.st_blocks * 512, 64 * 1024);
+    }
+    EXPECT_EQ(dos_write(h, "f", 1), 1);
+    dos_close(h);
+    EXPECT_EQ(read_file(file), (std::vector<uint8_t>{'a', 'b', 'c', 'd', 'e', 'f'}));
+
+    // Not a regular file, or a standard stream: nothing happens.
+    h = dos_open("/dev/null", DOS_OPEN_WRITE);
+    ASSERT_GT(h, 2);
+    dos_reserve(h, 4096);
+    dos_release_reserve(h);
+    EXPECT_EQ(dos_write(h, "x", 1), 1);
+    dos_close(h);
+    dos_reserve(1, 4096);
+    dos_release_reserve(1);
+}
+
 TEST_F(DosServices, UnknownAndStandardHandlesAreRefused) {
     uint8_t buf[4];
     for (int16_t h : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{2}, int16_t{32000}}) {

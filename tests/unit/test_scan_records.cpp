@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -334,5 +335,122 @@ TEST(ScanSector, InPlaceGivesWhatALoadedCopyGives) {
                 ASSERT_EQ(block[static_cast<size_t>(2 * SECTOR_SIZE + b)], 0x77) << "after, " << b;
             }
         }
+    }
+}
+
+namespace {
+// A sink that takes runs of one-byte records in one call, as the report file
+// listing does, and keeps their records one by one.
+struct RunSink {
+    std::vector<CollectingSink::Listed> listed;
+    size_t stop_after = SIZE_MAX;
+    int runs = 0;
+    bool matched(const uint8_t* b, const Record& rec) {
+        char line[REPORT_FILE_LINE_MAX];
+        int n = format_line_at(b, rec, line);
+        listed.push_back({rec.data, rec.len, std::string(line, static_cast<size_t>(n))});
+        return listed.size() < stop_after;
+    }
+    bool one_byte_run(const uint8_t* b, int pos) {
+        ++runs;
+        char lines[4 * ONE_BYTE_RUN];
+        format_one_byte_run(b, pos, lines);
+        for (int k = 0; k < ONE_BYTE_RUN; ++k) {
+            listed.push_back({pos + 2 * k + 1, 1, std::string(lines + 4 * k, 4)});
+            if (listed.size() >= stop_after) return false;
+        }
+        return true;
+    }
+};
+
+// A sector of 128 one-byte records whose data bytes run through the values
+// that trigger no mask.
+std::vector<uint8_t> one_byte_records() {
+    std::vector<uint8_t> s(SECTOR_SIZE);
+    for (int k = 0; k < SECTOR_SIZE / 2; ++k) {
+        uint8_t data = static_cast<uint8_t>(k * 37 + 5);
+        while (mask_trigger(data)) data = static_cast<uint8_t>(data + 1);
+        s[static_cast<size_t>(2 * k)] = 1;
+        s[static_cast<size_t>(2 * k + 1)] = data;
+    }
+    return s;
+}
+}  // namespace
+
+TEST(ScanSector, RunsOfOneByteRecordsGiveWhatTheWalkGives) {
+    // One byte of a sector of one-byte records changed, at every position: a
+    // mask trigger (which the run must leave to the walk), a longer record or
+    // an empty one, which break the run.
+    const uint8_t changes[] = {0x55, 0x56, 0x1A, 2, 0, 0xFF};
+    int runs = 0;
+    for (uint8_t change : changes) {
+        for (int p = -1; p < SECTOR_SIZE; ++p) {
+            for (bool masked : {true, false}) {
+                SCOPED_TRACE("byte " + std::to_string(change) + " at " + std::to_string(p) +
+                             (masked ? " masked" : " plain"));
+                auto image = one_byte_records();
+                if (p >= 0) image[static_cast<size_t>(p)] = change;
+                std::vector<uint8_t> want_block(3 * SECTOR_SIZE, 0x77);
+                std::copy(image.begin(), image.end(), want_block.begin() + SECTOR_SIZE);
+                std::vector<uint8_t> got_block = want_block;
+                ScanWork want_spare, got_spare;
+                InPlaceSink want;
+                RunSink got;
+                const ScanPattern all = pattern(0xFF, 0xFF, 0xFF, 0xFF);
+                walk_sector_in_place(want_block.data() + SECTOR_SIZE, want_spare, all, masked,
+                                     want);
+                walk_sector_in_place(got_block.data() + SECTOR_SIZE, got_spare, all, masked, got);
+                runs += got.runs;
+                ASSERT_EQ(got.listed.size(), want.listed.size());
+                for (size_t k = 0; k < want.listed.size(); ++k) {
+                    EXPECT_EQ(got.listed[k].data, want.listed[k].data);
+                    EXPECT_EQ(got.listed[k].line, want.listed[k].line);
+                }
+                EXPECT_EQ(got_block, want_block);
+                EXPECT_EQ(0,
+                          std::memcmp(got_spare.bytes, want_spare.bytes, sizeof got_spare.bytes));
+
+                // The same in a loaded copy.
+                ScanWork want_copy = loaded(image), got_copy = loaded(image);
+                InPlaceSink want_loaded;
+                RunSink got_loaded;
+                walk_sector(want_copy, all, masked, want_loaded);
+                walk_sector(got_copy, all, masked, got_loaded);
+                ASSERT_EQ(got_loaded.listed.size(), want_loaded.listed.size());
+                for (size_t k = 0; k < want_loaded.listed.size(); ++k)
+                    EXPECT_EQ(got_loaded.listed[k].line, want_loaded.listed[k].line);
+                EXPECT_EQ(0, std::memcmp(got_copy.bytes, want_copy.bytes, sizeof got_copy.bytes));
+            }
+        }
+    }
+    EXPECT_GT(runs, 0);
+}
+
+TEST(ScanSector, RunsOfOneByteRecordsAreTakenWhereNoMaskReaches) {
+    // Runs start at 0, 16, ... up to the last position whose run and masks stay
+    // in the sector; the rest of the sector goes record by record.
+    const auto image = one_byte_records();
+    ScanWork work = loaded(image);
+    RunSink sink;
+    EXPECT_TRUE(walk_sector(work, pattern(0xFF, 0xFF, 0xFF, 0xFF), true, sink));
+    EXPECT_EQ(sink.runs, ONE_BYTE_RUN_LAST / ONE_BYTE_RUN_BYTES + 1);
+    EXPECT_EQ(sink.listed.size(), static_cast<size_t>(SECTOR_SIZE / 2));
+
+    // A pattern that is not all wildcards matches record by record.
+    ScanWork other = loaded(image);
+    RunSink matching;
+    walk_sector(other, pattern(0xFF, 0x01, 0xFF, 0xFF), true, matching);
+    EXPECT_EQ(matching.runs, 0);
+    EXPECT_FALSE(matching.listed.empty());
+}
+
+TEST(ScanSector, ASinkStopsInTheMiddleOfARun) {
+    for (size_t stop : {1u, 3u, 8u, 9u, 20u}) {
+        SCOPED_TRACE(stop);
+        ScanWork work = loaded(one_byte_records());
+        RunSink sink;
+        sink.stop_after = stop;
+        EXPECT_FALSE(walk_sector(work, pattern(0xFF, 0xFF, 0xFF, 0xFF), true, sink));
+        EXPECT_EQ(sink.listed.size(), stop);
     }
 }
