@@ -6,6 +6,3 @@
 // Writes count bytes with one dos_write. Returns true when all were written,
 // false after a short or failed write (the message is shown).
 bool write_report_bytes(int16_t handle, const void* data, uint32_t count);
-// Writes print_out.line_buf, up to its NUL, as one report line. Returns 1
-// after a short or failed write (the message is shown), else 0.
-int16_t write_report_line(int16_t handle);

@@ -508,16 +508,15 @@ TEST_F(ScanEngine, AFailedWriteInTheMiddleEndsTheReport) {
     EXPECT_EQ(files.report_dest, 0);
 }
 
-TEST_F(ScanEngine, WriteReportLineWritesTheLineBuffer) {
+TEST_F(ScanEngine, WriteReportBytesShowsAShortWrite) {
     settings.msg_row = 19;
     settings.msg_col = 54;
     int16_t h = dos_create(report.c_str());
     ASSERT_GE(h, 3);
-    std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "0A0B\r\n");
-    EXPECT_EQ(write_report_line(h), 0);
+    EXPECT_TRUE(write_report_bytes(h, "0A0B\r\n", 6));
     dos_inject_short_write(3);
     keys({'q'});
-    EXPECT_EQ(write_report_line(h), 1);
+    EXPECT_FALSE(write_report_bytes(h, "0A0B\r\n", 6));
     EXPECT_EQ(row_text(19, 54, 67), "Error on write");
     EXPECT_EQ(beeps(), 1);
     dos_close(h);
