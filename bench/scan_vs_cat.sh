@@ -3,12 +3,13 @@
 # headless (secview FILE REPORT </dev/null), beside `cat` copying a file as
 # large as the report (the report itself) and `xxd -p FILE >/dev/null`. Runs
 # alternate (scan, cat, xxd, scan, ...); each time is the median of its runs,
-# each peak memory the largest (/usr/bin/time -v). Prints one row per figure:
-#   figure | secview | peer | ratio | goal | verdict
+# each peak memory the largest (/usr/bin/time -v). Adds one row per figure to
+# the bench table (bench/table.sh), which it prints when it runs on its own:
 #   bench/scan_vs_cat.sh BUILD_DIR
 # SCAN_BENCH_RUNS (default 5) sets the runs of the 256 MiB cases, the 2 GiB
 # case runs 3 times; SCAN_BENCH_LARGE=0 leaves the 2 GiB case out.
 set -u
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/table.sh"
 build=$(cd "${1:-build}" 2>/dev/null && pwd) || { echo "scan_vs_cat: no build dir ${1:-build}" >&2; exit 1; }
 secview="$build/secview"
 [ -x "$secview" ] || { echo "scan_vs_cat: $secview is not built" >&2; exit 1; }
@@ -65,7 +66,13 @@ timed() {
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 largest() { sort -g "$1" | tail -n 1; }
 
-row() { printf '%-50s | %-10s | %-16s | %-5s | %-8s | %s\n' "$@"; }
+# row FIGURE SECVIEW PEER RATIO GOAL VERDICT: one row of the bench table.
+row() {
+    local goal=$5 met=-
+    [ -n "$4" ] && goal="${goal:+$goal }($4)"
+    case $6 in ok*) met=yes ;; MISSED*) met=no ;; "") ;; *) goal="$goal; $6" ;; esac
+    table_row "$1" "$2" "${3:--}" "${goal:--}" "$met"
+}
 # verdict RATIO OP GOAL: ok or MISSED.
 verdict() { awk -v r="$1" -v g="$3" -v op="$2" 'BEGIN { ok = op == "<=" ? r <= g : r < g; print ok ? "ok" : "MISSED" }'; }
 
@@ -104,7 +111,7 @@ bench_case() {
     [ "$(verdict "$ratio" "<=" "$goal")" = ok ] && [ "$kib" -lt 16384 ] || status=1
 }
 
-row "figure" "secview" "peer" "ratio" "goal" "verdict"
 for len in 1 15 254; do bench_case 256 "$len" "$runs" 0.8; done
 [ "$large" = 0 ] || bench_case 2048 15 3 1.0
+table_end
 exit $status
