@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "app/code_page_option.h"
-#include "app/startup.h"
+#include "app/command_line.h"
 #include "app/find_command.h"
+#include "app/startup.h"
 #include "help_keys.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     int nargs = argc - 1;
     if (int code = take_code_page(nargs, args); code >= 0) return code;
     if (is_find_command(nargs, args)) return run_find_command(nargs, args);
+    if (!plain_arguments_ok(nargs, args)) return 2;
     bool tty = platform::stdio_is_terminal();
     if (!tty) {
         if (nargs < 2) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/code_page_option.h"
 #include "dos/dos.h"
 #include "find/find_engine.h"
 #include "find/find_pattern.h"
@@ -25,17 +26,21 @@ void usage_error(const char* what) {
 // million.
 class PrintOffsets final : public FindSink {
   public:
+    explicit PrintOffsets(std::FILE* out) : out_(out) {}
     bool match(int64_t offset) override {
-        if (used_ + kLine > sizeof out_) flush();
-        used_ += format(static_cast<uint64_t>(offset), out_ + used_);
+        if (used_ + kLine > sizeof buffer_) flush();
+        used_ += format(static_cast<uint64_t>(offset), buffer_ + used_);
         ++count_;
         return true;
     }
     bool flush() {
-        const bool ok = std::fwrite(out_, 1, used_, stdout) == used_;
+        const bool ok = std::fwrite(buffer_, 1, used_, out_) == used_;
         used_ = 0;
         return ok;
     }
+    // Writes what is left and flushes the stream: true when every write went
+    // through.
+    bool finish() { return flush() && std::fflush(out_) == 0; }
     uint64_t count() const { return count_; }
 
   private:
@@ -54,7 +59,8 @@ class PrintOffsets final : public FindSink {
         line[k++] = '\n';
         return k;
     }
-    char out_[1 << 16];
+    std::FILE* out_;
+    char buffer_[1 << 16];
     size_t used_ = 0;
     uint64_t count_ = 0;
 };
@@ -66,32 +72,15 @@ struct FindArguments {
     char char_mode = 'E';
 };
 
-// A code page for --text, as the program's -C NAME, --codepage NAME and
-// --codepage=NAME choose it; false after its message.
-bool take_code_page(const char* name) {
-    if (choose_code_page(name)) {
-        build_ebcdic_table();
-        return true;
-    }
-    std::fprintf(stderr,
-                 "secview: no EBCDIC code page \"%s\" here (secview --codepage list shows "
-                 "the names)\n",
-                 name);
-    return false;
-}
-
 // Options in any order before or after FILE.
 bool parse_arguments(int argc, const char* const* argv, FindArguments& args) {
     for (int i = 0; i < argc; ++i) {
         const char* a = argv[i];
-        if (!std::strncmp(a, "--codepage=", 11)) {
-            if (!take_code_page(a + 11)) return false;
-        } else if (!std::strcmp(a, "-C") || !std::strcmp(a, "--codepage")) {
-            if (i + 1 >= argc) {
-                usage_error("--codepage needs a code page name");
-                return false;
-            }
-            if (!take_code_page(argv[++i])) return false;
+        const char* code_page = nullptr;
+        const int option = code_page_option(argc - i, argv + i, code_page);
+        if (option < 0 || (option > 0 && !use_code_page(code_page))) return false;
+        if (option > 0) {
+            i += option - 1;
         } else if (!std::strcmp(a, "--find")) {
             if (i + 1 >= argc) {
                 usage_error("--find needs a pattern");
@@ -123,13 +112,16 @@ bool parse_arguments(int argc, const char* const* argv, FindArguments& args) {
 }  // namespace
 
 bool is_find_command(int argc, const char* const* argv) {
-    return argc >= 1 && (!std::strcmp(argv[0], "--find") || !std::strcmp(argv[0], "--text"));
+    for (int i = 0; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--find")) return true;
+    }
+    return false;
 }
 
-int run_find_command(int argc, const char* const* argv) {
-    build_ebcdic_table();
+int run_find_command(int argc, const char* const* argv, std::FILE* out) {
     FindArguments args;
     if (!parse_arguments(argc, argv, args)) return kExitError;
+    build_ebcdic_table();
 
     FindPattern pattern;
     const int length = static_cast<int>(std::strlen(args.pattern));
@@ -148,13 +140,13 @@ int run_find_command(int argc, const char* const* argv) {
         return kExitError;
     }
     const int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
-    PrintOffsets sink;
+    PrintOffsets sink(out);
     const FindOutcome outcome =
         size < 0 ? FindOutcome::ReadError
                  : find_in_file(handle, size, pattern, 0, FindDirection::Forward, sink);
     const int16_t read_error = dos_state.dos_error;
     dos_close(handle);
-    const bool written = sink.flush() && std::fflush(stdout) == 0;
+    const bool written = sink.finish();
     if (outcome == FindOutcome::ReadError) {
         std::fprintf(stderr, "secview: error reading %s (DOS error %d)\n", args.file, read_error);
         return kExitError;

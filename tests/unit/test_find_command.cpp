@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/find_command.h"
 #include "app/reset.h"
 #include "find/find_matcher.h"
@@ -138,14 +139,53 @@ TEST_F(FindCommand, PrintsWhatTheModelFinds) {
     }
 }
 
-TEST(FindCommandWords, OnlyAFirstFindOrTextOptionMakesASearch) {
-    const char* find_first[] = {"--find", "C1", "f"};
-    const char* text_first[] = {"--text", "--find", "C1", "f"};
-    const char* file_first[] = {"f", "--find"};
-    EXPECT_TRUE(is_find_command(3, find_first));
-    EXPECT_TRUE(is_find_command(4, text_first));
-    EXPECT_FALSE(is_find_command(2, file_first));
-    EXPECT_FALSE(is_find_command(0, find_first));
+TEST(FindCommandWords, AFindOptionAnywhereMakesASearch) {
+    const struct {
+        std::vector<const char*> args;
+        bool search;
+    } cases[] = {
+        {{"--find", "C1", "f"}, true},
+        {{"--text", "--find", "C1", "f"}, true},
+        {{"f", "--find", "C1"}, true},
+        {{"f", "--text", "--find", "C1"}, true},
+        {{"f", "--find"}, true},
+        {{"--text", "f"}, false},
+        {{"f", "r"}, false},
+        {{"f", "--finder"}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args[0]);
+        EXPECT_EQ(is_find_command(static_cast<int>(c.args.size()), c.args.data()), c.search);
+    }
+}
+
+TEST(PlainCommandLine, RefusesFindOptionsAndMoreThanFileAndReport) {
+    const struct {
+        std::vector<const char*> args;
+        const char* error;  // nullptr: the arguments run
+    } cases[] = {
+        {{}, nullptr},
+        {{"f"}, nullptr},
+        {{"f", "r"}, nullptr},
+        {{"./--text", "r"}, nullptr},
+        {{"f", "--text"}, "secview: --text goes with --find PATTERN only\n"},
+        {{"--ascii", "f"}, "secview: --ascii goes with --find PATTERN only\n"},
+        {{"f", "r", "x"},
+         "secview: x: more than FILE and REPORT\n"
+         "usage: secview [--codepage NAME] [FILE [REPORT]]\n"},
+        {{"f", "-C", "IBM037"},
+         "secview: IBM037: more than FILE and REPORT\n"
+         "usage: secview [--codepage NAME] [FILE [REPORT]]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error != nullptr ? c.error : "runs");
+        testing::internal::CaptureStderr();
+        const bool ok = plain_arguments_ok(static_cast<int>(c.args.size()), c.args.data());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ok, c.error == nullptr);
+        EXPECT_EQ(err, c.error != nullptr ? c.error : "");
+    }
 }
 
 }  // namespace
