@@ -23,24 +23,25 @@ void usage_error(const char* what) {
 }
 
 // Offsets go out through one buffer: a file full of matches writes lines by the
-// million.
+// million. The first failed write stops the search; nothing is written after it.
 class PrintOffsets final : public FindSink {
   public:
     explicit PrintOffsets(std::FILE* out) : out_(out) {}
     bool match(int64_t offset) override {
-        if (used_ + kLine > sizeof buffer_) flush();
+        if (used_ + kLine > sizeof buffer_ && !flush()) return false;
         used_ += format(static_cast<uint64_t>(offset), buffer_ + used_);
         ++count_;
         return true;
     }
+    // False once a write has failed, now or before.
     bool flush() {
-        const bool ok = std::fwrite(buffer_, 1, used_, out_) == used_;
+        if (!failed_ && std::fwrite(buffer_, 1, used_, out_) != used_) failed_ = true;
         used_ = 0;
-        return ok;
+        return !failed_;
     }
     // Writes what is left and flushes the stream: true when every write went
     // through.
-    bool finish() { return flush() && std::fflush(out_) == 0; }
+    bool finish() { return flush() && std::fflush(out_) == 0 && !std::ferror(out_); }
     uint64_t count() const { return count_; }
 
   private:
@@ -63,6 +64,7 @@ class PrintOffsets final : public FindSink {
     char buffer_[1 << 16];
     size_t used_ = 0;
     uint64_t count_ = 0;
+    bool failed_ = false;
 };
 
 struct FindArguments {

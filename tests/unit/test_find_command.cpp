@@ -1,6 +1,7 @@
 // secview --find: the offsets it prints and its exit status.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -22,12 +23,12 @@ struct FindRun {
     std::string out, err;
 };
 
-FindRun find(std::vector<std::string> args) {
+FindRun find(std::vector<std::string> args, std::FILE* out = stdout) {
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int status = run_find_command(static_cast<int>(argv.size()), argv.data());
+    const int status = run_find_command(static_cast<int>(argv.size()), argv.data(), out);
     FindRun r{status, testing::internal::GetCapturedStdout(),
               testing::internal::GetCapturedStderr()};
     return r;
@@ -110,6 +111,41 @@ TEST_F(FindCommand, TextThroughTheChosenCodePage) {
     const FindRun bad = find({"--find", "C1", "-C", "NO-SUCH-PAGE", file_});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("no EBCDIC code page"), std::string::npos) << bad.err;
+}
+
+// An output stream whose write number fail_at fails once, as a passing fault
+// would; the writes before and after it go through.
+struct FlakyOutput {
+    int fail_at;
+    int writes = 0;
+    int writes_after_failure = 0;
+};
+
+ssize_t flaky_write(void* cookie, const char*, size_t size) {
+    auto* out = static_cast<FlakyOutput*>(cookie);
+    ++out->writes;
+    if (out->writes == out->fail_at) {
+        errno = EIO;
+        return 0;  // a stream's writer tells an error with 0, never -1
+    }
+    if (out->writes > out->fail_at) ++out->writes_after_failure;
+    return static_cast<ssize_t>(size);
+}
+
+// 128 KiB of zeros give 131072 matches of 00, some fourteen buffers of offsets.
+TEST_F(FindCommand, AFailedWriteStopsTheSearchWithStatusTwo) {
+    const std::string zeros = write_file("zeros.dat", std::vector<uint8_t>(0x20000, 0x00));
+    for (int fail_at : {1, 3, 14}) {
+        SCOPED_TRACE("write " + std::to_string(fail_at) + " fails");
+        FlakyOutput flaky{fail_at};
+        std::FILE* out = fopencookie(&flaky, "w", {nullptr, flaky_write, nullptr, nullptr});
+        ASSERT_NE(out, nullptr);
+        const FindRun r = find({"--find", "00", zeros}, out);
+        std::fclose(out);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "secview: cannot write the offsets\n");
+        EXPECT_EQ(flaky.writes_after_failure, 0) << "the search went on writing";
+    }
 }
 
 // The printed offsets against a byte-by-byte model, on random files of a few
