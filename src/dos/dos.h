@@ -49,9 +49,12 @@ int32_t dos_read(int16_t handle, void* buffer, uint32_t count);
 int32_t dos_write(int16_t handle, const void* buffer, uint32_t count);
 // Reads up to count bytes at offset without moving the file position, and
 // again after a short read until count bytes or the end of the file. Returns
-// the bytes read, or -1 when a read failed before any came. Leaves dos_state
-// alone and takes no injected fault, so several threads may call it at once.
-int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset);
+// the bytes read, or -1 when a read failed before any came; error, when given,
+// receives the DOS code of that failure, or 0. Leaves dos_state alone (unless
+// error points into it) and takes no injected fault, so several threads may
+// call it at once.
+int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset,
+                    int16_t* error = nullptr);
 int64_t dos_lseek(int16_t handle, int64_t offset, int method);
 // Puts the data written through handle on the device (fdatasync): 0, or -1 with
 // dos_error set as for a failed write (EIO a write fault).

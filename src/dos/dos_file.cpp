@@ -61,9 +61,13 @@ int16_t fail_open(int err, DosOp op, const char* name) {
 
 // A read or write refused on a handle that is open, but not for that direction,
 // is access denied, as DOS reports it; a handle that is not open is invalid.
+int16_t transfer_error(int err, int16_t handle, DosOp op) {
+    if (err == EBADF && fcntl(handle, F_GETFL) >= 0) return DOS_ACCESS_DENIED;
+    return dos_code_for_errno(err, op);
+}
+
 int16_t fail_transfer(int err, int16_t handle, DosOp op) {
-    if (err == EBADF && fcntl(handle, F_GETFL) >= 0) return fail_code(DOS_ACCESS_DENIED);
-    return fail(err, op);
+    return fail_code(transfer_error(err, handle, op));
 }
 
 // Opens without blocking (a FIFO or a device must not hang the open), never as a
@@ -189,19 +193,26 @@ int32_t dos_write(int16_t handle, const void* buffer, uint32_t count) {
     return static_cast<int32_t>(put);
 }
 
-int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset) {
-    if (handle < kFirstHandle || offset < 0) return -1;
-    const size_t want = transfer_size(count);
+int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset, int16_t* error) {
+    int16_t code = 0;
     size_t done = 0;
-    while (done < want) {
-        const ssize_t got = pread(handle, static_cast<char*>(buffer) + done, want - done,
-                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && done == 0) return -1;
-        if (got <= 0) break;
-        done += static_cast<size_t>(got);
+    if (handle < kFirstHandle) {
+        code = DOS_INVALID_HANDLE;
+    } else if (offset < 0) {
+        code = dos_code_for_errno(EINVAL, DosOp::Read);
+    } else {
+        const size_t want = transfer_size(count);
+        while (done < want) {
+            const ssize_t got = pread(handle, static_cast<char*>(buffer) + done, want - done,
+                                      static_cast<off_t>(offset) + static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 && done == 0) code = transfer_error(errno, handle, DosOp::Read);
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
     }
-    return static_cast<int32_t>(done);
+    if (error != nullptr) *error = code;
+    return code != 0 ? -1 : static_cast<int32_t>(done);
 }
 
 int64_t dos_lseek(int16_t handle, int64_t offset, int method) {

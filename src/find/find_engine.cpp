@@ -8,21 +8,9 @@
 
 namespace {
 
+// A block and the pattern's length less one behind it; a read that fails puts
+// its code in dos_error.
 uint8_t block[FIND_BLOCK_SIZE + FIND_MAX_PATTERN];
-
-// Reads count bytes at offset into block; the number read (short at the end of
-// the file), or -1 after a failure.
-int64_t read_block(int16_t handle, int64_t offset, int64_t count) {
-    if (dos_lseek(handle, offset, DOS_SEEK_SET) == -1) return -1;
-    int64_t total = 0;
-    while (total < count) {
-        const int32_t n = dos_read(handle, block + total, static_cast<uint32_t>(count - total));
-        if (n < 0) return -1;
-        if (n == 0) break;
-        total += n;
-    }
-    return total;
-}
 
 FindOutcome search_forward(int16_t handle, int64_t size, const FindPlan& plan, int64_t start,
                            FindSink& sink) {
@@ -32,7 +20,9 @@ FindOutcome search_forward(int16_t handle, int64_t size, const FindPlan& plan, i
     while (pos <= last) {
         int64_t candidates = last - pos + 1;
         if (candidates > FIND_BLOCK_SIZE) candidates = FIND_BLOCK_SIZE;
-        const int64_t got = read_block(handle, pos, candidates + length - 1);
+        const int64_t got =
+            dos_read_at(handle, block, static_cast<uint32_t>(candidates + length - 1), pos,
+                        &dos_state.dos_error);
         if (got < 0) return FindOutcome::ReadError;
         if (got < length) break;  // the file has become shorter
         const size_t top =
@@ -58,7 +48,8 @@ FindOutcome search_backward(int16_t handle, int64_t size, const FindPlan& plan, 
     while (high >= 0) {
         int64_t low = high - FIND_BLOCK_SIZE + 1;
         if (low < 0) low = 0;
-        const int64_t got = read_block(handle, low, high - low + length);
+        const int64_t got = dos_read_at(handle, block, static_cast<uint32_t>(high - low + length),
+                                        low, &dos_state.dos_error);
         if (got < 0) return FindOutcome::ReadError;
         if (got >= length) {
             int64_t top = got - length;

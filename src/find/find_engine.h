@@ -34,6 +34,6 @@ constexpr int32_t FIND_BLOCK_SIZE = 1 << 20;
 // that order, handing each to sink. Matches may overlap. Found when the sink
 // stopped at a match; NotFound when the search reached the end with no match
 // or the sink took every match; Cancelled when the sink cancelled; ReadError
-// when a seek or a read failed (dos_error holds the code).
+// when a read failed (dos_error holds the code).
 FindOutcome find_in_file(int16_t handle, int64_t size, const FindPattern& pattern, int64_t start,
                          FindDirection direction, FindSink& sink);

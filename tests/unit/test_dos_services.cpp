@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "dos/dos.h"
+#include "dos/errno_map.h"
 #include "dos/fault_injection.h"
 #include "test_env.h"
 
@@ -300,6 +301,48 @@ TEST_F(DosServices, AccessModes) {
         EXPECT_EQ(dos_state.dos_error, 12);
     }
     EXPECT_EQ(read_file(file), bytes);
+}
+
+// dos_read_at reads to count or the end, and tells a failure's code through
+// its error argument only: dos_state stays as it was.
+TEST_F(DosServices, ReadAtGivesTheBytesOrTheFailuresCode) {
+    const auto bytes = pattern_bytes(300);
+    const std::string file = write_file("read_at", bytes);
+    const int16_t r = dos_open(file.c_str(), DOS_OPEN_READ);
+    const int16_t w = dos_open(file.c_str(), DOS_OPEN_WRITE);
+    ASSERT_GT(r, 2);
+    ASSERT_GT(w, 2);
+    const struct {
+        const char* what;
+        int16_t handle;
+        uint32_t count;
+        int64_t offset;
+        int32_t result;
+        int16_t error;
+    } cases[] = {
+        {"all of it", r, 300, 0, 300, 0},
+        {"short at the end", r, 100, 250, 50, 0},
+        {"past the end", r, 10, 400, 0, 0},
+        {"a handle open for writing", w, 10, 0, -1, DOS_ACCESS_DENIED},
+        {"a handle not open", 250, 10, 0, -1, DOS_INVALID_HANDLE},
+        {"a standard stream", 0, 10, 0, -1, DOS_INVALID_HANDLE},
+        {"a negative offset", r, 10, -1, -1, dos_code_for_errno(EINVAL, DosOp::Read)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint8_t buf[300] = {};
+        dos_state.dos_error = 77;
+        int16_t error = 99;
+        EXPECT_EQ(dos_read_at(c.handle, buf, c.count, c.offset, &error), c.result);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(dos_read_at(c.handle, buf, c.count, c.offset), c.result);
+        EXPECT_EQ(dos_state.dos_error, 77);
+        if (c.result > 0) {
+            EXPECT_EQ(0, std::memcmp(buf, bytes.data() + c.offset, static_cast<size_t>(c.result)));
+        }
+    }
+    dos_close(r);
+    dos_close(w);
 }
 
 TEST_F(DosServices, DirectoriesAreAccessDenied) {

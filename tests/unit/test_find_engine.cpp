@@ -202,13 +202,32 @@ TEST_F(FindEngine, TheSinkCancelsBetweenBlocks) {
     EXPECT_EQ(back.positions, (Offsets{2 * FIND_BLOCK_SIZE - 1, FIND_BLOCK_SIZE - 1}));
 }
 
+// A read that fails, forward and backward, ends the search with its DOS code in
+// dos_error: a handle that is not open, and one open for writing only.
 TEST_F(FindEngine, AFailedReadIsReported) {
     open(filler(4096, {}));
+    const std::string path = temp_path("find.dat");
+    const int16_t write_only = dos_open(path.c_str(), DOS_OPEN_WRITE);
+    ASSERT_GT(write_only, 0);
+    const struct {
+        int16_t handle;
+        int16_t code;
+    } cases[] = {{250, DOS_INVALID_HANDLE}, {write_only, DOS_ACCESS_DENIED}};
     const FindPattern p = hex_pattern("AB");
-    Collect sink;
-    EXPECT_EQ(find_in_file(/*handle not open*/ 250, size_, p, 0, FindDirection::Forward, sink),
-              FindOutcome::ReadError);
-    EXPECT_NE(dos_state.dos_error, 0);
+    for (const auto& c : cases) {
+        for (FindDirection dir : {FindDirection::Forward, FindDirection::Backward}) {
+            SCOPED_TRACE(std::to_string(c.code) +
+                         (dir == FindDirection::Forward ? " forward" : " backward"));
+            dos_state.dos_error = 0;
+            Collect sink;
+            EXPECT_EQ(find_in_file(c.handle, size_, p, dir == FindDirection::Forward ? 0 : size_,
+                                   dir, sink),
+                      FindOutcome::ReadError);
+            EXPECT_EQ(dos_state.dos_error, c.code);
+            EXPECT_TRUE(sink.found.empty());
+        }
+    }
+    dos_close(write_only);
 }
 
 // Random files around the block size, patterns cut from the file itself with
