@@ -40,9 +40,15 @@ int32_t since(int32_t then) {
     return d < 0 ? d + kDayCs : d;
 }
 
+// The text filled with blanks to the message area's width, so that it covers a
+// longer text shown before it.
+void pad_message(const char* text, char (&padded)[kMessageWidth + 1]) {
+    std::snprintf(padded, sizeof padded, "%-*s", kMessageWidth, text);
+}
+
 void message(const char* text, int16_t rendition, int16_t second) {
     char padded[kMessageWidth + 1];
-    std::snprintf(padded, sizeof padded, "%-*s", kMessageWidth, text);
+    pad_message(text, padded);
     set_rendition_pair(rendition, second);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string(padded);
@@ -95,8 +101,9 @@ class SearchProgress final : public FindSink {
 };
 
 void message_and_prompt(const char* text) {
-    beep(1);
-    message(text, settings.error_rendition, RENDITION_BLINK);
+    char padded[kMessageWidth + 1];
+    pad_message(text, padded);
+    show_error_message(padded, RENDITION_BLINK);
     discard_pending_keys();
     press_any_letter();
 }
