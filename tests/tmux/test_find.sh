@@ -27,6 +27,20 @@ marks() {
 }
 reverse_texts() { marks "${1}p"; }
 has_reverse() { [ -n "$(marks "$1")" ]; }
+# Polls (0.1 s apart, for up to 10 s) until "$@" is true: the marks are drawn a
+# little after the text that says where they are.
+soon() {
+    local tries=100
+    while [ "$tries" -gt 0 ]; do
+        "$@" && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+marks_are() { [ "$(reverse_texts "$1" | tr -d '\n')" = "$2" ]; }
+no_reverse() { ! has_reverse "$1"; }
+screen_is() { [ "$(tmux_capture_attrs)" = "$1" ]; }
 
 tmux_start find 80 25 "$SECVIEW_BUILD/secview" f.dat
 trap cleanup EXIT
@@ -38,25 +52,20 @@ tmux_type "C1 C2 C3"
 tmux_keys Enter
 expect_row_soon 3 "000100"
 tmux_wait_for "Found at 0001FE" || tmux_fail "no offset in the message area"
-marked=$(reverse_texts 18 | tr '\n' ' ')
-# tmux may write the reverse cells as one run or several.
-case "$marked" in
-    *C1C2*) ;;
-    *C1*C2*) ;;
-    *) tmux_fail "row 18 shows no C1 C2 in reverse video: '$marked'" ;;
-esac
-[ "$(reverse_texts 18 | tr -d '\n')" = "C1C2AB" ] ||
+# tmux may write the reverse cells as one run or several: they are joined.
+soon marks_are 18 "C1C2AB" ||
     tmux_fail "row 18 marks '$(reverse_texts 18 | tr -d '\n')', wanted C1, C2 and their characters"
+# The rows above are drawn before row 18.
 has_reverse 3,17p && tmux_fail "bytes outside the match are marked"
 
 # The next key takes the mark away; n finds the match at A00h.
 tmux_type "n"
 expect_row_soon 3 "000A00"
 tmux_wait_for "Found at 000A00" || tmux_fail "n did not find the next match"
-[ "$(reverse_texts 3 | tr -d '\n')" = "C1C2C3ABC" ] || tmux_fail "the match at A00h is not marked"
+soon marks_are 3 "C1C2C3ABC" || tmux_fail "the match at A00h is not marked"
 tmux_keys Down
 expect_row_soon 3 "000B00"
-has_reverse 3,18p && tmux_fail "a mark stayed after the next key"
+soon no_reverse 3,18p || tmux_fail "a mark stayed after the next key"
 
 # Not found: the message, the letter prompt, the sector kept.
 tmux_keys F5
@@ -76,27 +85,28 @@ tmux_type "g"
 tmux_wait_for "Go to offset (hex) :" || tmux_fail "no go-to dialog"
 tmux_type "345"   # three digits fill the field of a 4 KiB file: it goes at once
 expect_row_soon 3 "000300"
-[ "$(reverse_texts 7 | tr -d '\n')" = "00 " ] || tmux_fail "the byte at 345h is not marked: '$(reverse_texts 7)'"
+soon marks_are 7 "00 " || tmux_fail "the byte at 345h is not marked: '$(reverse_texts 7)'"
 tmux_keys Enter
 
 # The help window over the screen, then the screen back as it was.
 expect_row_soon 3 "000300"
-sleep 0.3
+soon no_reverse 3,18p || tmux_fail "the mark at 345h stayed after Enter"
 before=$(tmux_capture_attrs)
 tmux_type "?"
 tmux_wait_for "Keys: Main screen" || tmux_fail "no help window"
-# Every key of the table, on one page or the next (PgDn).
+# Every key of the table, on one page or the next (PgDn). The page line is the
+# window's last row, drawn after the keys above it.
+tmux_wait_for "Page 1 of 2" || tmux_fail "the help window shows no page 1"
 seen=$(tmux_screen)
 tmux_keys PgDn
-sleep 0.3
+tmux_wait_for "Page 2 of 2" || tmux_fail "PgDn did not show page 2"
 seen+=$(tmux_screen)
 for key in "F1            Close" "Alt-F4" "F5, /" "F6, n" "Shift-F6, N" "F10, g" "Esc           Exit"; do
     grep -qF -- "$key" <<<"$seen" || tmux_fail "the help window does not list $key"
 done
 tmux_keys F3
 tmux_wait_gone "Keys: Main screen" || tmux_fail "the help window stayed"
-sleep 0.3
-[ "$(tmux_capture_attrs)" = "$before" ] || tmux_fail "the screen did not come back exactly"
+soon screen_is "$before" || tmux_fail "the screen did not come back exactly"
 tmux_keys Escape
 expect_exit 0
 tmux_stop
