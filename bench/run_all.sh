@@ -20,6 +20,6 @@ for script in "$here"/*.sh; do
     bash "$script" "$build" || status=1
 done
 echo
-echo "== the figures beside their peers and goals (medians of alternating runs)"
+echo "== the figures beside their peers and goals (from alternating runs)"
 table_print
 exit $status
