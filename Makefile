@@ -5,41 +5,48 @@ FILE       ?= $(BUILD)/demo.dat
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 
+# Names reach the shell quoted: a FILE, BUILD, ASAN_BUILD or PREFIX with blanks
+# (or quotes) stays one argument. FILE goes through the environment, so that no
+# character of it is read by the shell, and a FILE given on the command line or
+# in the environment is taken as typed ($ included).
+quote = '$(subst ','\'',$(1))'
+
 # The clang build with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz targets.
-BUILD_ASAN = { [ -f $(ASAN_BUILD)/build.ninja ] || CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja \
+BUILD_ASAN = { [ -f $(call quote,$(ASAN_BUILD)/build.ninja) ] || CXX=clang++ cmake -S . -B $(call quote,$(ASAN_BUILD)) -G Ninja \
 	    -DCMAKE_BUILD_TYPE=Debug -DSECVIEW_SANITIZE=ON -DSECVIEW_FUZZ=ON -DSECVIEW_BENCH=OFF; } && \
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(call quote,$(ASAN_BUILD)) -j $(call quote,$(JOBS))
 
 .PHONY: all deps run test fuzz bench install package clean
 
 all: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	@cmake --build $(BUILD) -j $(JOBS)
+	@[ -f $(call quote,$(BUILD)/build.ninja) ] || cmake -S . -B $(call quote,$(BUILD)) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@cmake --build $(call quote,$(BUILD)) -j $(call quote,$(JOBS))
 
 deps:
 	@tools/deps.sh --check >/dev/null || tools/deps.sh
 
+run: export SECVIEW_RUN_FILE = $(if $(filter file default,$(origin FILE)),$(FILE),$(value FILE))
 run: all
-	@$(BUILD)/secview $(FILE)
+	@$(call quote,$(BUILD)/secview) "$$SECVIEW_RUN_FILE"
 
 test: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(call quote,$(BUILD)) --output-on-failure -j $(call quote,$(JOBS))
 	@$(BUILD_ASAN)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L 'unit|scenario|fuzz'
+	ctest --test-dir $(call quote,$(ASAN_BUILD)) --output-on-failure -j $(call quote,$(JOBS)) -L 'unit|scenario|fuzz'
 
 # Random fuzzing, FUZZ_SECONDS per target; never part of the test gate.
 fuzz: all
 	@$(BUILD_ASAN)
-	@tools/fuzz.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
+	@tools/fuzz.sh $(call quote,$(ASAN_BUILD)) $(call quote,$(FUZZ_SECONDS))
 
 bench: all
-	@bench/run_all.sh $(BUILD)
+	@bench/run_all.sh $(call quote,$(BUILD))
 
 install: all
-	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+	cmake --install $(call quote,$(BUILD)) --prefix $(call quote,$(or $(PREFIX),/usr/local))
 
 package: all
-	cd $(BUILD) && cpack -G DEB
+	cd $(call quote,$(BUILD)) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(call quote,$(BUILD)) $(call quote,$(ASAN_BUILD))
