@@ -1,10 +1,11 @@
 // secview: shows any file as numbered 256-byte sectors.
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "app/code_page_option.h"
 #include "app/command_line.h"
 #include "app/find_command.h"
+#include "app/standard_output.h"
 #include "app/startup.h"
 #include "help_keys.h"
 #include "platform/headless.h"
@@ -14,7 +15,7 @@ namespace {
 
 void print_usage() {
     std::printf(
-        "usage: secview [--codepage NAME] [FILE [REPORT]]\n"
+        "usage: secview [--force] [--codepage NAME] [FILE [REPORT]]\n"
         "       secview --codepage list\n"
         "       secview [--codepage NAME] --find PATTERN [--text [--ascii]] FILE\n"
         "       secview --help | -h | --version\n"
@@ -22,13 +23,19 @@ void print_usage() {
         "Shows FILE as numbered 256-byte sectors in a full-screen hex dump with an\n"
         "EBCDIC or ASCII character column. Without FILE it asks for a file name.\n"
         "With REPORT it runs as a batch job: every record of sectors 1 to the last is\n"
-        "listed into the report file REPORT, and the program ends.\n"
+        "listed into the report file REPORT, and the program ends. A REPORT that\n"
+        "exists is replaced only when it is empty or holds nothing but report lines\n"
+        "(upper-case hex digits, each line ended by CR LF); anything else is kept,\n"
+        "with exit status 2, unless --force is given. The report is written beside\n"
+        "REPORT and takes its name at the end, so a reader never sees half of one;\n"
+        "a FIFO, a device or /dev/stdout is written directly.\n"
         "--find prints the offset of every match of PATTERN in FILE in hex, one a line\n"
         "(exit status 0 found, 1 none, 2 error). PATTERN is hex bytes, blanks allowed\n"
         "between them, ?? any byte and ? any nibble (\"C1 ?? F?\"); with --text it is\n"
         "text coded as EBCDIC (in the code page chosen), or as ASCII with --ascii.\n"
         "Matches may overlap.\n"
-        "A file named like an option opens as ./--help.\n"
+        "Options may stand before or after FILE; -- ends them, so a file named like\n"
+        "an option opens as -- --help or as ./--help.\n"
         "\n"
         "  -C, --codepage NAME  read the EBCDIC character column (screen, printed\n"
         "                       listing, editor) in the code page NAME of the\n"
@@ -37,6 +44,12 @@ void print_usage() {
         "                       names that work here. Without it the built-in\n"
         "                       table shows the letters, digits and common signs.\n"
         "                       Example: secview --codepage IBM1047 data.bin\n"
+        "  -f, --force          batch mode: replace REPORT whatever it holds\n"
+        "                       (never the viewed file itself)\n"
+        "\n"
+        "Exit status: 0 done; 1 the file could not be opened or read, or the report\n"
+        "could not be written; 2 a wrong command line, a REPORT that is no report\n"
+        "(without --force), or output that could not be written.\n"
         "\n"
         "Sector fields are four hex digits wide, or as wide as the last sector of a\n"
         "bigger file needs. A file that can only be read shows READ-ONLY on the\n"
@@ -46,19 +59,22 @@ void print_usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help"))) {
+    CommandLine line;
+    if (!parse_command_line(argc - 1, argv + 1, line)) return 2;
+    errno = 0;  // a failed write of stdout leaves its reason here
+    if (line.help) {
         print_usage();
-        return 0;
+        return finish_standard_output();
     }
-    if (argc == 2 && !std::strcmp(argv[1], "--version")) {
+    if (line.version) {
         std::printf("secview %s\n", SECVIEW_VERSION);
-        return 0;
+        return finish_standard_output();
     }
-    const char* const* args = argv + 1;
-    int nargs = argc - 1;
-    if (int code = take_code_page(nargs, args); code >= 0) return code;
-    if (is_find_command(nargs, args)) return run_find_command(nargs, args);
-    if (!plain_arguments_ok(nargs, args)) return 2;
+    if (int code = take_code_page(line.code_page); code >= 0) return code;
+    if (line.find_pattern != nullptr) return run_find_command(line);
+    if (!plain_arguments_ok(line)) return 2;
+    const int nargs = line.operand_count;
+    const char* const* args = line.operands;
     bool tty = platform::stdio_is_terminal();
     if (!tty) {
         if (nargs < 2) {
@@ -68,14 +84,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         platform::headless().set_unattended(true);
-        return run_secview(nargs, args);
+        return run_secview(nargs, args, line.force);
     }
     char why[160];
     if (!platform::terminal_start(why, sizeof why)) {
         std::fprintf(stderr, "secview: cannot use this terminal: %s\n", why);
         return 2;
     }
-    int code = run_secview(nargs, args);
+    int code = run_secview(nargs, args, line.force);
     platform::terminal_stop();
     return code;
 }

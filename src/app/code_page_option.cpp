@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/shown_argument.h"
+#include "app/standard_output.h"
 #include "model/charset.h"
 #include "platform/codepage.h"
 
@@ -16,40 +18,20 @@ void print_code_page(const char* name, void*) {
 
 }  // namespace
 
-int code_page_option(int nargs, const char* const* args, const char*& name) {
-    if (nargs < 1) return 0;
-    if (!std::strncmp(args[0], "--codepage=", 11)) {
-        name = args[0] + 11;
-        return 1;
-    }
-    if (std::strcmp(args[0], "-C") != 0 && std::strcmp(args[0], "--codepage") != 0) return 0;
-    if (nargs < 2) {
-        std::fprintf(stderr, "secview: %s needs a code page name, or list\n", args[0]);
-        return -1;
-    }
-    name = args[1];
-    return 2;
-}
-
 bool use_code_page(const char* name) {
     if (choose_code_page(name)) return true;
     std::fprintf(stderr,
                  "secview: no EBCDIC code page \"%s\" here (secview --codepage list "
                  "shows the names)\n",
-                 name);
+                 ShownArgument(name).text());
     return false;
 }
 
-int take_code_page(int& nargs, const char* const*& args) {
-    const char* name = nullptr;
-    const int used = code_page_option(nargs, args, name);
-    if (used < 0) return 2;
-    if (used > 0) {
-        args += used;
-        nargs -= used;
+int take_code_page(const char* name) {
+    if (name != nullptr) {
         if (!std::strcmp(name, "list")) {
             platform::each_ebcdic_code_page(print_code_page, nullptr);
-            return 0;
+            return finish_standard_output();
         }
     } else {
         name = std::getenv("SECVIEW_CODEPAGE");

@@ -1,7 +1,52 @@
-// The command line of the browser and of batch mode, secview [FILE [REPORT]],
-// once the code page option is off it.
+// The command line, parsed once as getopt_long does: every argument that starts
+// with '-' (but '-' alone) is an option wherever it stands, "--" ends the
+// options, long options take "--name=VALUE" or "--name VALUE", short ones
+// "-xVALUE" or "-x VALUE", and flags may be bundled ("-fh").
 #pragma once
 
-// True when the arguments can run; false after a message on stderr (exit
-// status 2): --text or --ascii without --find, or more than FILE and REPORT.
-bool plain_arguments_ok(int nargs, const char* const* args);
+// What the command line asks for; each option fills its own field.
+struct CommandLine {
+    static constexpr int kOperandsKept = 4;
+
+    bool help = false;
+    bool version = false;
+    bool force = false;                  // --force, -f: write REPORT whatever it holds
+    const char* code_page = nullptr;     // --codepage NAME, -C NAME
+    const char* find_pattern = nullptr;  // --find PATTERN
+    bool text = false;                   // --text
+    bool ascii = false;                  // --ascii
+    // The arguments that are no options, in their order: the first
+    // kOperandsKept of them, and how many there were.
+    const char* operands[kOperandsKept] = {};
+    int operand_count = 0;
+};
+
+// One option of the table: its long name (without "--"), its letter ('\0' for
+// none), whether it takes an argument, what that argument is (for the message
+// when it is missing), the usage line shown after an error in it (or nullptr),
+// and what it does to the parse result. An argument that may wait is, when the
+// next argument is another option of the table, the first later argument that
+// is no option ("--find --text --ascii hello f"); "--find=--text" gives it at
+// once.
+struct CommandOption {
+    const char* name;
+    char letter;
+    bool takes_argument;
+    bool argument_may_wait;
+    const char* argument_text;
+    const char* usage;
+    void (*take)(CommandLine& line, const char* argument);
+};
+
+// The usage line of the browser and of batch mode.
+extern const char* const kPlainUsage;
+
+// Parses the arguments after the program name. False after a message on stderr
+// (exit status 2): an unknown or ambiguous option (with the usage line), a
+// missing argument, or an argument given to a flag.
+bool parse_command_line(int nargs, const char* const* args, CommandLine& line);
+
+// True when the browser or batch mode can run with what was parsed; false
+// after a message on stderr (exit status 2): --text or --ascii without --find,
+// or more than FILE and REPORT.
+bool plain_arguments_ok(const CommandLine& line);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/code_page_option.h"
+#include "app/shown_argument.h"
 #include "dos/dos.h"
 #include "find/find_engine.h"
 #include "find/find_pattern.h"
@@ -67,77 +67,41 @@ class PrintOffsets final : public FindSink {
     bool failed_ = false;
 };
 
-struct FindArguments {
-    const char* pattern = nullptr;
-    const char* file = nullptr;
-    bool text = false;
-    char char_mode = 'E';
-};
-
-// Options in any order before or after FILE.
-bool parse_arguments(int argc, const char* const* argv, FindArguments& args) {
-    for (int i = 0; i < argc; ++i) {
-        const char* a = argv[i];
-        const char* code_page = nullptr;
-        const int option = code_page_option(argc - i, argv + i, code_page);
-        if (option < 0 || (option > 0 && !use_code_page(code_page))) return false;
-        if (option > 0) {
-            i += option - 1;
-        } else if (!std::strcmp(a, "--find")) {
-            if (i + 1 >= argc) {
-                usage_error("--find needs a pattern");
-                return false;
-            }
-            args.pattern = argv[++i];
-        } else if (!std::strcmp(a, "--text")) {
-            args.text = true;
-        } else if (!std::strcmp(a, "--ascii")) {
-            args.char_mode = 'A';
-        } else if (args.file == nullptr) {
-            args.file = a;
-        } else {
-            usage_error("one FILE only");
-            return false;
-        }
-    }
-    if (args.pattern == nullptr) {
-        usage_error("no --find PATTERN");
-        return false;
-    }
-    if (args.file == nullptr) {
+// The one FILE of the search, or nullptr after a message.
+const char* file_to_search(const CommandLine& line) {
+    if (line.operand_count == 0) {
         usage_error("no FILE to search");
-        return false;
+        return nullptr;
     }
-    return true;
+    if (line.operand_count > 1) {
+        usage_error("one FILE only");
+        return nullptr;
+    }
+    return line.operands[0];
 }
 
 }  // namespace
 
-bool is_find_command(int argc, const char* const* argv) {
-    for (int i = 0; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--find")) return true;
-    }
-    return false;
-}
-
-int run_find_command(int argc, const char* const* argv, std::FILE* out) {
-    FindArguments args;
-    if (!parse_arguments(argc, argv, args)) return kExitError;
+int run_find_command(const CommandLine& line, std::FILE* out) {
+    const char* file = file_to_search(line);
+    if (file == nullptr) return kExitError;
     build_ebcdic_table();
+    const char* text = line.find_pattern;
+    const char char_mode = line.ascii ? 'A' : 'E';
 
     FindPattern pattern;
-    const int length = static_cast<int>(std::strlen(args.pattern));
-    const PatternStatus status =
-        args.text ? parse_text_pattern(args.pattern, length, args.char_mode, pattern)
-                  : parse_hex_pattern(args.pattern, length, pattern);
+    const int length = static_cast<int>(std::strlen(text));
+    const PatternStatus status = line.text ? parse_text_pattern(text, length, char_mode, pattern)
+                                           : parse_hex_pattern(text, length, pattern);
     if (status != PatternStatus::Ok) {
-        std::fprintf(stderr, "secview: %s: %s\n", pattern_status_text(status), args.pattern);
+        std::fprintf(stderr, "secview: %s: %s\n", pattern_status_text(status),
+                     ShownArgument(text).text());
         return kExitError;
     }
 
-    const int16_t handle = dos_open(args.file, DOS_OPEN_READ);
+    const int16_t handle = dos_open(file, DOS_OPEN_READ);
     if (handle == -1) {
-        std::fprintf(stderr, "secview: cannot open %s (DOS error %d)\n", args.file,
+        std::fprintf(stderr, "secview: cannot open %s (DOS error %d)\n", ShownArgument(file).text(),
                      dos_state.dos_error);
         return kExitError;
     }
@@ -150,7 +114,8 @@ int run_find_command(int argc, const char* const* argv, std::FILE* out) {
     dos_close(handle);
     const bool written = sink.finish();
     if (outcome == FindOutcome::ReadError) {
-        std::fprintf(stderr, "secview: error reading %s (DOS error %d)\n", args.file, read_error);
+        std::fprintf(stderr, "secview: error reading %s (DOS error %d)\n",
+                     ShownArgument(file).text(), read_error);
         return kExitError;
     }
     if (!written) {

@@ -2,10 +2,12 @@
 // the close, and the exit code.
 #include "app/startup.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/browser.h"
 #include "app/file_select.h"
+#include "app/shown_argument.h"
 #include "dos/dos.h"
 #include "model/browser_state.h"
 #include "model/charset.h"
@@ -14,7 +16,9 @@
 #include "model/sector.h"
 #include "platform/backend.h"
 #include "platform/printer.h"
+#include "scan/report_file.h"
 #include "scan/scan_engine.h"
+#include "scan/scan_messages.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
@@ -70,9 +74,25 @@ void close_viewed_file() {
     }
 }
 
+// Batch mode writes a report only where no file would be lost: a name that
+// holds what no report holds is kept, unless forced. False after the message:
+// in a terminal on the screen, as Alt-F4 has it, else the line on stderr.
+bool batch_report_allowed(bool force, bool unattended) {
+    if (force || dos_same_file(files.file_handle, files.report_name) ||
+        report_place(files.report_name) != ReportPlace::NoReport)
+        return true;
+    if (!unattended) {
+        show_report_not_replaced();
+        return false;
+    }
+    std::fprintf(stderr, "secview: %s holds no report and is kept; --force overwrites it\n",
+                 ShownArgument(files.report_name).text());
+    return false;
+}
+
 }  // namespace
 
-int run_secview(int argc, const char* const* argv) {
+int run_secview(int argc, const char* const* argv, bool force_report) {
     build_ebcdic_table();
     if (argc >= 1) set_viewed_name(argv[0]);
     if (argc >= 2) {
@@ -87,6 +107,12 @@ int run_secview(int argc, const char* const* argv) {
         if (!open_viewed_file()) {
             // Nobody could answer the file prompt: the run ends here.
             if (unattended) return 1;
+            // A file chosen at the prompt is viewed: the report named for the
+            // file of the command line is not written into.
+            if (files.report_dest == 2) {
+                files.report_dest = 0;
+                set_path(files.report_name, FileState{}.report_name);
+            }
             continue;
         }
         settings.msg_row = 19;
@@ -94,6 +120,11 @@ int run_secview(int argc, const char* const* argv) {
         settings.frame_rendition = RENDITION_BLUE;
         clear_screen();
         if (files.report_dest == 2) {
+            if (!batch_report_allowed(force_report, unattended)) {
+                dos_close(files.file_handle);
+                files.file_handle = -1;
+                return 2;
+            }
             char argument[9] = "FFFFFFFF";
             const bool ran = run_scan(1, files.last_sector, argument, 0);
             dos_close(files.file_handle);

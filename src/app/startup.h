@@ -3,5 +3,6 @@
 #pragma once
 
 // Runs the program; argc/argv are the command-line arguments after the program
-// name. Returns the exit code.
-int run_secview(int argc, const char* const* argv);
+// name, at most FILE and REPORT; force_report lets batch mode replace a REPORT
+// that holds no report. Returns the exit code.
+int run_secview(int argc, const char* const* argv, bool force_report = false);

@@ -2,6 +2,7 @@
 // 0 on success, a positive DOS error code, or a negative critical-error value
 // (the complement of the DOS critical-error code, -3 for a drive not ready).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct DosState {
@@ -18,6 +19,7 @@ constexpr int16_t DOS_PATH_NOT_FOUND = 3;
 constexpr int16_t DOS_TOO_MANY_FILES = 4;
 constexpr int16_t DOS_ACCESS_DENIED = 5;
 constexpr int16_t DOS_INVALID_HANDLE = 6;
+constexpr int16_t DOS_FILE_EXISTS = 0x50;
 // Critical-error values as recorded (complement of the critical-error code).
 constexpr int16_t CRIT_WRITE_PROTECTED = -1;
 constexpr int16_t CRIT_DRIVE_NOT_READY = -3;
@@ -39,6 +41,23 @@ constexpr int DOS_SEEK_END = 2;
 // its reader goes (EPIPE, never SIGPIPE). A FIFO without a reader is refused
 // (drive not ready) rather than waited for.
 int16_t dos_create(const char* name);
+// Creates a new, empty file for writing in the folder of name, to take name's
+// place through dos_rename once it is whole. Its own name (".NAME.PID-N.part")
+// goes into temp, the path it is to be renamed onto into target: name, or the
+// file that a symbolic link name leads to. A file that is replaced gives the new
+// one its permission bits.
+int16_t dos_create_beside(const char* name, char* temp, size_t temp_size, char* target,
+                          size_t target_size);
+// Renames from over to in one step: 0, or -1 with dos_error set.
+int16_t dos_rename(const char* from, const char* to);
+
+// What a name is (links followed), for a caller that treats them apart.
+enum class DosFileKind { Missing, Regular, Stream, BlockDevice, Other };
+// Stream: a FIFO, a character device or a socket, which is never read for it.
+DosFileKind dos_file_kind(const char* name);
+// True when handle writes into a pipe or FIFO whose reader has gone.
+bool dos_reader_gone(int16_t handle);
+
 // Mode: only the low byte counts (0 read, 1 write, 2 read and write). A file that
 // can be read but not written opens read-only for mode 2; writes to it then fail
 // with DOS_ACCESS_DENIED. Directories are refused with DOS_ACCESS_DENIED; FIFOs

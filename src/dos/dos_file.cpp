@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "dos/dos.h"
@@ -121,6 +123,55 @@ int16_t dos_create(const char* name) {
     int fd = open_fd(name, O_WRONLY | O_CREAT | O_TRUNC, &err);
     if (fd < 0) return fail_open(err, DosOp::Create, name);
     return finish_open(fd, DosOp::Create);
+}
+
+int16_t dos_create_beside(const char* name, char* temp, size_t temp_size, char* target,
+                          size_t target_size) {
+    dos_enter();
+    if (name == nullptr) name = "";
+    if (int err = dos_take_injected_errno(DosOp::Create))
+        return fail_open(err, DosOp::Create, name);
+    platform::ignore_broken_pipe();
+    // A symbolic link keeps its place: the file it leads to is the one replaced.
+    char resolved[PATH_MAX];
+    struct stat link;
+    const char* place = name;
+    if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode) && realpath(name, resolved) != nullptr)
+        place = resolved;
+    if (std::strlen(place) >= target_size) return fail(ENAMETOOLONG, DosOp::Create);
+    std::strcpy(target, place);
+    struct stat old;
+    const bool replaces = stat(place, &old) == 0;
+    const char* slash = std::strrchr(place, '/');
+    const int dir_len = slash == nullptr ? 0 : static_cast<int>(slash - place + 1);
+    const char* base = place + dir_len;
+    int err = EEXIST;
+    int fd = -1;
+    for (unsigned tries = 0; fd < 0 && err == EEXIST && tries < 100; ++tries) {
+        const int n = std::snprintf(temp, temp_size, "%.*s.%s.%ld-%u.part", dir_len, place, base,
+                                    static_cast<long>(getpid()), tries);
+        if (n < 0 || static_cast<size_t>(n) >= temp_size) return fail(ENAMETOOLONG, DosOp::Create);
+        fd = open_fd(temp, O_WRONLY | O_CREAT | O_EXCL, &err);
+    }
+    if (fd < 0) return fail_open(err, DosOp::Create, temp);
+    if (replaces) fchmod(fd, old.st_mode & 07777);
+    return finish_open(fd, DosOp::Create);
+}
+
+int16_t dos_rename(const char* from, const char* to) {
+    dos_enter();
+    if (rename(from, to) == 0) return 0;
+    return fail_open(errno, DosOp::Create, to);
+}
+
+DosFileKind dos_file_kind(const char* name) {
+    struct stat st;
+    if (stat(name, &st) != 0) return errno == ENOENT ? DosFileKind::Missing : DosFileKind::Other;
+    if (S_ISREG(st.st_mode)) return DosFileKind::Regular;
+    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode))
+        return DosFileKind::Stream;
+    if (S_ISBLK(st.st_mode)) return DosFileKind::BlockDevice;
+    return DosFileKind::Other;
 }
 
 int16_t dos_open(const char* name, uint16_t mode) {

@@ -2,6 +2,7 @@
 // creating, and shown in the 37-character field.
 #include "model/names.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "model/file_state.h"
@@ -34,4 +35,61 @@ int name_length(const char* field) {
     int n = 0;
     while (n < NAME_FIELD_LEN && field[n] != ' ' && field[n] != '\0') ++n;
     return n;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at p (of at most left bytes)
+// that is a printable character, or 0.
+size_t utf8_letter_length(const unsigned char* p, size_t left) {
+    const unsigned char b = p[0];
+    size_t n;
+    uint32_t c;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+        c = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        c = b & 0x0Fu;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        c = b & 0x07u;
+    } else {
+        return 0;
+    }
+    if (n > left) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((p[k] & 0xC0u) != 0x80u) return 0;
+        c = (c << 6) | (p[k] & 0x3Fu);
+    }
+    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    if (c < 0xA0) return 0;  // C1 controls
+    return n;
+}
+
+}  // namespace
+
+const char* printable_text(const char* text, char* out, size_t size, bool utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    size_t left = std::strlen(text);
+    size_t used = 0;
+    while (left > 0) {
+        size_t n = 1;
+        const unsigned char b = *p;
+        const bool control = b < 0x20 || b == 0x7F;
+        if (utf8 && b >= 0x80) n = utf8_letter_length(p, left);
+        if (used + (n == 0 ? 1 : n) >= size) break;
+        if (control || n == 0) {
+            out[used++] = '?';
+            n = 1;
+        } else {
+            std::memcpy(out + used, p, n);
+            used += n;
+        }
+        p += n;
+        left -= n;
+    }
+    out[used] = '\0';
+    return out;
 }

@@ -1,6 +1,7 @@
 // The names of the viewed file and of the report: kept whole for opening and
 // creating, and shown in the 37-character field.
 #pragma once
+#include <cstddef>
 
 // Copies a name whole into a buffer of NAME_PATH_MAX + 1 bytes.
 void set_path(char* path, const char* name);
@@ -12,3 +13,11 @@ void set_viewed_name(const char* name);
 void name_to_field(const char* name, char* field);
 // Length of a typed name in its field: up to its first blank or NUL.
 int name_length(const char* field);
+
+// Copies text into out (size bytes, at least 1) so that no byte of it can act
+// on a terminal or printer: every byte below 20h and 7Fh becomes '?'. With
+// utf8, a well-formed UTF-8 letter stays whole, and a byte of no valid
+// sequence (or a C1 control, U+0080 to U+009F) becomes '?'; without it, bytes
+// from 80h on pass. A text that does not fit is cut at a whole character.
+// Returns out.
+const char* printable_text(const char* text, char* out, size_t size, bool utf8);

@@ -11,9 +11,11 @@
 #include "model/dialog_fields.h"
 #include "model/dump.h"
 #include "model/file_state.h"
+#include "model/names.h"
 #include "model/paper_prompt.h"
 #include "model/sector.h"
 #include "model/sector_width.h"
+#include "platform/printer_charset.h"
 #include "print/printer_output.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
@@ -138,8 +140,9 @@ int16_t print_dump_line(const char* line, int64_t, bool) {
 }
 
 void print_run(Range range) {
-    std::snprintf(print_out.line_buf, sizeof print_out.line_buf,
-                  "FILE: %s  MODE: ", files.file_name);
+    char shown_name[NAME_FIELD_LEN + 1];
+    printable_text(files.file_name, shown_name, sizeof shown_name, platform::locale_is_utf8());
+    std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "FILE: %s  MODE: ", shown_name);
     if (print_line() != 0) return;
     if (!print_text(charset.char_mode == 'E' ? "EBCDIC\n\n" : "ASCII\n\n")) return;
     for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {

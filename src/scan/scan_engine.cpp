@@ -11,10 +11,13 @@
 #include "model/charset.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
+#include "model/names.h"
 #include "model/sector.h"
+#include "platform/printer_charset.h"
 #include "print/printer_output.h"
 #include "scan/record_walk.h"
 #include "scan/report_chunks.h"
+#include "scan/report_file.h"
 #include "scan/report_format.h"
 #include "scan/scan_messages.h"
 #include "scan/sector_reader.h"
@@ -28,6 +31,7 @@ constexpr int kArgumentLen = 8;
 // The large buffers live here rather than on the stack.
 SectorReader g_reader;
 ScanWork g_work;
+ReportFile g_report;
 
 // Printer: the header once before the first match, then the record head, one
 // piece per data byte and the line end, each sent at once so that Esc works.
@@ -135,7 +139,9 @@ bool scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, 
             return false;
         }
         ReportHeader header;
-        header.file_name = files.file_name;
+        char shown_name[NAME_FIELD_LEN + 1];
+        header.file_name = printable_text(files.file_name, shown_name, sizeof shown_name,
+                                          platform::locale_is_utf8());
         header.char_mode = charset.char_mode;
         header.first = first;
         header.last = last;
@@ -154,21 +160,21 @@ bool scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, 
 bool run_scan(int64_t first, int64_t last, char* argument, int16_t offset) {
     const bool to_file = files.report_dest != 0;
     bool ran = false;
-    int16_t report = -1;
+    const ReportPlace place = to_file ? report_place(files.report_name) : ReportPlace::Direct;
     // Creating the report empties it: a name that is the viewed file (itself, or
     // a link to it) would empty the file being scanned, so nothing is created.
+    // A file that is no report is kept too; batch mode has asked about it (and
+    // heeded --force) before the run.
     if (to_file && dos_same_file(files.file_handle, files.report_name)) {
         show_report_is_viewed_file();
-    } else if (to_file && (report = dos_create(files.report_name)) < 0) {
-        show_scan_error("Error Creating File - ");
-    } else {
-        ran = scan_and_list(first, last, argument, offset, report);
+    } else if (to_file && files.report_dest == 1 && place == ReportPlace::NoReport) {
+        show_report_not_replaced();
+    } else if (!to_file ||
+               create_report(files.report_name,
+                             files.report_dest == 2 && place == ReportPlace::Beside, g_report)) {
+        ran = scan_and_list(first, last, argument, offset, g_report.handle);
     }
-    // A close that fails may have lost data written: it counts as a write error.
-    if (report >= 0 && dos_close(report) < 0 && ran) {
-        show_write_error();
-        ran = false;
-    }
+    if (!finish_report(g_report, ran)) ran = false;
     if (!to_file) end_print_job();
     files.report_dest = 0;
     return ran;

@@ -31,6 +31,24 @@ void show_write_error() {
     press_any_letter();
 }
 
+void show_broken_pipe() {
+    constexpr int16_t kGeneralFailure = 0x1F;  // what EPIPE is among the DOS codes
+    beep(1);
+    write_message("Error on write ", kGeneralFailure);
+    platform::Backend& backend = platform::backend();
+    if (backend.unattended()) {
+        backend.report("Error on write 001F: broken pipe, the report's reader has quit");
+        return;
+    }
+    press_any_letter();
+}
+
+void show_report_not_replaced() {
+    write_message("Error Creating File - ", DOS_FILE_EXISTS);
+    beep(1);
+    press_any_letter();
+}
+
 void show_report_is_viewed_file() {
     write_message("Error Creating File - ", DOS_ACCESS_DENIED);
     beep(1);

@@ -9,3 +9,9 @@ void show_write_error();
 // "Error Creating File - 0005" (access denied) when the report's name is the
 // viewed file's; unattended, the line on stderr says so in words.
 void show_report_is_viewed_file();
+// "Error on write 001F" when the pipe or FIFO of the report has no reader any
+// more; unattended, the line on stderr says "broken pipe" in words.
+void show_broken_pipe();
+// "Error Creating File - 0050" (file exists) when the report's name holds a
+// file that is no report.
+void show_report_not_replaced();

@@ -372,3 +372,23 @@ TEST_F(FilePrompt, F1OvertypesTheOldNameInFrontOnly) {
     EXPECT_STREQ(files.file_name, "b.datame.dat");
     EXPECT_EQ(files.last_sector, 3);
 }
+
+// A REPORT named on the command line goes with its FILE: once that could not
+// be opened, the file chosen at the prompt is viewed, and neither REPORT nor a
+// later Alt-F4 writes into the file named as REPORT.
+TEST_F(FilePrompt, AReportNamedBeforeAFailedOpenIsForgotten) {
+    make("victim.dat", 4096);
+    make("other_file.dat", 2048);  // longer than the name it is typed over
+    const std::string victim = temp_path("prompt/victim.dat");
+    const auto before = read_file(victim);
+    ScreenLog log;
+    keys({'x'});  // the open error's letter prompt
+    type_text("other_file.dat");
+    keys({KEY_ENTER, KEY_DOWN, KEY_ESC});
+    const char* argv[] = {"missing.dat", "victim.dat"};
+    EXPECT_EQ(run_secview(2, argv), 0);
+    EXPECT_TRUE(log.saw(12, 20, "Open Error=0002: File Not Found")) << log.all();
+    EXPECT_EQ(browser.cur_sector, 1) << "other_file.dat was not browsed";
+    EXPECT_EQ(read_file(victim), before);
+    EXPECT_STREQ(files.report_name, FileState{}.report_name);
+}

@@ -417,3 +417,15 @@ TEST(PrintFromTheBrowser, MenuIsDrawnAgainAfterAFaultDialog) {
 }
 
 }  // namespace
+
+// The printed heading shows a name's control bytes as '?'.
+TEST_F(PrintDialog, HeadingShowsNoControlByte) {
+    open_file(twenty_sectors(), 1);
+    const std::string field = print_listing::name_field("\x1b]2;PWNED\x07\nx.dat");
+    std::memcpy(files.file_name, field.c_str(), 38);
+    keys({kF6, 'x'});
+    print_dialog();
+    ASSERT_FALSE(printer.lines.empty());
+    EXPECT_EQ(printer.lines[0],
+              "FILE: " + print_listing::name_field("?]2;PWNED??x.dat") + "  MODE: ");
+}

@@ -230,7 +230,7 @@ TEST_F(ScanEngine, NothingFoundShowsItsMessageAndLeavesTheReportEmpty) {
     const std::string path = write_file("empty.dat", bytes);
     for (int dest : {1, 0}) {
         SCOPED_TRACE(dest);
-        write_file("scan.rep", {'o', 'l', 'd'});
+        write_file("scan.rep", {'0', 'A', '\r', '\n'});  // an earlier report
         fresh_state();
         platform::set_printer(&printer);
         open_viewed(path);
@@ -624,4 +624,67 @@ TEST_F(ScanEngine, AWriteThatFailsAmongChunksEndsTheReportThere) {
         EXPECT_EQ(report_text(), want);
         close_viewed();
     }
+}
+
+// --- what the report file may replace ----------------------------------------
+
+// Alt-F4 writes a report only over nothing, an empty file or an earlier
+// report; a file that holds anything else is kept with "Error Creating File -
+// 0050" (file exists).
+TEST_F(ScanEngine, AReportFileReplacesOnlyAReport) {
+    const std::string bytes_64k_of_report = [] {
+        std::string s;
+        while (s.size() < 65536) s += "C1C2C3\r\n";
+        return s;
+    }();
+    const struct {
+        const char* what;
+        std::string before;  // the report file's bytes; "-": no file
+        bool replaced;
+    } cases[] = {
+        {"no file", "-", true},
+        {"an empty file", "", true},
+        {"report lines", "C1C2\r\n00FF\r\n", true},
+        {"report lines, then anything past 64 KiB", bytes_64k_of_report + "\x01\x02 data", true},
+        {"a disk image", std::string("\xEB\x3C\x90MSDOS5.0\0\x02", 13), false},
+        {"lower-case hex", "c1c2\r\n", false},
+        {"lines ended by LF alone", "C1C2\n", false},
+        {"a last line without CR LF", "C1C2\r\nC1", false},
+        {"text", "hello\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_state();
+        platform::set_printer(&printer);
+        view(fixture_bytes());
+        set_report_name(report);
+        std::remove(report.c_str());
+        if (c.before != "-")
+            write_file("scan.rep", std::vector<uint8_t>(c.before.begin(), c.before.end()));
+        files.report_dest = 1;
+        keys({'x'});
+        EXPECT_EQ(run(1, files.last_sector), c.replaced);
+        EXPECT_EQ(files.report_dest, 0);
+        if (c.replaced) {
+            EXPECT_EQ(report_text(), fixture_file_report());
+            EXPECT_EQ(beeps(), 0);
+        } else {
+            EXPECT_EQ(row_text(19, 54, 79), "Error Creating File - 0050");
+            EXPECT_EQ(beeps(), 1);
+            EXPECT_EQ(keys_left(), 0u) << "the letter prompt did not wait";
+            EXPECT_EQ(report_text(), c.before) << "the file was changed";
+        }
+        close_viewed();
+    }
+}
+
+// The printed heading shows a name's control bytes as '?': none reaches the
+// printer, and the heading stays one line.
+TEST_F(ScanEngine, PrintedHeadingShowsNoControlByte) {
+    view(fixture_bytes(), "\x1b]2;PWNED\x07\nx.dat");
+    files.report_dest = 0;
+    EXPECT_TRUE(run(1, 3));
+    const std::string heading = printer.bytes.substr(0, printer.bytes.find("  MODE: "));
+    EXPECT_NE(heading.find("?]2;PWNED??x.dat"), std::string::npos) << heading;
+    for (char ch : heading) EXPECT_GE(static_cast<unsigned char>(ch), 0x20u) << heading;
 }

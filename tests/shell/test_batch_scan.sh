@@ -58,7 +58,7 @@ expect_no_stdout "records"
 cmp -s expected.rep report.txt || fail "records: report differs: $(od -c report.txt | head -5)"
 
 # A report that existed is emptied first; a name with blanks is used whole.
-printf 'old report text' >"old.rep and more"
+printf 'C1C2\r\n' >"old.rep and more"  # an earlier report: replaced
 printf 'old report text' >old.rep
 run_batch records.dat "old.rep and more"
 expect_rc 0 "existing report"
@@ -78,7 +78,7 @@ fi
 
 # --- no record: the message, status 0, an empty report ------------------------
 head -c 1024 /dev/zero >zeros.dat
-printf 'x' >none.rep
+printf '00\r\n' >none.rep
 run_batch zeros.dat none.rep
 expect_rc 0 "no records"
 expect_err "No Records found" "no records"

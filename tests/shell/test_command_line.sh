@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
-# The command line without a terminal: --find before or after FILE searches
-# (and never runs a batch scan into a report named like an option), --text and
-# --ascii without --find are refused, and more than FILE and REPORT is refused
-# with a usage line; no report is created by a refused command line.
+# The command line without a terminal, parsed as getopt_long does: every
+# argument that starts with '-' is an option wherever it stands (so none is
+# ever taken for a REPORT), "--" ends them, an unknown option gives the usage
+# line and exit status 2, --find takes its pattern with other options before
+# or after it, --text and --ascii without --find are refused, and more than
+# FILE and REPORT is refused with a usage line; no report is created by a
+# refused command line. Arguments reach stderr without control bytes.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" cmdline
 
 head -c 4096 /dev/zero >f.dat
 printf '\301' | dd of=f.dat bs=1 seek=$((0x345)) conv=notrunc status=none
 
-usage_plain="usage: secview [--codepage NAME] [FILE [REPORT]]"
+usage_plain="usage: secview [--force] [--codepage NAME] [FILE [REPORT]]"
+needs_tty="secview: needs a terminal (stdin and stdout); batch mode (secview FILE REPORT) runs without one"
+usage_find="usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE"
+esc=$'\033' bel=$'\a'
+# What --help and --version print where they stand alone: the same wherever
+# they stand.
+"$SECVIEW" --help >help.txt
+"$SECVIEW" --version >version.txt
 # arguments | exit status | stdout | stderr (\n between lines)
 while IFS='|' read -r args status out err; do
     # shellcheck disable=SC2086  # the arguments are split as on a command line
     "$SECVIEW" $args </dev/null >out.txt 2>err.txt
     rc=$?
     [ "$rc" = "$status" ] || fail "secview $args: exit status $rc, expected $status"
-    [ "$(cat out.txt)" = "$out" ] || fail "secview $args: stdout [$(cat out.txt)], expected [$out]"
+    case $out in
+        @help) cmp -s out.txt help.txt || fail "secview $args: stdout is not the help" ;;
+        @version) cmp -s out.txt version.txt || fail "secview $args: stdout is not the version" ;;
+        *) [ "$(cat out.txt)" = "$out" ] || fail "secview $args: stdout [$(cat out.txt)], expected [$out]" ;;
+    esac
     [ "$(cat err.txt)" = "$(printf '%b' "$err")" ] ||
         fail "secview $args: stderr [$(cat err.txt)], expected [$(printf '%b' "$err")]"
-    for made in --find --text --ascii C1 r x; do
+    for made in --find --text --ascii C1 r x --codepage=IBM273 --help --version --force -f --bogus; do
         [ -e "$made" ] && fail "secview $args: made a file $made"
         rm -f -- "$made"
     done
@@ -31,7 +45,22 @@ f.dat --find|2||secview: --find needs a pattern\nusage: secview --find PATTERN [
 f.dat --text|2||secview: --text goes with --find PATTERN only
 --ascii f.dat|2||secview: --ascii goes with --find PATTERN only
 f.dat r x|2||secview: x: more than FILE and REPORT\n$usage_plain
-f.dat r --codepage IBM037|2||secview: --codepage: more than FILE and REPORT\n$usage_plain
+f.dat --codepage=IBM273|2||$needs_tty
+f.dat --help|0|@help|
+f.dat r -h|0|@help|
+f.dat --version|0|@version|
+f.dat --bogus|2||secview: unknown option: --bogus\n$usage_plain
+-x f.dat r|2||secview: unknown option: -x\n$usage_plain
+f.dat r --force=yes|2||secview: --force takes no argument\n$usage_plain
+--find --text --ascii hello f.dat|1||
+--text --ascii --find hello f.dat|1||
+f.dat --find --text|2||secview: --find needs a pattern\n$usage_find
+-- --find|2||secview: needs a terminal (stdin and stdout); batch mode (secview FILE REPORT) runs without one
+f.dat r -- x|2||secview: x: more than FILE and REPORT\n$usage_plain
+--find C1 h${esc}]2;x${bel}.dat|2||secview: cannot open h?]2;x?.dat (DOS error 2)
+--find ${esc}[2J f.dat|2||secview: Improper hex pattern: ?[2J
+f.dat r x${esc}c|2||secview: x?c: more than FILE and REPORT\n$usage_plain
+-C ${esc}[31m f.dat r|2||secview: no EBCDIC code page "?[31m" here (secview --codepage list shows the names)
 TABLE
 
 # Two plain arguments still run the batch scan.

@@ -46,13 +46,17 @@ EOF
 [ -L sym.rep ] && [ "$(stat -c %h view.dat)" = 2 ] || fail "a link was replaced"
 
 # --- a pipe: the run ends when its reader goes --------------------------------
-# The write after head has gone fails (EPIPE, 1Fh): the message and status 1.
-timeout 60 "$SECVIEW" view.dat /dev/stdout </dev/null 2>err.txt | head -c 100 >head.txt
-rc=${PIPESTATUS[0]}
-[ "$rc" = 1 ] || fail "/dev/stdout | head: exit status $rc, expected 1 (124 is a hang)"
-printf 'Error on write 001F\n' | cmp -s - err.txt ||
-    fail "/dev/stdout | head: stderr was [$(cat err.txt)]"
-head -c 100 real.rep | cmp -s - head.txt || fail "/dev/stdout | head: not the report's bytes"
+# The write after head has gone fails (EPIPE): always the same line, in words,
+# and status 1, however much of a write the pipe took before (a short read of
+# head -c 10 stops inside the first write, of 100000 after some).
+for cut in 10 100 100000; do
+    timeout 60 "$SECVIEW" view.dat /dev/stdout </dev/null 2>err.txt | head -c $cut >head.txt
+    rc=${PIPESTATUS[0]}
+    [ "$rc" = 1 ] || fail "/dev/stdout | head -c $cut: exit status $rc, expected 1 (124 is a hang)"
+    printf "Error on write 001F: broken pipe, the report's reader has quit\n" | cmp -s - err.txt ||
+        fail "/dev/stdout | head -c $cut: stderr was [$(cat err.txt)]"
+    head -c $cut real.rep | cmp -s - head.txt || fail "/dev/stdout | head -c $cut: not the report's bytes"
+done
 
 # A pipe read to its end gets the whole report.
 timeout 60 "$SECVIEW" view.dat /dev/stdout </dev/null 2>err.txt | cat >piped.rep

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/code_page_option.h"
 #include "app/command_line.h"
 #include "app/find_command.h"
 #include "app/reset.h"
@@ -28,7 +29,13 @@ FindRun find(std::vector<std::string> args, std::FILE* out = stdout) {
     for (const auto& a : args) argv.push_back(a.c_str());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int status = run_find_command(static_cast<int>(argv.size()), argv.data(), out);
+    // As main has it: the parse, the code page, then the search.
+    CommandLine line;
+    int status = 2;
+    if (parse_command_line(static_cast<int>(argv.size()), argv.data(), line)) {
+        status = take_code_page(line.code_page);
+        if (status < 0) status = run_find_command(line, out);
+    }
     FindRun r{status, testing::internal::GetCapturedStdout(),
               testing::internal::GetCapturedStderr()};
     return r;
@@ -86,7 +93,7 @@ TEST_F(FindCommand, ErrorsExitWithTwoAndAMessage) {
         {{"--text", "--find", "a[b", file_}, "No EBCDIC code"},
         {{"--find"}, "--find needs a pattern"},
         {{"--find", "C1"}, "no FILE"},
-        {{"--text", file_}, "no --find PATTERN"},
+        {{"--find", "C1", "--no-such", file_}, "unknown option: --no-such"},
         {{"--find", "C1", file_, file_}, "one FILE only"},
         {{"--find", "C1", temp_path("missing.dat")}, "cannot open"},
     };
@@ -175,52 +182,111 @@ TEST_F(FindCommand, PrintsWhatTheModelFinds) {
     }
 }
 
-TEST(FindCommandWords, AFindOptionAnywhereMakesASearch) {
+// The parse of the command line: options anywhere, "--" ends them, and what
+// each option takes.
+TEST(CommandLineParse, OptionsAnywhereAsGetoptLongHasThem) {
     const struct {
         std::vector<const char*> args;
-        bool search;
+        const char* find;   // the pattern, or nullptr
+        const char* page;   // the code page, or nullptr
+        const char* flags;  // t --text, a --ascii, f --force, h --help, v --version
+        std::vector<const char*> operands;
     } cases[] = {
-        {{"--find", "C1", "f"}, true},
-        {{"--text", "--find", "C1", "f"}, true},
-        {{"f", "--find", "C1"}, true},
-        {{"f", "--text", "--find", "C1"}, true},
-        {{"f", "--find"}, true},
-        {{"--text", "f"}, false},
-        {{"f", "r"}, false},
-        {{"f", "--finder"}, false},
-        {{}, false},
+        {{"--find", "C1", "f"}, "C1", nullptr, "", {"f"}},
+        {{"f", "--find", "C1"}, "C1", nullptr, "", {"f"}},
+        {{"--find", "--text", "--ascii", "hello", "img"}, "hello", nullptr, "ta", {"img"}},
+        {{"--text", "--ascii", "--find", "hello", "img"}, "hello", nullptr, "ta", {"img"}},
+        {{"--find=--text", "f"}, "--text", nullptr, "", {"f"}},
+        {{"--find", "-x", "f"}, "-x", nullptr, "", {"f"}},
+        {{"--find=C1", "f"}, "C1", nullptr, "", {"f"}},
+        {{"view.dat", "--codepage=IBM273"}, nullptr, "IBM273", "", {"view.dat"}},
+        {{"f", "-C", "IBM037", "r"}, nullptr, "IBM037", "", {"f", "r"}},
+        {{"-CIBM037", "f"}, nullptr, "IBM037", "", {"f"}},
+        {{"f", "r", "--force"}, nullptr, nullptr, "f", {"f", "r"}},
+        {{"-fh", "f"}, nullptr, nullptr, "fh", {"f"}},
+        {{"f", "--help"}, nullptr, nullptr, "h", {"f"}},
+        {{"--vers"}, nullptr, nullptr, "v", {}},
+        {{"--", "--help", "-f"}, nullptr, nullptr, "", {"--help", "-f"}},
+        {{"-f", "--", "victim.dat"}, nullptr, nullptr, "f", {"victim.dat"}},
+        {{"-", "r"}, nullptr, nullptr, "", {"-", "r"}},
+        {{}, nullptr, nullptr, "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args[0]);
-        EXPECT_EQ(is_find_command(static_cast<int>(c.args.size()), c.args.data()), c.search);
+        CommandLine line;
+        testing::internal::CaptureStderr();
+        const bool ok = parse_command_line(static_cast<int>(c.args.size()), c.args.data(), line);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(ok);
+        EXPECT_STREQ(line.find_pattern, c.find);
+        EXPECT_STREQ(line.code_page, c.page);
+        const std::string flags = c.flags;
+        EXPECT_EQ(line.text, flags.find('t') != std::string::npos);
+        EXPECT_EQ(line.ascii, flags.find('a') != std::string::npos);
+        EXPECT_EQ(line.force, flags.find('f') != std::string::npos);
+        EXPECT_EQ(line.help, flags.find('h') != std::string::npos);
+        EXPECT_EQ(line.version, flags.find('v') != std::string::npos);
+        ASSERT_EQ(line.operand_count, static_cast<int>(c.operands.size()));
+        for (size_t i = 0; i < c.operands.size(); ++i)
+            EXPECT_STREQ(line.operands[i], c.operands[i]);
+    }
+}
+
+TEST(CommandLineParse, RefusesWhatNoOptionTakes) {
+    const std::string usage = std::string(kPlainUsage) + "\n";
+    const struct {
+        std::vector<const char*> args;
+        std::string error;
+    } cases[] = {
+        {{"--frobnicate", "f"}, "secview: unknown option: --frobnicate\n" + usage},
+        {{"f", "-x"}, "secview: unknown option: -x\n" + usage},
+        {{"-fz"}, "secview: unknown option: -z\n" + usage},
+        {{"--force=yes", "f", "r"}, "secview: --force takes no argument\n" + usage},
+        {{"f", "-C"}, "secview: -C needs a code page name, or list\n"},
+        {{"f", "--codepage"}, "secview: --codepage needs a code page name, or list\n"},
+        {{"f", "--find"},
+         "secview: --find needs a pattern\n"
+         "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE\n"},
+        {{"--find", "--text"},
+         "secview: --find needs a pattern\n"
+         "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE\n"},
+        {{"--\x1b]2;x\a"}, "secview: unknown option: --?]2;x?\n" + usage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        CommandLine line;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(parse_command_line(static_cast<int>(c.args.size()), c.args.data(), line));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error);
     }
 }
 
 TEST(PlainCommandLine, RefusesFindOptionsAndMoreThanFileAndReport) {
+    const std::string usage = std::string(kPlainUsage) + "\n";
     const struct {
         std::vector<const char*> args;
-        const char* error;  // nullptr: the arguments run
+        std::string error;  // empty: the arguments run
     } cases[] = {
-        {{}, nullptr},
-        {{"f"}, nullptr},
-        {{"f", "r"}, nullptr},
-        {{"./--text", "r"}, nullptr},
+        {{}, ""},
+        {{"f"}, ""},
+        {{"f", "r"}, ""},
+        {{"./--text", "r"}, ""},
         {{"f", "--text"}, "secview: --text goes with --find PATTERN only\n"},
         {{"--ascii", "f"}, "secview: --ascii goes with --find PATTERN only\n"},
-        {{"f", "r", "x"},
-         "secview: x: more than FILE and REPORT\n"
-         "usage: secview [--codepage NAME] [FILE [REPORT]]\n"},
-        {{"f", "-C", "IBM037"},
-         "secview: IBM037: more than FILE and REPORT\n"
-         "usage: secview [--codepage NAME] [FILE [REPORT]]\n"},
+        {{"f", "r", "x"}, "secview: x: more than FILE and REPORT\n" + usage},
+        {{"f", "r", "a\nb\x7f"}, "secview: a?b?: more than FILE and REPORT\n" + usage},
+        {{"f", "-C", "IBM037", "r", "--", "-x"},
+         "secview: -x: more than FILE and REPORT\n" + usage},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.error != nullptr ? c.error : "runs");
+        SCOPED_TRACE(c.error.empty() ? "runs" : c.error);
+        CommandLine line;
+        ASSERT_TRUE(parse_command_line(static_cast<int>(c.args.size()), c.args.data(), line));
         testing::internal::CaptureStderr();
-        const bool ok = plain_arguments_ok(static_cast<int>(c.args.size()), c.args.data());
+        const bool ok = plain_arguments_ok(line);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(ok, c.error == nullptr);
-        EXPECT_EQ(err, c.error != nullptr ? c.error : "");
+        EXPECT_EQ(ok, c.error.empty());
+        EXPECT_EQ(err, c.error);
     }
 }
 
