@@ -137,7 +137,8 @@ for k in 1 2 3 4 5 6 7 8; do cmp -s "alone$k.rep" shared.rep && whole=yes; done
 ls -A | grep -q '\.part$' && fail "eight runs into one name: a temporary file is left"
 
 # The report's folder removed during the run (at the sync before the rename).
-if [ -n "${SECVIEW_SHIMS:-}" ] && [ -f "$SECVIEW_SHIMS/libshim_remove_dir_at_sync.so" ]; then
+: "${SECVIEW_SHIMS:=$SECVIEW_BUILD/tests/shims}"
+if [ -f "$SECVIEW_SHIMS/libshim_remove_dir_at_sync.so" ]; then
     mkdir gone
     LD_PRELOAD="$SECVIEW_SHIMS/libshim_remove_dir_at_sync.so" SECVIEW_SHIM_REMOVE_DIR=gone \
         "$SECVIEW" disk1.img gone/r.rep </dev/null >/dev/null 2>err.txt
@@ -146,7 +147,7 @@ if [ -n "${SECVIEW_SHIMS:-}" ] && [ -f "$SECVIEW_SHIMS/libshim_remove_dir_at_syn
     [ "$rc" = 1 ] || fail "folder removed during the run: exit status $rc, expected 1"
     grep -q 'Error Creating File - 0003' err.txt || fail "folder removed: stderr [$(cat err.txt)]"
 else
-    fail "no shim libshim_remove_dir_at_sync.so (SECVIEW_SHIMS=${SECVIEW_SHIMS:-})"
+    fail "no shim $SECVIEW_SHIMS/libshim_remove_dir_at_sync.so"
 fi
 
 # --- standard output that cannot be written -------------------------------------
