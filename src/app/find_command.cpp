@@ -10,6 +10,7 @@
 #include "find/find_engine.h"
 #include "find/find_pattern.h"
 #include "model/charset.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -126,10 +127,27 @@ int run_find_command(int argc, const char* const* argv, std::FILE* out) {
     build_ebcdic_table();
 
     FindPattern pattern;
-    const int length = static_cast<int>(std::strlen(args.pattern));
-    const PatternStatus status =
-        args.text ? parse_text_pattern(args.pattern, length, args.char_mode, pattern)
-                  : parse_hex_pattern(args.pattern, length, pattern);
+    PatternStatus status = PatternStatus::Ok;
+    char32_t lacking = 0;
+    if (args.text) {
+        // The argument comes in the locale's charset and is coded as characters.
+        char32_t chars[FIND_MAX_PATTERN + 1];
+        const int n = platform::decode_locale_text(args.pattern, chars, FIND_MAX_PATTERN + 1);
+        if (n < 0) {
+            std::fprintf(stderr, "secview: Text is not valid in this locale: %s\n", args.pattern);
+            return kExitError;
+        }
+        status = parse_text_chars(chars, n, args.char_mode, pattern, &lacking);
+    } else {
+        status =
+            parse_hex_pattern(args.pattern, static_cast<int>(std::strlen(args.pattern)), pattern);
+    }
+    if (status == PatternStatus::NoCode && lacking != 0) {
+        char text[96];
+        no_code_text(lacking, text, sizeof text);
+        std::fprintf(stderr, "secview: %s: %s\n", text, args.pattern);
+        return kExitError;
+    }
     if (status != PatternStatus::Ok) {
         std::fprintf(stderr, "secview: %s: %s\n", pattern_status_text(status), args.pattern);
         return kExitError;

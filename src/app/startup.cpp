@@ -14,6 +14,7 @@
 #include "model/sector.h"
 #include "platform/backend.h"
 #include "platform/printer.h"
+#include "platform/printer_charset.h"
 #include "scan/scan_engine.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
@@ -73,6 +74,7 @@ void close_viewed_file() {
 }  // namespace
 
 int run_secview(int argc, const char* const* argv) {
+    charset.utf8 = platform::locale_is_utf8();
     build_ebcdic_table();
     if (argc >= 1) set_viewed_name(argv[0]);
     if (argc >= 2) {
