@@ -67,7 +67,9 @@ bool code_page_chars(const char* name, char32_t chars[256]) {
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     for (int b = 0; b < 256; ++b) {
         const long c = decode(cd, static_cast<uint8_t>(b));
-        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        // The soft hyphen (CAh in the Latin-1 pages) is a format character that
+        // terminals draw in no cell or in one: it shows as a blank, as before.
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD;
         chars[b] = c < 0 || control || c > 0x10FFFF ? 0 : static_cast<char32_t>(c);
     }
     iconv_close(cd);

@@ -12,8 +12,8 @@ namespace platform {
 bool ebcdic_code_page(const char* name, uint8_t shown[256], bool known[256]);
 
 // The character of every code of the code page `name` in chars[256], as a
-// Unicode code point: 0 for a code without one and for the controls (C0, C1 and
-// DEL). False, with chars untouched, when iconv has no such code page.
+// Unicode code point: 0 for a code without one, for the controls (C0, C1 and
+// DEL) and for the soft hyphen. False, with chars untouched, when iconv has no such code page.
 bool code_page_chars(const char* name, char32_t chars[256]);
 
 // Codes n characters through the code page `name` with iconv, the whole text at

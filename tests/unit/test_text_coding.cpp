@@ -144,6 +144,7 @@ TEST(CodePageCoding, EachCodeHasTheCodePagesOwnCharacterAndControlsNone) {
         {"IBM273", 0xA1, U'ß'},  {"IBM1047", 0x40, U' '}, {"IBM1047", 0x00, 0},
         {"IBM037", 0x25, 0},  // LF
         {"IBM037", 0x20, 0},  // a C1 control
+        {"IBM037", 0xCA, 0},  // the soft hyphen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.code));
