@@ -129,7 +129,11 @@ int run_find_command(int argc, const char* const* argv, std::FILE* out) {
     FindPattern pattern;
     PatternStatus status = PatternStatus::Ok;
     char32_t lacking = 0;
-    if (args.text) {
+    if (args.text && args.char_mode == 'A') {
+        // ASCII text is searched as the argument's own bytes, as grep does.
+        status = parse_text_pattern(args.pattern, static_cast<int>(std::strlen(args.pattern)), 'A',
+                                    pattern);
+    } else if (args.text) {
         // The argument comes in the locale's charset and is coded as characters.
         char32_t chars[FIND_MAX_PATTERN + 1];
         const int n = platform::decode_locale_text(args.pattern, chars, FIND_MAX_PATTERN + 1);
