@@ -21,6 +21,7 @@
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
+#include "screen/text_chars.h"
 
 namespace {
 
@@ -119,10 +120,15 @@ void switch_char_mode() {
 }  // namespace
 
 // "FILE: name  MODE: " in green; the name's bytes all show as characters, so a
-// control byte in a name can never act on the screen.
+// control byte in a name can never act on the screen. Where names are read as
+// UTF-8, the name shows as the characters it spells.
 void put_status_name() {
     put_string("FILE: ");
-    for (const char* p = files.file_name; *p; ++p) put_char(static_cast<uint8_t>(*p));
+    if (charset.utf8) {
+        put_chars(files.file_name_chars, files.file_name_shown);
+    } else {
+        for (const char* p = files.file_name; *p; ++p) put_char(static_cast<uint8_t>(*p));
+    }
     put_string("  MODE: ");
 }
 

@@ -5,12 +5,14 @@
 
 #include "dos/dos.h"
 #include "model/browser_state.h"
+#include "model/charset.h"
 #include "model/file_state.h"
 #include "model/names.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
+#include "screen/text_chars.h"
 
 const char* open_error_text(int16_t code) {
     switch (code) {
@@ -29,6 +31,50 @@ const char* open_error_text(int16_t code) {
     }
 }
 
+namespace {
+
+void refuse_blank_start() {
+    beep(1);
+    set_cursor(12, 20);
+    put_string("File name must start in position 1");
+    press_any_letter();
+}
+
+enum class NameAnswer { Esc, Name, Blank };
+
+// The prompt where names are read as UTF-8: the field holds characters, and a
+// typed name opens as the UTF-8 bytes they spell.
+NameAnswer ask_utf8_name() {
+    char32_t chars[NAME_FIELD_LEN];
+    char32_t shown[NAME_FIELD_LEN];
+    std::memcpy(chars, files.file_name_chars, sizeof chars);
+    for (char32_t& c : chars)
+        if (c == 0) c = ' ';
+    std::memcpy(shown, chars, sizeof shown);
+    char field[NAME_FIELD_LEN + 1];
+    for (int i = 0; i < NAME_FIELD_LEN; ++i) field[i] = static_cast<char>(stand_in_byte(chars[i]));
+    field[NAME_FIELD_LEN] = '\0';
+    settings.field_chars = chars;
+    const KeyCode key = field_input(field, 10, 43, NAME_FIELD_LEN, RENDITION_BRIGHT, FIELD_ANY, "");
+    browser.last_key = key;
+    if (key == KEY_ESC) return NameAnswer::Esc;
+    if (chars[0] == ' ' || chars[0] == 0) return NameAnswer::Blank;
+    // The field as it was shown stands for the whole name it shows.
+    if (files.file_path[0] != '\0' && std::memcmp(shown, chars, sizeof shown) == 0)
+        return NameAnswer::Name;
+    const int n = name_length(chars);
+    char path[4 * NAME_FIELD_LEN + 1];
+    const int len = encode_utf8(chars, n, path, sizeof path);
+    if (len < 0) return NameAnswer::Blank;
+    // As in the PC's field: the typed name ends at its terminator.
+    set_viewed_name(path);
+    if (len < NAME_FIELD_LEN) files.file_name[len] = '\0';
+    files.file_name_shown = static_cast<int16_t>(n);
+    return NameAnswer::Name;
+}
+
+}  // namespace
+
 bool choose_file() {
     for (;;) {
         settings.msg_row = 1;
@@ -38,6 +84,18 @@ bool choose_file() {
         set_rendition(settings.prompt_rendition);
         set_cursor(10, 10);
         put_string("Enter the file to be displayed:");
+        if (charset.utf8) {
+            switch (ask_utf8_name()) {
+                case NameAnswer::Esc:
+                    return false;
+                case NameAnswer::Name:
+                    return true;
+                case NameAnswer::Blank:
+                    break;
+            }
+            refuse_blank_start();
+            continue;
+        }
         char shown[sizeof files.file_name];
         std::memcpy(shown, files.file_name, sizeof shown);
         KeyCode key =
@@ -45,10 +103,7 @@ bool choose_file() {
         browser.last_key = key;
         if (key == KEY_ESC) return false;
         if (files.file_name[0] == ' ') {
-            beep(1);
-            set_cursor(12, 20);
-            put_string("File name must start in position 1");
-            press_any_letter();
+            refuse_blank_start();
             continue;
         }
         // The field as it was shown stands for the whole name it shows, which may

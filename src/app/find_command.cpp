@@ -10,6 +10,7 @@
 #include "find/find_engine.h"
 #include "find/find_pattern.h"
 #include "model/charset.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -90,9 +91,31 @@ int run_find_command(const CommandLine& line, std::FILE* out) {
     const char char_mode = line.ascii ? 'A' : 'E';
 
     FindPattern pattern;
+    PatternStatus status = PatternStatus::Ok;
+    char32_t lacking = 0;
     const int length = static_cast<int>(std::strlen(text));
-    const PatternStatus status = line.text ? parse_text_pattern(text, length, char_mode, pattern)
-                                           : parse_hex_pattern(text, length, pattern);
+    if (line.text && char_mode == 'A') {
+        // ASCII text is searched as the argument's own bytes, as grep does.
+        status = parse_text_pattern(text, length, 'A', pattern);
+    } else if (line.text) {
+        // The argument comes in the locale's charset and is coded as characters.
+        char32_t chars[FIND_MAX_PATTERN + 1];
+        const int n = platform::decode_locale_text(text, chars, FIND_MAX_PATTERN + 1);
+        if (n < 0) {
+            std::fprintf(stderr, "secview: Text is not valid in this locale: %s\n",
+                         ShownArgument(text).text());
+            return kExitError;
+        }
+        status = parse_text_chars(chars, n, char_mode, pattern, &lacking);
+    } else {
+        status = parse_hex_pattern(text, length, pattern);
+    }
+    if (status == PatternStatus::NoCode && lacking != 0) {
+        char lacking_text[96];
+        no_code_text(lacking, lacking_text, sizeof lacking_text);
+        std::fprintf(stderr, "secview: %s: %s\n", lacking_text, ShownArgument(text).text());
+        return kExitError;
+    }
     if (status != PatternStatus::Ok) {
         std::fprintf(stderr, "secview: %s: %s\n", pattern_status_text(status),
                      ShownArgument(text).text());

@@ -17,6 +17,7 @@
 #include "platform/backend.h"
 #include "platform/printer.h"
 #include "scan/report_file.h"
+#include "platform/printer_charset.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_messages.h"
 #include "screen/field.h"
@@ -93,6 +94,7 @@ bool batch_report_allowed(bool force, bool unattended) {
 }  // namespace
 
 int run_secview(int argc, const char* const* argv, bool force_report) {
+    charset.utf8 = platform::locale_is_utf8();
     build_ebcdic_table();
     if (argc >= 1) set_viewed_name(argv[0]);
     if (argc >= 2) {

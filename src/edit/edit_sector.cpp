@@ -8,6 +8,7 @@
 #include "model/hex_text.h"
 #include "model/sector.h"
 #include "model/sector_width.h"
+#include "platform/backend.h"
 #include "screen/char_class.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
@@ -52,31 +53,40 @@ void place_cursor(const EditCursor& c) {
 // like any other non-digit, so no byte changes in a way that was not typed. With
 // a code page, a character counts in EBCDIC mode when the code page has a code
 // for it (its national letters among them), and only then.
-bool accepted(const EditCursor& c, uint8_t key) {
+// A typed character beyond ASCII (typed) counts by itself there, so that every
+// letter of the code page is taken, those the PC set lacks too.
+bool accepted(const EditCursor& c, uint8_t key, char32_t typed) {
     if (!c.char_mode) return key < 0x80 && is_hex_digit(key);
     if (charset.char_mode == 'E' && charset.code_page[0] != '\0') {
         uint8_t code = 0;
-        return ebcdic_code(key, &code);
+        return typed != 0 ? ebcdic_code_of(typed, &code) : ebcdic_code(key, &code);
     }
     return is_printable(key);
 }
 
 // Shows the typed key bright at the cursor, stores it and shows the byte's other
 // form (its digits, or its character) bright too, then steps on.
-void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
-    if (!accepted(c, key)) {
+void type_key(uint8_t* buffer, EditCursor& c, uint8_t key, char32_t typed) {
+    if (!accepted(c, key, typed)) {
         beep(1);
         return;
     }
     if (!c.char_mode && is_lower(key)) key = static_cast<uint8_t>(key - 0x20);
+    const bool own_code =
+        c.char_mode && typed != 0 && charset.char_mode == 'E' && charset.code_page[0] != '\0';
+    uint8_t& byte = buffer[edit_byte_index(c)];
     set_rendition_pair(RENDITION_NORMAL, RENDITION_BRIGHT);
-    screen_printf("%c", key);
+    if (own_code) {
+        ebcdic_code_of(typed, &byte);
+        put_wide_char(shown_char(byte), shown_wide(byte));
+    } else {
+        screen_printf("%c", key);
+    }
     cursor_control(kCursorOff);
 
-    uint8_t& byte = buffer[edit_byte_index(c)];
     if (c.char_mode) {
-        byte = key;
-        if (charset.char_mode == 'E') to_ebcdic(&byte, 1);
+        if (!own_code) byte = key;
+        if (!own_code && charset.char_mode == 'E') to_ebcdic(&byte, 1);
         set_cursor(edit_screen_row(c.row), edit_digit_col(c.nibble, c.col_shift));
         screen_printf("%02X", static_cast<unsigned>(byte));
         c.nibble += 2;
@@ -86,7 +96,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
     byte = c.nibble % 2 == 0 ? static_cast<uint8_t>(digit << 4 | (byte & 0x0F))
                              : static_cast<uint8_t>((byte & 0xF0) | digit);
     set_cursor(edit_screen_row(c.row), edit_char_col(c.nibble, c.col_shift));
-    screen_printf("%c", shown_char(byte));
+    put_wide_char(shown_char(byte), shown_wide(byte));
     c.nibble += 1;
 }
 
@@ -110,7 +120,8 @@ void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
             if (key >= 1000) {
                 beep(1);  // an extended key without a meaning here
             } else {
-                type_key(buffer, cursor, static_cast<uint8_t>(key));
+                type_key(buffer, cursor, static_cast<uint8_t>(key),
+                         platform::backend().typed_char());
             }
         }
         normalise_edit_cursor(cursor);

@@ -1,6 +1,7 @@
 // F5 and /: the find dialog. The pattern field takes hex bytes or text (Tab
 // switches), Up and Down choose the direction, Enter searches, Esc cancels.
 // F6 and n, Shift-F6 and N: the last pattern again, forward or backward.
+#include <cstdio>
 #include <cstring>
 
 #include "find/find_keys.h"
@@ -12,6 +13,7 @@
 #include "screen/rect.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
+#include "screen/text_chars.h"
 
 namespace {
 
@@ -54,8 +56,36 @@ void draw_prompts() {
 void show_refusal(const char* text) {
     beep(1);
     set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
-    put_padded(kHintRow, text);
+    set_cursor(kHintRow, kPromptCol);
+    put_utf8_padded(text, kHintWidth);
     set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+}
+
+// The text field's characters follow what hex mode typed over their stand-ins.
+void sync_pattern_chars() {
+    FindState& f = find_state;
+    for (int i = 0; i < FIND_FIELD_LEN; ++i)
+        if (stand_in_byte(f.pattern_chars[i]) != static_cast<uint8_t>(f.pattern_text[i]))
+            f.pattern_chars[i] = static_cast<uint8_t>(f.pattern_text[i]);
+}
+
+// The pattern of the field as it stands; a refusal's text into refusal.
+PatternStatus field_pattern(FindPattern& p, char* refusal, int cap) {
+    FindState& f = find_state;
+    if (!f.text_mode) {
+        const PatternStatus s = parse_hex_pattern(f.pattern_text, FIND_FIELD_LEN, p);
+        std::snprintf(refusal, static_cast<size_t>(cap), "%s", pattern_status_text(s));
+        return s;
+    }
+    char32_t lacking = 0;
+    const PatternStatus s =
+        parse_text_chars(f.pattern_chars, FIND_FIELD_LEN, charset.char_mode, p, &lacking);
+    if (s == PatternStatus::NoCode && lacking != 0) {
+        no_code_text(lacking, refusal, cap);
+    } else {
+        std::snprintf(refusal, static_cast<size_t>(cap), "%s", pattern_status_text(s));
+    }
+    return s;
 }
 
 // Runs the dialog until a pattern is accepted (true) or Esc (false).
@@ -63,6 +93,10 @@ bool ask_pattern() {
     FindState& f = find_state;
     for (;;) {
         settings.field_extended_exit = 1;
+        if (f.text_mode) {
+            sync_pattern_chars();
+            settings.field_chars = f.pattern_chars;
+        }
         const KeyCode key =
             field_input(f.pattern_text, kPatternRow, kFieldCol, FIND_FIELD_LEN, RENDITION_BRIGHT,
                         f.text_mode ? FIELD_ANY : FIELD_PRINTABLE, "");
@@ -80,17 +114,15 @@ bool ask_pattern() {
                 break;
             case KEY_ENTER: {
                 FindPattern p;
-                const PatternStatus s =
-                    f.text_mode
-                        ? parse_text_pattern(f.pattern_text, FIND_FIELD_LEN, charset.char_mode, p)
-                        : parse_hex_pattern(f.pattern_text, FIND_FIELD_LEN, p);
+                char refusal[96];
+                const PatternStatus s = field_pattern(p, refusal, sizeof refusal);
                 if (s == PatternStatus::Ok) {
                     f.pattern = p;
                     f.have_pattern = true;
                     return true;
                 }
                 draw_prompts();
-                show_refusal(pattern_status_text(s));
+                show_refusal(refusal);
                 continue;
             }
             default:

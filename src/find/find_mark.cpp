@@ -6,6 +6,7 @@
 #include "find/find_keys.h"
 #include "find/find_state.h"
 #include "model/browser_state.h"
+#include "model/charset.h"
 #include "model/dump.h"
 #include "model/sector.h"
 #include "screen/screen.h"
@@ -20,7 +21,7 @@ constexpr int16_t kFirstDumpRow = 3;
 constexpr int kHexBeforeStar = 43;
 
 // Rewrites byte b (0 to 255) of the shown sector in reverse video.
-void mark_byte(int b, const char* line) {
+void mark_byte(int b, const char* line, uint8_t byte) {
     const int in_line = b % kBytesPerLine;
     const int16_t row = static_cast<int16_t>(kFirstDumpRow + b / kBytesPerLine);
     const int star = static_cast<int>(std::strchr(line, '*') - line);
@@ -29,7 +30,7 @@ void mark_byte(int b, const char* line) {
     put_char(static_cast<uint8_t>(line[hex]));
     put_char(static_cast<uint8_t>(line[hex + 1]));
     set_cursor(row, static_cast<int16_t>(star + 1 + in_line + 1));
-    put_char(static_cast<uint8_t>(line[star + 1 + in_line]));
+    put_wide_char(static_cast<uint8_t>(line[star + 1 + in_line]), shown_wide(byte));
 }
 
 void show_found_message(int64_t offset) {
@@ -60,7 +61,7 @@ void show_find_mark() {
                 formatted = b / kBytesPerLine;
                 format_dump_line(browser.sector_buf, sector, formatted, line);
             }
-            mark_byte(b, line);
+            mark_byte(b, line, browser.sector_buf[b]);
         }
         f.mark_shown = from < to;
     }

@@ -1,7 +1,12 @@
 // Parsing of search patterns written as hexadecimal bytes or as text.
 #include "find/find_pattern.h"
 
+#include <cstdio>
+
 #include "model/charset.h"
+#include "platform/codepage.h"
+#include "platform/cp437.h"
+#include "screen/text_chars.h"
 
 namespace {
 
@@ -72,6 +77,41 @@ PatternStatus parse_text_pattern(const char* text, int length, char char_mode, F
     }
     out.length = static_cast<int16_t>(length);
     return PatternStatus::Ok;
+}
+
+PatternStatus parse_text_chars(const char32_t* text, int length, char char_mode, FindPattern& out,
+                               char32_t* lacking) {
+    out.length = 0;
+    *lacking = 0;
+    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == 0)) --length;
+    if (length == 0) return PatternStatus::Empty;
+    if (length > FIND_MAX_PATTERN) return PatternStatus::TooLong;
+    if (char_mode != 'A' && charset.code_page[0] != '\0') {
+        int coded = 0, bad = 0;
+        if (!platform::code_page_encode(charset.code_page, text, length, out.value,
+                                        FIND_MAX_PATTERN, &coded, &bad)) {
+            if (bad == -1) return PatternStatus::TooLong;
+            if (bad >= 0) *lacking = text[bad];
+            return PatternStatus::NoCode;
+        }
+        for (int i = 0; i < coded; ++i) out.mask[i] = 0xFF;
+        out.length = static_cast<int16_t>(coded);
+        return PatternStatus::Ok;
+    }
+    char bytes[FIND_MAX_PATTERN];
+    for (int i = 0; i < length; ++i) {
+        const char32_t c = text[i];
+        const int pc = c < 0x80 ? static_cast<int>(c) : platform::cp437_from_typed(c);
+        if (pc <= 0) return PatternStatus::NoCode;
+        bytes[i] = static_cast<char>(pc);
+    }
+    return parse_text_pattern(bytes, length, char_mode, out);
+}
+
+void no_code_text(char32_t c, char* out, int cap) {
+    char letter[8] = "?";
+    encode_utf8(&c, 1, letter, sizeof letter);
+    std::snprintf(out, static_cast<size_t>(cap), "No code for %s in %s", letter, charset.code_page);
 }
 
 const char* pattern_status_text(PatternStatus status) {

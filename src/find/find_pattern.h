@@ -29,5 +29,15 @@ PatternStatus parse_hex_pattern(const char* text, int length, FindPattern& out);
 // EBCDIC table's reverse search in any other mode. Trailing blanks and NULs of
 // the length characters are dropped, as a field's filling blanks are.
 PatternStatus parse_text_pattern(const char* text, int length, char char_mode, FindPattern& out);
+// Text as characters (a field's, or an argument's decoded): with a code page
+// chosen and any mode but ASCII, coded through the code page by iconv, the whole
+// text at once; otherwise each character as its CP437 byte through
+// parse_text_pattern. On NoCode, *lacking is the character without a code
+// there, or 0 when the built-in table is the one that lacks it.
+PatternStatus parse_text_chars(const char32_t* text, int length, char char_mode, FindPattern& out,
+                               char32_t* lacking);
+// "No code for c in NAME" as UTF-8 into out (cap bytes), for a lacking
+// character of the chosen code page.
+void no_code_text(char32_t c, char* out, int cap);
 // The message for a status other than Ok.
 const char* pattern_status_text(PatternStatus status);

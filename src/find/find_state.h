@@ -13,6 +13,9 @@ struct FindState {
     // The dialog as last left: the pattern's text (blank-filled), hex or text,
     // and the direction.
     char pattern_text[FIND_FIELD_LEN + 1] = "                                        ";
+    // The text field's characters, one per position of pattern_text (which holds
+    // their stand-ins); 0 for a position never typed in text mode.
+    char32_t pattern_chars[FIND_FIELD_LEN] = {};
     bool text_mode = false;
     FindDirection direction = FindDirection::Forward;
     // The last pattern searched for, repeated by find next and find previous.

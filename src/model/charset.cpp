@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/codepage.h"
+#include "platform/cp437.h"
 
 namespace {
 // Sixteen rows of sixteen characters, one row per high hexadecimal digit of the
@@ -41,8 +42,11 @@ void build_ebcdic_table() {
 bool choose_code_page(const char* name) {
     const size_t len = std::strlen(name);
     if (len == 0 || len >= sizeof charset.code_page) return false;
+    char32_t chars[256];
+    if (!platform::code_page_chars(name, chars)) return false;
     if (!platform::ebcdic_code_page(name, charset.code_page_table, charset.code_page_known))
         return false;
+    std::memcpy(charset.code_page_chars, chars, sizeof chars);
     std::memcpy(charset.code_page, name, len + 1);
     return true;
 }
@@ -58,6 +62,28 @@ void from_ebcdic(uint8_t* buffer, int count) {
 uint8_t shown_char(uint8_t byte) {
     if (charset.char_mode == 'E') return charset.ebcdic_to_ascii[byte];
     return is_shown_char(byte) ? byte : ' ';
+}
+
+bool wide_column() {
+    return charset.utf8 && charset.code_page[0] != '\0' && charset.char_mode == 'E';
+}
+
+char32_t shown_wide(uint8_t byte) {
+    return wide_column() ? charset.code_page_chars[byte] : 0;
+}
+
+bool ebcdic_code_of(char32_t c, uint8_t* code) {
+    if (charset.code_page[0] == '\0') {
+        const int pc = c < 0x80 ? static_cast<int>(c) : platform::cp437_from_typed(c);
+        return pc > 0 && ebcdic_code(static_cast<uint8_t>(pc), code);
+    }
+    if (c == 0) return false;
+    for (int j = 255; j >= 1; --j) {
+        if (charset.code_page_chars[j] != c) continue;
+        *code = static_cast<uint8_t>(j);
+        return true;
+    }
+    return false;
 }
 
 bool ebcdic_code(uint8_t ch, uint8_t* code) {

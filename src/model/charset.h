@@ -11,6 +11,11 @@ struct CharsetState {
     char code_page[32] = "";
     uint8_t code_page_table[256] = {};
     bool code_page_known[256] = {};
+    // The code page's own character of every code (0: none, or a control).
+    char32_t code_page_chars[256] = {};
+    // The user's terminal and locale take UTF-8: a chosen code page's characters
+    // show as themselves, and names are read as UTF-8.
+    bool utf8 = false;
 };
 extern CharsetState charset;
 
@@ -23,6 +28,16 @@ bool choose_code_page(const char* name);
 // Shown as itself: 20h-7Eh and A0h-FEh; everything else shows as a blank.
 bool is_shown_char(uint8_t c);
 void from_ebcdic(uint8_t* buffer, int count);
+// The code page's own character that the character column shows for a byte in
+// place of its shown_char, or 0 where shown_char stands: only in EBCDIC mode
+// with a code page chosen on a UTF-8 terminal, and never for a control.
+char32_t shown_wide(uint8_t byte);
+// Whether the character column shows the code page's own characters now.
+bool wide_column();
+// The code of a typed character in the chosen code page's table: true with
+// *code set, false when it has none. Without a code page, through the CP437
+// byte that stands for it and ebcdic_code.
+bool ebcdic_code_of(char32_t c, uint8_t* code);
 // The character that stands for a byte in the character column in the current
 // mode: its table entry in EBCDIC mode (every entry is one to show), the byte
 // itself in ASCII mode when it is a shown character, else a blank.

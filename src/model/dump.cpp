@@ -10,6 +10,7 @@
 #include "model/hex_text.h"
 #include "model/sector.h"
 #include "model/sector_width.h"
+#include "platform/video.h"
 #include "screen/screen.h"
 
 namespace {
@@ -31,6 +32,17 @@ void put_span(const char* text, int n) {
     std::memcpy(piece, text, static_cast<size_t>(n));
     piece[n] = '\0';
     put_string(piece);
+}
+
+// The code page's own characters into the character column's cells just
+// written, where a Unicode terminal shows them (line i on row 3 + i).
+void put_wide_column(const uint8_t* buffer, int64_t sector) {
+    const int col = 52 + dump_column_shift(sector);
+    for (int i = 0; i < 16; ++i) {
+        platform::Cell* cells = platform::video().cells[2 + i];
+        for (int k = 0; k < 16 && col + k < platform::kCols; ++k)
+            cells[col + k].wide = static_cast<uint16_t>(shown_wide(buffer[16 * i + k]));
+    }
 }
 
 }  // namespace
@@ -105,5 +117,6 @@ int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination desti
         format_dump_line(buffer, sector, i, line);
         if (destination(line, sector, false) != 0) return 1;
     }
+    if (destination == DUMP_TO_SCREEN && wide_column()) put_wide_column(buffer, sector);
     return 0;
 }

@@ -15,6 +15,10 @@ struct FileState {
     // line and the headings show of the viewed file's name, and what the file
     // prompt types into.
     char file_name[NAME_FIELD_LEN + 1] = "                                     ";
+    // Where names are read as UTF-8: the same field as the characters the name
+    // spells, and how many of its positions the status line shows.
+    char32_t file_name_chars[NAME_FIELD_LEN] = {};
+    int16_t file_name_shown = 0;
     // The viewed file's name, whole: the file is opened under it.
     char file_path[NAME_PATH_MAX + 1] = "";
     // The report file's name, whole: the report is created under it.

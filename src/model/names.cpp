@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/charset.h"
 #include "model/file_state.h"
+#include "screen/text_chars.h"
 
 void set_path(char* path, const char* name) {
     size_t n = std::strlen(name);
@@ -17,6 +19,10 @@ void set_path(char* path, const char* name) {
 void set_viewed_name(const char* name) {
     set_path(files.file_path, name);
     name_to_field(files.file_path, files.file_name);
+    if (charset.utf8) {
+        name_to_chars(files.file_path, files.file_name_chars);
+        files.file_name_shown = NAME_FIELD_LEN;
+    }
 }
 
 void name_to_field(const char* name, char* field) {
@@ -92,4 +98,33 @@ const char* printable_text(const char* text, char* out, size_t size, bool utf8) 
     }
     out[used] = '\0';
     return out;
+}
+void name_to_chars(const char* name, char32_t* field) {
+    // Only the end of a long name is shown: its last characters are decoded
+    // from a little before them, so that a cut character there becomes '?'
+    // no further than the front of what is shown.
+    const size_t len = std::strlen(name);
+    constexpr size_t kTail = 4 * NAME_FIELD_LEN + 4;
+    const size_t from = len > kTail ? len - kTail : 0;
+    char32_t chars[kTail];
+    int n = decode_utf8(name + from, len - from, chars, static_cast<int>(kTail));
+    // A tail taken from the middle may begin inside a character: its stray
+    // continuation bytes are no characters of the name's end.
+    int first = 0;
+    if (from > 0)
+        while (first < n && chars[first] == '?' && (name[from + first] & 0xC0) == 0x80) ++first;
+    for (int i = 0; i < NAME_FIELD_LEN; ++i) field[i] = ' ';
+    const int count = n - first;
+    if (from == 0 && count <= NAME_FIELD_LEN) {
+        for (int i = 0; i < count; ++i) field[i] = chars[i];
+        return;
+    }
+    field[0] = '<';
+    for (int i = 1; i < NAME_FIELD_LEN; ++i) field[i] = chars[n - (NAME_FIELD_LEN - i)];
+}
+
+int name_length(const char32_t* field) {
+    int n = 0;
+    while (n < NAME_FIELD_LEN && field[n] != ' ' && field[n] != 0) ++n;
+    return n;
 }

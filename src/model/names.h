@@ -5,14 +5,19 @@
 
 // Copies a name whole into a buffer of NAME_PATH_MAX + 1 bytes.
 void set_path(char* path, const char* name);
-// Makes name the viewed file's: whole in file_path, and as shown in file_name.
+// Makes name the viewed file's: whole in file_path, and as shown in file_name
+// (and file_name_chars, where names are read as UTF-8).
 void set_viewed_name(const char* name);
 // The name as its 37-character field shows it: at the front, blank-filled. A
 // longer name shows the cut mark '<' and then its last 36 characters, so that
 // the file's own name stays in sight.
 void name_to_field(const char* name, char* field);
+// The same for a name read as UTF-8, in characters: a byte that is not valid
+// UTF-8 becomes '?', and a long name is cut at a whole character.
+void name_to_chars(const char* name, char32_t* field);
 // Length of a typed name in its field: up to its first blank or NUL.
 int name_length(const char* field);
+int name_length(const char32_t* field);
 
 // Copies text into out (size bytes, at least 1) so that no byte of it can act
 // on a terminal or printer: every byte below 20h and 7Fh becomes '?'. With

@@ -16,6 +16,9 @@ struct DosDate {
 // wait_key's time-out that never passes.
 constexpr int kNoTimeout = -1;
 
+// The key byte of a typed character that the PC character set lacks.
+constexpr uint8_t kTypedBeyondPc = 0xFF;
+
 class Backend {
   public:
     // DOS 0Bh: is a key waiting? One look that never waits; a terminal back-end
@@ -31,6 +34,10 @@ class Backend {
     // DOS 08h: one byte without echo; blocks until there is one. An extended key
     // arrives as 0 followed by its PC scan code.
     virtual uint8_t read_key() = 0;
+    // The character typed with the byte read_key gave last, when it lies beyond
+    // ASCII: that byte is then its CP437 byte, or kTypedBeyondPc when the PC set
+    // lacks it. 0 for every other byte.
+    virtual char32_t typed_char() { return 0; }
     // Is a key waiting, asked by work between two of its pieces (a search between
     // blocks): never waits, and shows the screen first as key_waiting does.
     virtual bool key_pending() { return key_waiting(); }

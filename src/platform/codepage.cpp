@@ -1,7 +1,10 @@
 #include "platform/codepage.h"
 
 #include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -57,6 +60,72 @@ bool ebcdic_code_page(const char* name, uint8_t shown[256], bool known[256]) {
         shown[b] = static_cast<uint8_t>(s >= 0 ? s : ' ');
     }
     return true;
+}
+
+bool code_page_chars(const char* name, char32_t chars[256]) {
+    iconv_t cd = iconv_open("UTF-32LE", name);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    for (int b = 0; b < 256; ++b) {
+        const long c = decode(cd, static_cast<uint8_t>(b));
+        // The soft hyphen (CAh in the Latin-1 pages) is a format character that
+        // terminals draw in no cell or in one: it shows as a blank, as before.
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD;
+        chars[b] = c < 0 || control || c > 0x10FFFF ? 0 : static_cast<char32_t>(c);
+    }
+    iconv_close(cd);
+    return true;
+}
+
+bool code_page_encode(const char* name, const char32_t* text, int n, uint8_t* out, int cap,
+                      int* length, int* lacking) {
+    *length = 0;
+    iconv_t cd = iconv_open(name, "UTF-32LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        *lacking = -2;
+        return false;
+    }
+    // UTF-32LE in four bytes per character, whatever the host's order.
+    constexpr int kMaxText = 1024;
+    unsigned char in[4 * kMaxText];
+    if (n > kMaxText) n = kMaxText;
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 4; ++k) in[4 * i + k] = static_cast<unsigned char>(text[i] >> (8 * k));
+    char* in_p = reinterpret_cast<char*>(in);
+    char* out_p = reinterpret_cast<char*>(out);
+    size_t in_left = 4 * size_t(n), out_left = size_t(cap);
+    const size_t r = iconv(cd, &in_p, &in_left, &out_p, &out_left);
+    const int err = errno;
+    iconv_close(cd);
+    *length = cap - int(out_left);
+    if (r != static_cast<size_t>(-1)) return true;
+    *lacking = err == E2BIG ? -1 : int((reinterpret_cast<unsigned char*>(in_p) - in) / 4);
+    return false;
+}
+
+int decode_locale_text(const char* text, char32_t* out, int cap) {
+    char charset[64] = "UTF-8";
+    if (locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+        std::strncpy(charset, nl_langinfo_l(CODESET, loc), sizeof charset - 1);
+        freelocale(loc);
+    }
+    // The C locale's ASCII is read as UTF-8: a name typed in UTF-8 still works.
+    if (!std::strcmp(charset, "ANSI_X3.4-1968")) std::strcpy(charset, "UTF-8");
+    iconv_t cd = iconv_open("UTF-32LE", charset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+    constexpr int kMaxText = 1024;
+    unsigned char bytes[4 * kMaxText];
+    if (cap > kMaxText) cap = kMaxText;
+    char* in_p = const_cast<char*>(text);
+    char* out_p = reinterpret_cast<char*>(bytes);
+    size_t in_left = std::strlen(text), out_left = 4 * size_t(cap);
+    const size_t r = iconv(cd, &in_p, &in_left, &out_p, &out_left);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1) || in_left != 0) return -1;
+    const int n = int((4 * size_t(cap) - out_left) / 4);
+    for (int i = 0; i < n; ++i)
+        out[i] = char32_t(bytes[4 * i]) | char32_t(bytes[4 * i + 1]) << 8 |
+                 char32_t(bytes[4 * i + 2]) << 16 | char32_t(bytes[4 * i + 3]) << 24;
+    return n;
 }
 
 void each_ebcdic_code_page(void (*each)(const char* name, void* context), void* context) {

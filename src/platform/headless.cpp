@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/cp437.h"
+
 namespace platform {
 
 namespace {
@@ -82,21 +84,25 @@ uint8_t HeadlessBackend::read_key() {
         keys_ran_out();
     }
     uint8_t b = queue_[head_];
+    last_typed_ = typed_[head_];
     head_ = (head_ + 1) % kQueue;
     --count_;
     ++read_seq_;
     return b;
 }
 
+void HeadlessBackend::push_byte(uint8_t b, char32_t typed) {
+    if (count_ == kQueue) {
+        std::fprintf(stderr, "headless keyboard: key script too long\n");
+        std::abort();
+    }
+    queue_[(head_ + count_) % kQueue] = b;
+    typed_[(head_ + count_) % kQueue] = typed;
+    ++count_;
+}
+
 void HeadlessBackend::push_key(int key) {
-    auto push = [this](uint8_t b) {
-        if (count_ == kQueue) {
-            std::fprintf(stderr, "headless keyboard: key script too long\n");
-            std::abort();
-        }
-        queue_[(head_ + count_) % kQueue] = b;
-        ++count_;
-    };
+    auto push = [this](uint8_t b) { push_byte(b, 0); };
     if (key >= 1000) {
         push(0);
         push(static_cast<uint8_t>(key - 1000));
@@ -107,6 +113,22 @@ void HeadlessBackend::push_key(int key) {
 
 void HeadlessBackend::push_bytes(const char* bytes) {
     for (; *bytes; ++bytes) push_key(static_cast<uint8_t>(*bytes));
+}
+
+void HeadlessBackend::push_typed(const char* utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p) {
+        const int n = *p < 0x80 ? 1 : *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? *p : *p & (0x3F >> (n - 1));
+        for (int i = 1; i < n && p[i]; ++i) c = c << 6 | (p[i] & 0x3F);
+        for (int i = 0; i < n && *p; ++i) ++p;
+        if (c < 0x80) {
+            push_key(static_cast<int>(c));
+            continue;
+        }
+        const int pc = cp437_from_typed(c);
+        push_byte(pc < 0 ? kTypedBeyondPc : static_cast<uint8_t>(pc), c);
+    }
 }
 
 void HeadlessBackend::present() {
@@ -120,6 +142,7 @@ void HeadlessBackend::report(const char* line) {
 
 void HeadlessBackend::reset() {
     head_ = count_ = 0;
+    last_typed_ = 0;
     idle_polls_ = 0;
     pause_count_ = 0;
     read_seq_ = 0;

@@ -18,6 +18,7 @@ class HeadlessBackend final : public Backend {
     // With no time-out and no key left in the script, the run stops at once.
     bool wait_key(int timeout_ms) override;
     uint8_t read_key() override;
+    char32_t typed_char() override { return last_typed_; }
     void bell() override { ++beeps_; }
     // Keeps a copy of the screen as it was presented.
     void present() override;
@@ -29,6 +30,9 @@ class HeadlessBackend final : public Backend {
     // Queues one key: below 1000 a byte, from 1000 on an extended key (0, code - 1000).
     void push_key(int key);
     void push_bytes(const char* bytes);
+    // Queues characters as a UTF-8 terminal sends them: text in UTF-8, each
+    // character beyond ASCII as its CP437 byte (or kTypedBeyondPc) with itself.
+    void push_typed(const char* utf8);
     // The keys queued after a pause are typed later: they are not waiting yet when
     // the program next asks, so a drain of typed-ahead keys stops there; once the
     // program has asked (or reads), they arrive.
@@ -56,6 +60,9 @@ class HeadlessBackend final : public Backend {
   private:
     static constexpr size_t kQueue = 8192;
     uint8_t queue_[kQueue] = {};
+    char32_t typed_[kQueue] = {};
+    char32_t last_typed_ = 0;
+    void push_byte(uint8_t b, char32_t typed);
     size_t head_ = 0;
     size_t count_ = 0;
     // Consecutive "no key" answers with an empty script: a program that keeps

@@ -61,6 +61,7 @@ class TerminalBackend final : public Backend, private KeySource {
     bool key_pending() override;
     bool wait_key(int timeout_ms) override;
     uint8_t read_key() override;
+    char32_t typed_char() override { return last_typed_; }
     void bell() override;
     // Also the picture the waits bring up to date.
     void present() override { picture_.present(); }
@@ -75,7 +76,7 @@ class TerminalBackend final : public Backend, private KeySource {
     bool next_event(KeyEvent& ev, int timeout_ms);
     void unread(const KeyEvent* events, int count);
     void take_escape();
-    void deliver(const PcKey& key);
+    void deliver(const PcKey& key, char32_t typed = 0);
     void print_last_screen();
 
     SCREEN* screen_ = nullptr;
@@ -89,7 +90,10 @@ class TerminalBackend final : public Backend, private KeySource {
     int ahead_count_ = 0;
     // DOS bytes of keys decoded but not read yet.
     uint8_t bytes_[8] = {};
+    // The typed character beyond ASCII of each byte, or 0.
+    char32_t typed_[8] = {};
     int byte_count_ = 0;
+    char32_t last_typed_ = 0;
 };
 
 TerminalBackend g_terminal;
@@ -215,12 +219,14 @@ void TerminalBackend::unread(const KeyEvent* events, int count) {
     ahead_count_ += count;
 }
 
-void TerminalBackend::deliver(const PcKey& key) {
+void TerminalBackend::deliver(const PcKey& key, char32_t typed) {
     // While the notice hides the screen, keys are dropped: the user cannot see
     // what they would do.
     if (picture_.too_small()) return;
-    for (int i = 0; i < key.len && byte_count_ < int(sizeof bytes_); ++i)
+    for (int i = 0; i < key.len && byte_count_ < int(sizeof bytes_); ++i) {
+        typed_[byte_count_] = typed;
         bytes_[byte_count_++] = key.bytes[i];
+    }
 }
 
 // Esc and what came with it in one burst: a key sequence curses did not know,
@@ -251,6 +257,12 @@ void TerminalBackend::take_input(int timeout_ms) {
     if (!next_event(ev, timeout_ms)) return;
     if (!ev.is_code && ev.ch == 27) {
         take_escape();
+    } else if (!ev.is_code && ev.ch >= 0x80) {
+        // A typed character beyond ASCII also comes as itself, for the fields
+        // that take any character.
+        PcKey key = pc_key_from_char(ev.ch);
+        if (key.len == 0) key = PcKey{1, {kTypedBeyondPc, 0}};
+        deliver(key, ev.ch);
     } else {
         deliver(ev.is_code ? pc_key_from_code_name(ev.name) : pc_key_from_char(ev.ch));
     }
@@ -274,7 +286,9 @@ uint8_t TerminalBackend::read_key() {
     while (!wait_for_key(*this, kNoTimeout)) {
     }
     const uint8_t b = bytes_[0];
+    last_typed_ = typed_[0];
     std::memmove(bytes_, bytes_ + 1, size_t(--byte_count_));
+    std::memmove(typed_, typed_ + 1, sizeof(char32_t) * size_t(byte_count_));
     return b;
 }
 

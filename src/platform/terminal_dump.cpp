@@ -10,6 +10,7 @@ namespace {
 constexpr char kRowEnd[] = "\033[0m\r\n";
 
 bool blank_cell(const Cell& cell, const GlyphPlan& plan, const DumpStyle& style) {
+    if (cell.wide != 0 && style.utf8) return false;
     const Glyph& g = plan.glyph[cell.ch];
     if (g.kind != GlyphKind::Plain || g.code != ' ') return false;
     const CellStyle s = cell_style(cell.attr, style.monochrome);
@@ -107,7 +108,11 @@ size_t format_dump_row(const Cell* row, const GlyphPlan& plan, const DumpStyle& 
                                 sizeof piece);
             last_attr = row[col].attr;
         }
-        len += glyph_bytes(plan.glyph[row[col].ch], style, piece + len);
+        if (row[col].wide != 0 && style.utf8) {
+            len += utf8_encode(row[col].wide, piece + len);
+        } else {
+            len += glyph_bytes(plan.glyph[row[col].ch], style, piece + len);
+        }
         if (n + len + reserve > cap) break;
         std::memcpy(out + n, piece, len);
         n += len;

@@ -122,8 +122,9 @@ void FrameWriter::set_style(const GlyphPlan* plan, const DumpStyle* style, bool 
 // The bytes of one cell's glyph; alternate says whether they belong inside the
 // alternate character set.
 size_t FrameWriter::glyph(const Cell& cell, bool& alternate, char* out) const {
-    const Glyph& g = plan_->glyph[cell.ch];
     alternate = false;
+    if (cell.wide != 0 && style_->utf8) return utf8_encode(cell.wide, out);
+    const Glyph& g = plan_->glyph[cell.ch];
     if (g.kind != GlyphKind::Line) return glyph_bytes(g, *style_, out);
     const uint8_t mapped = style_->acs[g.code & 0x7F];
     const char c = char(mapped & 0x7F);
@@ -186,7 +187,7 @@ void FrameWriter::update(Cell (&shown)[kRows][kCols], bool shown_valid,
         const int end = skip_last_cell_ && r == kRows - 1 ? kCols - 1 : kCols;
         auto changed = [&](int c) {
             return !shown_valid || shown[r][c].ch != target[r][c].ch ||
-                   shown[r][c].attr != target[r][c].attr;
+                   shown[r][c].attr != target[r][c].attr || shown[r][c].wide != target[r][c].wide;
         };
         int c = 0;
         while (c < end) {

@@ -8,10 +8,13 @@ constexpr int kRows = 25;
 constexpr int kCols = 80;
 
 // One character cell: a CP437 character byte and a PC attribute byte
-// (bits 0-3 foreground with intensity, 4-6 background, 7 blink).
+// (bits 0-3 foreground with intensity, 4-6 background, 7 blink). wide, when not
+// 0, is a character beyond the PC set (a Unicode code point of the BMP) that a
+// Unicode terminal draws instead of ch; ch is then its stand-in elsewhere.
 struct Cell {
     uint8_t ch = ' ';
     uint8_t attr = 7;
+    uint16_t wide = 0;
 };
 
 struct VideoMemory {

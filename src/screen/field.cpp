@@ -68,9 +68,11 @@ bool accepted_by_type(uint8_t key, int16_t type) {
 }
 
 // Each byte of the field takes exactly one cell, whatever its value, so that the
-// cursor always stands on the character it edits.
-void show_field(const char* buffer, int16_t length) {
-    for (int16_t i = 0; i < length; ++i) put_char(static_cast<uint8_t>(buffer[i]));
+// cursor always stands on the character it edits; chars (when given) say which
+// character beyond ASCII the cell shows.
+void show_field(const char* buffer, int16_t length, const char32_t* chars) {
+    for (int16_t i = 0; i < length; ++i)
+        put_wide_char(static_cast<uint8_t>(buffer[i]), chars && chars[i] >= 0x80 ? chars[i] : 0);
 }
 
 void show_improper_message(int16_t highlight) {
@@ -99,19 +101,25 @@ void erase_improper_message(int16_t highlight) {
 // and blanks the last free position; Ctrl-K blanks every free position from the
 // cursor on. Fixed template positions keep their characters. The changed part is
 // shown again as typed characters are.
-void erase_in_field(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
-                    int16_t position, const char* field_template, bool pull_left) {
+void erase_in_field(char* buffer, char32_t* chars, int16_t row, int16_t col, int16_t length,
+                    int16_t highlight, int16_t position, const char* field_template,
+                    bool pull_left) {
     int16_t last_free = -1;
     for (int16_t i = position; i < length; ++i) {
         if (fixed_position(field_template, i)) continue;
         if (!pull_left) {
             buffer[i] = ' ';
+            if (chars) chars[i] = ' ';
         } else if (last_free >= 0) {
             buffer[last_free] = buffer[i];
+            if (chars) chars[last_free] = chars[i];
         }
         last_free = i;
     }
-    if (pull_left && last_free >= 0) buffer[last_free] = ' ';
+    if (pull_left && last_free >= 0) {
+        buffer[last_free] = ' ';
+        if (chars) chars[last_free] = ' ';
+    }
     if (highlight == RENDITION_HIDDEN) {
         set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     } else {
@@ -119,7 +127,8 @@ void erase_in_field(char* buffer, int16_t row, int16_t col, int16_t length, int1
     }
     set_rendition(highlight);
     set_cursor(row, static_cast<int16_t>(col + position));
-    show_field(buffer + position, static_cast<int16_t>(length - position));
+    show_field(buffer + position, static_cast<int16_t>(length - position),
+               chars ? chars + position : nullptr);
 }
 
 // The point typed at position p: the integer part is right-aligned before the
@@ -135,7 +144,7 @@ void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, int16
     buffer[point + 2] = '0';
     if (buffer[point - 1] == ' ') buffer[point - 1] = '0';
     set_cursor(row, col);
-    if (highlight != RENDITION_HIDDEN) show_field(buffer, length);
+    if (highlight != RENDITION_HIDDEN) show_field(buffer, length, nullptr);
     position = point;
     set_cursor(row, static_cast<int16_t>(col + position));
 }
@@ -216,14 +225,16 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
     if (row > 25 || row < 1) row = 1;
     if (col + length > 80) length = static_cast<int16_t>(81 - col);
 
+    char32_t* const chars = takes_any_character(type) ? settings.field_chars : nullptr;
     const size_t fixed_count = template_length(field_template);
     for (int16_t i = 0; i < length && static_cast<size_t>(i) < fixed_count; ++i) {
         if (field_template[i] != ' ') buffer[i] = field_template[i];
+        if (field_template[i] != ' ' && chars) chars[i] = static_cast<uint8_t>(field_template[i]);
     }
 
     set_cursor(row, col);
     set_rendition_pair(settings.field_rendition, highlight);
-    show_field(buffer, length);
+    show_field(buffer, length, chars);
     set_cursor(row, col);
 
     int16_t position = 0;
@@ -238,12 +249,21 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
             erase_improper_message(highlight);
             state = KEY_ACCEPT;
         }
-        field_key(key, position, state, type, length, field_template);
+        // A character beyond ASCII, taken as itself: its byte may look like a
+        // control to the PC's classes.
+        const char32_t typed = chars ? platform::backend().typed_char() : 0;
+        if (typed != 0) {
+            chars[position] = typed;
+            if (key == platform::kTypedBeyondPc) key = '?';
+        } else {
+            field_key(key, position, state, type, length, field_template);
+            if (chars && state == KEY_ACCEPT) chars[position] = static_cast<uint8_t>(key);
+        }
         if (type == FIELD_DECIMAL && state == KEY_ACCEPT && key == '.' && position < length - 3) {
             align_decimal(buffer, row, col, length, highlight, position);
         }
         if (state == KEY_DELETE || state == KEY_CLEAR_TO_END) {
-            erase_in_field(buffer, row, col, length, highlight, position, field_template,
+            erase_in_field(buffer, chars, row, col, length, highlight, position, field_template,
                            state == KEY_DELETE);
             state = KEY_MOVED;
         }
@@ -255,7 +275,7 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
                 set_rendition(settings.field_rendition);
             }
             set_rendition(highlight);
-            put_char(static_cast<uint8_t>(key));
+            put_wide_char(static_cast<uint8_t>(key), typed);
             ++position;
         }
         if (state == KEY_END || state == KEY_END_EXTENDED) break;
@@ -270,7 +290,7 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
     set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     set_rendition(settings.field_rendition);
     set_cursor(row, col);
-    if (highlight != RENDITION_HIDDEN) show_field(buffer, length);
+    if (highlight != RENDITION_HIDDEN) show_field(buffer, length, chars);
 
     KeyCode result = KEY_FIELD_FULL;
     if (state == KEY_END_EXTENDED) {
@@ -282,6 +302,7 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
     settings.field_extended_exit = 0;
     settings.field_exit_when_full = 0;
     settings.field_exit_chars = nullptr;
+    settings.field_chars = nullptr;
     cursor_control(1);
     return result;
 }

@@ -45,9 +45,11 @@ void save_rect(int16_t top, int16_t left, int16_t bottom, int16_t right) {
 
     const int rows = b - t + 1, cols = r - l + 1;
     uint8_t* out = rect_state.rect_buf;
+    uint16_t* wide = rect_state.rect_wide;
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < cols; ++j) {
             const platform::Cell& cell = video_locate(t - 1 + i, l - 1 + j);
+            *wide++ = cell.wide;
             *out++ = cell.ch;
             *out++ = cell.attr;
         }
@@ -64,13 +66,15 @@ void restore_rect(int16_t row, int16_t col) {
     const int top = restore_target(row, rect_state.rect_origin[0]);
     const int left = restore_target(col, rect_state.rect_origin[1]);
     const uint8_t* in = rect_state.rect_buf;
+    const uint16_t* wide = rect_state.rect_wide;
     for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < cols; ++j, in += 2) {
+        for (int j = 0; j < cols; ++j, in += 2, ++wide) {
             const int r = top + i, c = left + j;
             if (r >= platform::kRows || c >= platform::kCols) continue;
             platform::Cell& cell = video_locate(r, c);
             cell.ch = in[0];
             cell.attr = in[1];
+            cell.wide = *wide;
         }
     }
 }

@@ -4,8 +4,9 @@
 
 struct RectState {
     uint8_t rect_buf[4000] = {};
-    uint8_t rect_origin[2] = {};  // 0-based row, column
-    uint8_t rect_size[2] = {};    // rows, columns; 0 means nothing saved
+    uint16_t rect_wide[2000] = {};  // each cell's character beyond the PC set
+    uint8_t rect_origin[2] = {};    // 0-based row, column
+    uint8_t rect_size[2] = {};      // rows, columns; 0 means nothing saved
 };
 extern RectState rect_state;
 

@@ -42,10 +42,11 @@ void next_line() {
 
 // Stores one byte as a character cell and steps right, wrapping at the last column
 // of a screen width columns wide.
-void store_char(uint8_t ch, int width) {
+void store_char(uint8_t ch, int width, char32_t wide = 0) {
     if (screen.cur_row > kLastRow) screen.cur_row = kLastRow;
     if (screen.cur_col >= width) screen.cur_col = static_cast<uint8_t>(width - 1);
-    platform::video().cells[screen.cur_row][screen.cur_col] = {ch, screen.cur_attribute};
+    platform::video().cells[screen.cur_row][screen.cur_col] = {
+        ch, screen.cur_attribute, static_cast<uint16_t>(wide <= 0xFFFF ? wide : 0)};
     if (++screen.cur_col >= width) {
         screen.cur_col = 0;
         next_line();
@@ -107,6 +108,11 @@ void put_string(const char* text) {
 
 void put_char(uint8_t ch) {
     store_char(ch, text_width());
+    follow_with_hardware_cursor();
+}
+
+void put_wide_char(uint8_t ch, char32_t wide) {
+    store_char(ch, text_width(), wide);
     follow_with_hardware_cursor();
 }
 

@@ -29,6 +29,10 @@ void put_string(const char* text);
 // Writes one byte as one character cell, whatever its value (NUL, LF and CR
 // included), and moves on like put_string.
 void put_char(uint8_t ch);
+// Writes one cell like put_char that a Unicode terminal shows as the character
+// wide (0: ch itself); ch stands in for it on any other terminal. A character
+// beyond the BMP shows as ch everywhere.
+void put_wide_char(uint8_t ch, char32_t wide);
 void screen_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void save_cursor();
 void restore_cursor();

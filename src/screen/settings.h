@@ -20,5 +20,10 @@ struct DisplaySettings {
     // that end the field instead, reported like Enter (the main screen's
     // letter keys). Null for none.
     const char* field_exit_chars = nullptr;
+    // One-shot too: for a field of any characters, its characters one per
+    // position, beside the buffer. A typed character beyond ASCII is then taken
+    // as itself and kept here, the buffer holding its CP437 byte or '?' as the
+    // stand-in; ASCII stands in both. Null: the buffer alone.
+    char32_t* field_chars = nullptr;
 };
 extern DisplaySettings settings;

@@ -2,11 +2,14 @@
 // the code page's codes, national letters included; one without a code beeps
 // and leaves the byte; ASCII mode and the built-in table are as without one.
 #include <cstdio>
+#include <cstring>
 
 #include "editor_fixture.h"
 #include "model/browser_state.h"
 #include "model/charset.h"
+#include "platform/video.h"
 #include "screen/field.h"
+#include "screen/text_chars.h"
 
 namespace {
 
@@ -66,6 +69,44 @@ TEST_F(CodePageEditor, HexDigitsShowTheCodePagesCharacter) {
     run_editor({'C', '0', '7', 'C', KEY_ESC});
     EXPECT_EQ(char_at(3, 53), 0x84) << "C0h is a umlaut";
     EXPECT_EQ(char_at(3, 54), ' ') << "7Ch, the section sign, has no glyph";
+}
+
+// As a UTF-8 terminal sends them: the character itself comes with its key
+// byte (its CP437 byte, or FFh where the PC set lacks it, as for Ø).
+TEST_F(CodePageEditor, TypedLettersThePcSetLacksTakeTheirCodes) {
+    const struct {
+        const char* page;  // "" for the built-in table
+        const char* typed;
+        uint8_t stored;
+        int beeps;
+    } cases[] = {
+        {"IBM1142", "Ø", 0x7C, 0}, {"IBM277", "Ø", 0x7C, 0}, {"IBM1142", "€", 0x5A, 0},
+        {"IBM037", "Þ", 0xAE, 0},  {"IBM037", "¦", 0x6A, 0}, {"IBM273", "ä", 0xC0, 0},
+        {"IBM037", "€", 0x11, 1},  // no € in the US page: a beep, the byte stays
+        {"", "Ø", 0x11, 1},        // the built-in table: refused as before
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page << " " << c.typed);
+        TearDown();
+        SetUp();
+        if (c.page[0] != '\0' && !choose_code_page(c.page)) GTEST_SKIP() << "no " << c.page;
+        build_ebcdic_table();
+        charset.utf8 = true;
+        open_sector(std::vector<uint8_t>(256, 0x11), 0);
+        queue({KEY_F10});
+        platform::headless().push_typed(c.typed);
+        run_editor({KEY_ESC});
+        EXPECT_EQ(browser.sector_buf[0], c.stored);
+        EXPECT_EQ(beeps(), c.beeps);
+        if (c.beeps == 0) {
+            // The character column's cell shows the letter itself.
+            const platform::Cell& cell = platform::video().cells[2][52];
+            const char32_t shown = cell.wide != 0 ? char32_t(cell.wide) : char32_t(cell.ch);
+            char32_t want = 0;
+            decode_utf8(c.typed, std::strlen(c.typed), &want, 1);
+            EXPECT_EQ(shown, want);
+        }
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class ScreenKeyProbe final : public platform::Backend {
         return waiting;
     }
     uint8_t read_key() override { return platform::headless().read_key(); }
+    char32_t typed_char() override { return platform::headless().typed_char(); }
     void bell() override { platform::headless().bell(); }
     platform::DosTime time() override { return platform::headless().time(); }
     platform::DosDate date() override { return platform::headless().date(); }

@@ -50,8 +50,9 @@ expect "97" text "a"
 expect "26" key C-z                       # a key, not a suspend
 expect "19" key C-s                       # no flow control: the next key still comes
 expect "113" text "q"
-# A character without a CP437 byte is dropped: the next key is the next number.
-tmux_type "€"
+# A character without a CP437 byte comes as FFh (with itself, for the fields
+# that take any character); in the bytes the program reads, it is one key.
+expect "255" text "€"
 expect "65" text "A"
 
 tmux_keys C-q

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -118,6 +119,53 @@ TEST_F(FindCommand, TextThroughTheChosenCodePage) {
     const FindRun bad = find({"--find", "C1", "-C", "NO-SUCH-PAGE", file_});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("no EBCDIC code page"), std::string::npos) << bad.err;
+}
+
+// The argument is decoded from the locale's UTF-8 and coded through the code
+// page as a whole; ASCII text stays the argument's own bytes.
+TEST_F(FindCommand, TextArgumentsAreCodedAsCharacters) {
+    if (!choose_code_page("IBM273") || !choose_code_page("IBM037"))
+        GTEST_SKIP() << "no IBM273 or IBM037 in this system's iconv";
+    std::vector<uint8_t> b(0x100, 0x40);
+    const uint8_t strasse[] = {0xE2, 0xA3, 0x99, 0x81, 0xA1, 0x85};  // Straße in IBM273
+    for (size_t i = 0; i < sizeof strasse; ++i) b[0x30 + i] = strasse[i];
+    b[0x50] = 0xC3;  // é in UTF-8
+    b[0x51] = 0xA9;
+    const std::string de = write_file("de.dat", b);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{"--find", "Straße", "--text", "-C", "IBM273", de}, 0, "000030\n", ""},
+        {{"--find", "Straße", "--text", "-C", "IBM037", de}, 1, "", ""},
+        {{"--find", "a€", "--text", "-C", "IBM037", de},
+         2,
+         "",
+         "secview: No code for € in IBM037: a€\n"},
+        {{"--find", "\xff", "--text", "-C", "IBM273", de},
+         2,
+         "",
+         "secview: Text is not valid in this locale: \xff\n"},
+        {{"--find", "é", "--text", "--ascii", de}, 0, "000050\n", ""},
+    };
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
+    setenv("LC_ALL", "C.UTF-8", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args.back());
+        reset_all_state();
+        const FindRun r = find(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+    if (old) {
+        setenv("LC_ALL", saved.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
 }
 
 // An output stream whose write number fail_at fails once, as a passing fault

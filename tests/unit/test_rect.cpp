@@ -137,7 +137,12 @@ TEST_F(Rect, FullScreenUsesTheWholeArea) {
     EXPECT_EQ(rect_state.rect_size[1], 80);
     EXPECT_EQ(rect_state.rect_buf[3998], char_at(25, 80));
     EXPECT_EQ(rect_state.rect_buf[3999], attr_at(25, 80));
-    EXPECT_EQ(0, std::memcmp(rect_state.rect_buf, platform::video().cells, 4000));
+    for (int i = 0; i < platform::kRows * platform::kCols; ++i) {
+        const platform::Cell& cell =
+            platform::video().cells[i / platform::kCols][i % platform::kCols];
+        ASSERT_EQ(rect_state.rect_buf[2 * i], cell.ch) << i;
+        ASSERT_EQ(rect_state.rect_buf[2 * i + 1], cell.attr) << i;
+    }
     fill_rows(1, 25, 0, 0);
     restore_rect(1, 1);
     EXPECT_TRUE(snapshot() == original);

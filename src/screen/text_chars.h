@@ -1,0 +1,27 @@
+// Text as characters beyond the PC set: UTF-8 bytes to characters and back, the
+// PC byte that stands in for a character, and characters written on the screen.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The CP437 byte that shows c: c itself below 80h (a control as its PC glyph,
+// so that it never acts on the terminal), its PC byte where code page 437 has
+// it, else '?'.
+uint8_t stand_in_byte(char32_t c);
+
+// Decodes len bytes of UTF-8 into at most cap characters; a byte that does not
+// belong to a valid UTF-8 character (a stray continuation, an overlong form, a
+// surrogate, a cut sequence) becomes '?'. Returns the number of characters.
+int decode_utf8(const char* bytes, size_t len, char32_t* out, int cap);
+
+// Encodes n characters as UTF-8 into out (cap bytes, NUL-terminated); returns
+// the number of bytes, or -1 when they do not fit or a character is invalid.
+int encode_utf8(const char32_t* chars, int n, char* out, int cap);
+
+// Writes n characters at the cursor, one cell each: a Unicode terminal shows
+// each as itself, any other its stand_in_byte.
+void put_chars(const char32_t* chars, int n);
+
+// Writes UTF-8 text as characters in exactly width cells: cut at a whole
+// character, blank-filled.
+void put_utf8_padded(const char* text, int width);
