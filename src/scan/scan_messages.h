@@ -1,6 +1,7 @@
 // The scan's error messages: the text and the DOS error word as four hex
 // digits at the message area, blinking, a beep and the letter prompt.
 #pragma once
+#include <cstdint>
 
 // "Error Creating File - ", "Error Reading File -lseek:", "Error Reading File ".
 void show_scan_error(const char* text);
@@ -9,3 +10,7 @@ void show_write_error();
 // "Error Creating File - 0005" (access denied) when the report's name is the
 // viewed file's; unattended, the line on stderr says so in words.
 void show_report_is_viewed_file();
+// A batch report cut short: "Error Reading File " with the code and the sector
+// of the first byte not read, on row msg_row from column 1, a beep and the
+// letter prompt (unattended, the line goes to stderr).
+void show_report_cut(int64_t sector, int16_t code);
