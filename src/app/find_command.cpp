@@ -157,8 +157,10 @@ int run_find_command(int argc, const char* const* argv, std::FILE* out) {
             const int16_t code = dos_state.dos_error;
             dos_close(handle);
             if (code == 0)
-                std::fprintf(stderr, "secview: %s has no size (a device, pipe or socket): "
-                                     "cannot search it\n", args.file);
+                std::fprintf(stderr,
+                             "secview: %s has no size (a device, pipe or socket): "
+                             "cannot search it\n",
+                             args.file);
             else
                 std::fprintf(stderr, "secview: cannot read %s (DOS error %d)\n", args.file, code);
             return kExitError;
@@ -176,7 +178,8 @@ int run_find_command(int argc, const char* const* argv, std::FILE* out) {
             std::fprintf(stderr, "secview: error reading %s (DOS error %d)\n", args.file,
                          read_error);
         else if (read_error == 0)
-            std::fprintf(stderr, "secview: error reading %s at offset %06llX: the file ended there\n",
+            std::fprintf(stderr,
+                         "secview: error reading %s at offset %06llX: the file ended there\n",
                          args.file, static_cast<unsigned long long>(sink.failed_at));
         else
             std::fprintf(stderr, "secview: error reading %s at offset %06llX (DOS error %d)\n",

@@ -91,8 +91,9 @@ class SearchProgress final : public FindSink {
         const int64_t done = forward ? position - start_ : start_ + 1 - position;
         // In floating point: done * 100 overflows in a file of 2^57 bytes or more.
         const int share =
-            range > 0 ? static_cast<int>(static_cast<double>(done) * 100 / static_cast<double>(range))
-                      : 100;
+            range > 0
+                ? static_cast<int>(static_cast<double>(done) * 100 / static_cast<double>(range))
+                : 100;
         const unsigned long long at = static_cast<unsigned long long>(position);
         char text[48];
         std::snprintf(text, sizeof text, "Searching %06llX %3d%%", at, share);
@@ -143,7 +144,7 @@ void run_find(FindDirection direction) {
     FindState& f = find_state;
     const int64_t shown = browser.sector_offset;
     browser.cur_sector = shown / SECTOR_SIZE;
-    const bool in_view = f.last_match >= shown && f.last_match < shown + SECTOR_SIZE;
+    const bool in_view = f.last_match >= shown && f.last_match - shown < SECTOR_SIZE;
     int64_t start;
     if (direction == FindDirection::Forward) {
         start = in_view ? f.last_match + 1 : shown;

@@ -1,6 +1,7 @@
 // The largest files there are: sparse memory files of 2^61 bytes (whose go-to
-// field is 16 digits wide) and 2^63 - 1 bytes (the largest size a file can have). End, the dump's offsets, go-to and find
-// reach every offset the file has, and a number past the end is out of range.
+// field is 16 digits wide) and 2^63 - 1 bytes (the largest size a file can have). End, the dump's
+// offsets, go-to and find reach every offset the file has, and a number past the end is out of
+// range.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -134,9 +135,12 @@ TEST(OffsetEdges, GoToAndFindReachTheLastOffsetAndNoFurther) {
         EXPECT_EQ(any_screen_shows(r, 19, 54, "Sector out of range"), c.out_of_range);
         EXPECT_EQ(r.beeps, c.out_of_range ? 1 : 0);
     }
-    // A find from the last sector finds AB CD in the last two bytes.
-    std::vector<int> k = {KEY_END_KEY, '/', 'A', 'B', 'C', 'D', KEY_ENTER};
+    // A find from the last sector finds AB CD in the last two bytes; the next
+    // one, from the byte after the match, finds nothing after it.
+    std::vector<int> k = {KEY_END_KEY, '/', 'A', 'B', 'C', 'D', KEY_ENTER, 'n', KEY_PAUSE, 'x'};
     const Session r = run(largest.path(), k);
     EXPECT_EQ(find_state.last_match, kLargest - 2);
     EXPECT_TRUE(any_screen_shows(r, 19, 54, "Found at 7FFFFFFFFFFFFFFD"));
+    EXPECT_TRUE(any_screen_shows(r, 19, 54, "Pattern not found"));
+    EXPECT_EQ(browser.cur_sector, (kLargest - 1) / 256);
 }

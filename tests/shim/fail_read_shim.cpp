@@ -50,8 +50,7 @@ const Fault& fault() {
 ssize_t allowed(int fd, off_t offset, size_t count) {
     const Fault& f = fault();
     struct stat st;
-    if (!f.armed || offset < 0 || fstat(fd, &st) != 0 || st.st_dev != f.dev ||
-        st.st_ino != f.ino)
+    if (!f.armed || offset < 0 || fstat(fd, &st) != 0 || st.st_dev != f.dev || st.st_ino != f.ino)
         return static_cast<ssize_t>(count);
     if (offset + static_cast<off_t>(count) <= f.at) return static_cast<ssize_t>(count);
     if (offset < f.at) return static_cast<ssize_t>(f.at - offset);
