@@ -16,6 +16,8 @@
 #include "model/browser_state.h"
 #include "model/file_state.h"
 #include "platform/video.h"
+#include "scan/scan_engine.h"
+#include "scan_fixture.h"
 #include "screen/field.h"
 #include "screen_key_probe.h"
 #include "test_env.h"
@@ -25,13 +27,16 @@ namespace {
 constexpr int64_t kLargest = INT64_MAX;  // 2^63 - 1
 constexpr int64_t k2To61 = int64_t{1} << 61;
 
-// A sparse file of size bytes in memory, AB CD in its last two bytes; named by
-// its /proc/self/fd path, closed at the end of the test.
+// A sparse file of size bytes in memory, a record C1 C2 at the start of its
+// last sector and AB CD in its last two bytes; named by its /proc/self/fd path,
+// closed at the end of the test.
 class SparseFile {
   public:
     explicit SparseFile(int64_t size) : fd_(memfd_create("secview-edge", MFD_CLOEXEC)) {
         EXPECT_GE(fd_, 0);
         EXPECT_EQ(ftruncate(fd_, size), 0);
+        const uint8_t record[] = {0x02, 0xC1, 0xC2};
+        EXPECT_EQ(pwrite(fd_, record, 3, (size - 1) / 256 * 256), 3);
         const uint8_t tail[] = {0xAB, 0xCD};
         EXPECT_EQ(pwrite(fd_, tail, 2, size - 2), 2);
         path_ = "/proc/self/fd/" + std::to_string(fd_);
@@ -143,4 +148,20 @@ TEST(OffsetEdges, GoToAndFindReachTheLastOffsetAndNoFurther) {
     EXPECT_TRUE(any_screen_shows(r, 19, 54, "Found at 7FFFFFFFFFFFFFFD"));
     EXPECT_TRUE(any_screen_shows(r, 19, 54, "Pattern not found"));
     EXPECT_EQ(browser.cur_sector, (kLargest - 1) / 256);
+}
+
+// A scan of the last sector into a report file reads it whole, though a read
+// of a full sector there would reach past the largest offset.
+TEST(OffsetEdges, AScanOfTheLastSectorOfTheLargestFileListsItsRecord) {
+    SparseFile file(kLargest);
+    fresh_state();
+    scan_fixture::open_viewed(file.path());
+    const std::string report = temp_path("largest.rep");
+    scan_fixture::set_report_name(report);
+    files.report_dest = 1;
+    char argument[9] = "FFFFFFFF";
+    EXPECT_TRUE(run_scan(files.last_sector, files.last_sector, argument, 0));
+    scan_fixture::close_viewed();
+    const std::vector<uint8_t> listed = read_file(report);
+    EXPECT_EQ(std::string(listed.begin(), listed.end()), "C1C2\r\n");
 }
