@@ -24,6 +24,8 @@ const char* open_error_text(int16_t code) {
             return "Too Many Files Open";
         case DOS_ACCESS_DENIED:
             return "Access Denied";
+        case DOS_NOT_ENOUGH_MEMORY:
+            return "Insufficient Memory";
         case CRIT_DRIVE_NOT_READY:
             return "Drive Not Ready";
         default:

@@ -44,6 +44,8 @@ class PrintOffsets final : public FindSink {
     // through.
     bool finish() { return flush() && std::fflush(out_) == 0 && !std::ferror(out_); }
     uint64_t count() const { return count_; }
+    void read_failed(int64_t offset) override { failed_at = offset; }
+    int64_t failed_at = -1;
 
   private:
     static constexpr size_t kLine = 17;
@@ -122,13 +124,36 @@ int run_find_command(const CommandLine& line, std::FILE* out) {
         return kExitError;
     }
 
-    const int16_t handle = dos_open(file, DOS_OPEN_READ);
+    int16_t handle = dos_open(file, DOS_OPEN_READ);
     if (handle == -1) {
         std::fprintf(stderr, "secview: cannot open %s (DOS error %d)\n", ShownArgument(file).text(),
                      dos_state.dos_error);
         return kExitError;
     }
-    const int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
+    int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
+    // A file without a size that can be read all the same (/proc) is searched
+    // as its bytes were at the open; a device or pipe without one cannot be.
+    if (size <= 0) {
+        const int16_t copy = dos_copy_sizeless(handle);
+        if (copy >= 0) {
+            handle = copy;
+            size = dos_lseek(handle, 0, DOS_SEEK_END);
+        } else if (dos_state.dos_error == 0 && dos_regular_file(handle)) {
+            size = 0;  // empty indeed: nothing found
+        } else {
+            const int16_t code = dos_state.dos_error;
+            dos_close(handle);
+            if (code == 0)
+                std::fprintf(stderr,
+                             "secview: %s has no size (a device, pipe or socket): "
+                             "cannot search it\n",
+                             ShownArgument(file).text());
+            else
+                std::fprintf(stderr, "secview: cannot read %s (DOS error %d)\n",
+                             ShownArgument(file).text(), code);
+            return kExitError;
+        }
+    }
     PrintOffsets sink(out);
     const FindOutcome outcome =
         size < 0 ? FindOutcome::ReadError
@@ -137,8 +162,17 @@ int run_find_command(const CommandLine& line, std::FILE* out) {
     dos_close(handle);
     const bool written = sink.finish();
     if (outcome == FindOutcome::ReadError) {
-        std::fprintf(stderr, "secview: error reading %s (DOS error %d)\n",
-                     ShownArgument(file).text(), read_error);
+        const ShownArgument shown(file);
+        if (sink.failed_at < 0)
+            std::fprintf(stderr, "secview: error reading %s (DOS error %d)\n", shown.text(),
+                         read_error);
+        else if (read_error == 0)
+            std::fprintf(stderr,
+                         "secview: error reading %s at offset %06llX: the file ended there\n",
+                         shown.text(), static_cast<unsigned long long>(sink.failed_at));
+        else
+            std::fprintf(stderr, "secview: error reading %s at offset %06llX (DOS error %d)\n",
+                         shown.text(), static_cast<unsigned long long>(sink.failed_at), read_error);
         return kExitError;
     }
     if (!written) {

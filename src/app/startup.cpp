@@ -50,9 +50,23 @@ bool open_viewed_file() {
         report_open_error();
         return false;
     }
-    files.file_handle = handle;
     browser.cur_sector = 0;
     int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
+    // A file without a size that can be read all the same (/proc, /sys) is
+    // shown, read-only, as its bytes were at the open.
+    if (size <= 0) {
+        const int16_t copy = dos_copy_sizeless(handle);
+        if (copy < 0 && dos_state.dos_error != 0) {
+            report_open_error();
+            dos_close(handle);
+            return false;
+        }
+        if (copy >= 0) {
+            handle = copy;
+            size = dos_lseek(handle, 0, DOS_SEEK_END);
+        }
+    }
+    files.file_handle = handle;
     files.last_sector = (size - 1) / SECTOR_SIZE;
     // A size that cannot be had (a pipe, a socket) is shown like an empty file,
     // so nothing ever waits on a read that cannot end.

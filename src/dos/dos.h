@@ -19,6 +19,7 @@ constexpr int16_t DOS_PATH_NOT_FOUND = 3;
 constexpr int16_t DOS_TOO_MANY_FILES = 4;
 constexpr int16_t DOS_ACCESS_DENIED = 5;
 constexpr int16_t DOS_INVALID_HANDLE = 6;
+constexpr int16_t DOS_NOT_ENOUGH_MEMORY = 8;
 constexpr int16_t DOS_FILE_EXISTS = 0x50;
 // Critical-error values as recorded (complement of the critical-error code).
 constexpr int16_t CRIT_WRITE_PROTECTED = -1;
@@ -67,11 +68,13 @@ int16_t dos_close(int16_t handle);
 int32_t dos_read(int16_t handle, void* buffer, uint32_t count);
 int32_t dos_write(int16_t handle, const void* buffer, uint32_t count);
 // Reads up to count bytes at offset without moving the file position, and
-// again after a short read until count bytes or the end of the file. Returns
-// the bytes read, or -1 when a read failed before any came; error, when given,
-// receives the DOS code of that failure, or 0. Leaves dos_state alone (unless
-// error points into it) and takes no injected fault, so several threads may
-// call it at once.
+// again after a short read until count bytes, the end of the file or a failed
+// read. Returns the bytes read, or -1 when a read failed before any came;
+// error, when given, receives the DOS code of the failure that stopped it
+// (also after some bytes came), or 0 when it stopped at the end of the file.
+// Leaves dos_state alone (unless error points into it) and takes no pending
+// fault, only the injected bad block, so several threads may call it at once.
+// A read never goes past the largest offset there is (2^63 - 1).
 int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset,
                     int16_t* error = nullptr);
 int64_t dos_lseek(int16_t handle, int64_t offset, int method);
@@ -88,6 +91,18 @@ void dos_reserve(int16_t handle, uint32_t count);
 // Gives back the space reserved past the end of handle's file, as after a write
 // that came back short. The file's bytes and size stay; dos_state is left alone.
 void dos_release_reserve(int16_t handle);
+
+// The most bytes that dos_copy_sizeless holds in memory: 64 MiB.
+constexpr int64_t DOS_COPY_LIMIT = int64_t{64} << 20;
+// For a regular file whose size is 0 or cannot be had though it can be read
+// (/proc and some /sys files): reads it whole from its file position into a
+// copy in memory, sealed against writes, and returns the copy's handle, which
+// reads, seeks and has a size like a read-only file, and counts as the same
+// file as the original for dos_same_file; handle is closed. -1, with handle
+// still open, when it is no regular file or gives nothing to read (dos_error
+// 0), holds more than DOS_COPY_LIMIT bytes (DOS_NOT_ENOUGH_MEMORY), or a read
+// fails (its code).
+int16_t dos_copy_sizeless(int16_t handle);
 
 // True when the handle was opened read-only (mode 0, or the fallback of mode 2).
 bool dos_read_only(int16_t handle);

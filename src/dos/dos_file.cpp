@@ -2,6 +2,8 @@
 // crit_error, and leaves in dos_error the code of its own outcome: 0, a DOS error
 // code, or a critical-error value, which is also kept in crit_error.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/copy_origin.h"
 #include "dos/dos.h"
 #include "dos/errno_map.h"
 #include "dos/fault_seam.h"
@@ -83,6 +86,15 @@ int open_fd(const char* name, int flags, int* err) {
     return fd;
 }
 
+// A block device set read-only (blockdev --setro, losetup -r) still opens for
+// writing, and then refuses every write: the device is asked.
+bool read_only_block_device(int fd) {
+    struct stat st;
+    int read_only = 0;
+    return fstat(fd, &st) == 0 && S_ISBLK(st.st_mode) && ioctl(fd, BLKROGET, &read_only) == 0 &&
+           read_only != 0;
+}
+
 // Turns a freshly opened descriptor into a handle: blocking again, not a
 // directory, above the terminal's streams and within a 16-bit handle.
 int16_t finish_open(int fd, DosOp op) {
@@ -109,6 +121,15 @@ int16_t finish_open(int fd, DosOp op) {
 
 size_t transfer_size(uint32_t count) {
     return count > INT32_MAX ? INT32_MAX : count;
+}
+
+// A read that would reach past the largest offset there is fails as a whole
+// (EINVAL), though the bytes before it are there: it stops at that offset.
+size_t read_size(uint32_t count, int64_t offset) {
+    const size_t size = transfer_size(count);
+    return offset >= 0 && static_cast<uint64_t>(INT64_MAX - offset) < size
+               ? static_cast<size_t>(INT64_MAX - offset)
+               : size;
 }
 
 }  // namespace
@@ -190,6 +211,15 @@ int16_t dos_open(const char* name, uint16_t mode) {
         int read_err = 0;
         fd = open_fd(name, O_RDONLY, &read_err);
     }
+    if (fd >= 0 && access != 0 && read_only_block_device(fd)) {
+        close(fd);
+        fd = -1;
+        err = EROFS;
+        if (access == 2) {
+            int read_err = 0;
+            fd = open_fd(name, O_RDONLY, &read_err);
+        }
+    }
     // A socket cannot be opened for its data: it gets a handle that has neither
     // size nor data, so that it is seen as a file without a size, not as a drive
     // that is not ready.
@@ -204,6 +234,7 @@ int16_t dos_close(int16_t handle) {
     dos_enter();
     if (handle < kFirstHandle) return fail_code(DOS_INVALID_HANDLE);
     int injected = dos_take_injected_errno(DosOp::Close);
+    dos_forget_copy(handle);
     // On Linux the descriptor is gone even when close reports EINTR or EIO, so
     // EINTR is not retried and counts as closed.
     if (close(handle) < 0 && errno != EINTR) return fail(errno, DosOp::Close);
@@ -215,9 +246,10 @@ int32_t dos_read(int16_t handle, void* buffer, uint32_t count) {
     dos_enter();
     if (handle < kFirstHandle) return fail_code(DOS_INVALID_HANDLE);
     if (int err = dos_take_injected_errno(DosOp::Read)) return fail(err, DosOp::Read);
+    const size_t size = read_size(count, lseek(handle, 0, SEEK_CUR));
     ssize_t got;
     do {
-        got = read(handle, buffer, transfer_size(count));
+        got = read(handle, buffer, size);
     } while (got < 0 && errno == EINTR);
     if (got < 0) return fail_transfer(errno, handle, DosOp::Read);
     return static_cast<int32_t>(got);
@@ -252,18 +284,21 @@ int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset
     } else if (offset < 0) {
         code = dos_code_for_errno(EINVAL, DosOp::Read);
     } else {
-        const size_t want = transfer_size(count);
+        int bad_block = 0;
+        const size_t want = dos_bad_block_limit(offset, read_size(count, offset), &bad_block);
         while (done < want) {
             const ssize_t got = pread(handle, static_cast<char*>(buffer) + done, want - done,
                                       static_cast<off_t>(offset) + static_cast<off_t>(done));
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0 && done == 0) code = transfer_error(errno, handle, DosOp::Read);
+            if (got < 0) code = transfer_error(errno, handle, DosOp::Read);
             if (got <= 0) break;
             done += static_cast<size_t>(got);
         }
+        if (code == 0 && done == want && bad_block != 0)
+            code = dos_code_for_errno(bad_block, DosOp::Read);
     }
     if (error != nullptr) *error = code;
-    return code != 0 ? -1 : static_cast<int32_t>(done);
+    return code != 0 && done == 0 ? -1 : static_cast<int32_t>(done);
 }
 
 int64_t dos_lseek(int16_t handle, int64_t offset, int method) {
@@ -315,7 +350,10 @@ void dos_release_reserve(int16_t handle) {
 bool dos_read_only(int16_t handle) {
     if (handle < kFirstHandle) return false;
     int flags = fcntl(handle, F_GETFL);
-    return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
+    if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) return true;
+    // A copy in memory is sealed against writes.
+    const int seals = fcntl(handle, F_GET_SEALS);
+    return seals >= 0 && (seals & F_SEAL_WRITE) != 0;
 }
 
 bool dos_regular_file(int16_t handle) {
@@ -327,5 +365,8 @@ bool dos_same_file(int16_t handle, const char* name) {
     if (handle < kFirstHandle || name == nullptr) return false;
     struct stat open_file, named;
     if (fstat(handle, &open_file) != 0 || stat(name, &named) != 0) return false;
-    return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+    // A copy in memory stands for the file it was read from.
+    uint64_t dev = open_file.st_dev, ino = open_file.st_ino;
+    dos_copy_origin(handle, &dev, &ino);
+    return dev == named.st_dev && ino == named.st_ino;
 }

@@ -12,6 +12,8 @@ struct Injections {
     int open_refusal = 0;
     bool short_write = false;
     uint32_t short_count = 0;
+    int64_t bad_block = -1;
+    int bad_block_errno = 0;
 };
 Injections g_injected;
 }  // namespace
@@ -27,6 +29,11 @@ void dos_inject_open_write_refused(int err) {
 void dos_inject_short_write(int32_t count) {
     g_injected.short_write = true;
     g_injected.short_count = count > 0 ? static_cast<uint32_t>(count) : 0;
+}
+
+void dos_inject_bad_block(int64_t offset, int err) {
+    g_injected.bad_block = offset;
+    g_injected.bad_block_errno = err;
 }
 
 void dos_clear_injections() {
@@ -51,4 +58,13 @@ bool dos_take_injected_short_write(uint32_t* count) {
     g_injected.short_write = false;
     *count = g_injected.short_count;
     return true;
+}
+
+uint32_t dos_bad_block_limit(int64_t offset, uint32_t count, int* err) {
+    *err = 0;
+    const int64_t bad = g_injected.bad_block;
+    if (bad < 0 || offset + static_cast<int64_t>(count) <= bad) return count;
+    if (offset >= bad + DOS_BAD_BLOCK_SIZE) return count;
+    *err = g_injected.bad_block_errno;
+    return offset >= bad ? 0 : static_cast<uint32_t>(bad - offset);
 }

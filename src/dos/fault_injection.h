@@ -13,4 +13,9 @@ void dos_inject_errno(DosOp op, int err);
 void dos_inject_open_write_refused(int err);
 // The next dos_write writes at most count bytes and reports that count.
 void dos_inject_short_write(int32_t count);
+// A bad block of DOS_BAD_BLOCK_SIZE bytes from offset: every dos_read_at that
+// reaches it reads the bytes before it and then fails with err, until cleared;
+// one that starts in it fails at once; reads after it go through.
+constexpr int64_t DOS_BAD_BLOCK_SIZE = 512;
+void dos_inject_bad_block(int64_t offset, int err);
 void dos_clear_injections();

@@ -8,9 +8,17 @@
 
 namespace {
 
-// A block and the pattern's length less one behind it; a read that fails puts
-// its code in dos_error.
+// A block and the pattern's length less one behind it.
 uint8_t block[FIND_BLOCK_SIZE + FIND_MAX_PATTERN];
+
+// A read that gave fewer bytes than asked for, the file's size being known:
+// a failed read, or a file cut short since. The sink hears where it happened;
+// dos_error holds the failure's code (0 for a file that ended early).
+FindOutcome read_failed(FindSink& sink, int64_t offset, int16_t code) {
+    sink.read_failed(offset);
+    dos_state.dos_error = code;
+    return FindOutcome::ReadError;
+}
 
 FindOutcome search_forward(int16_t handle, int64_t size, const FindPlan& plan, int64_t start,
                            FindSink& sink) {
@@ -20,20 +28,23 @@ FindOutcome search_forward(int16_t handle, int64_t size, const FindPlan& plan, i
     while (pos <= last) {
         int64_t candidates = last - pos + 1;
         if (candidates > FIND_BLOCK_SIZE) candidates = FIND_BLOCK_SIZE;
-        const int64_t got =
-            dos_read_at(handle, block, static_cast<uint32_t>(candidates + length - 1), pos,
-                        &dos_state.dos_error);
-        if (got < 0) return FindOutcome::ReadError;
-        if (got < length) break;  // the file has become shorter
-        const size_t top =
-            static_cast<size_t>(got - length < candidates - 1 ? got - length : candidates - 1);
-        size_t from = 0;
-        for (;;) {
-            const int64_t at = match_forward(plan, block, from, top);
-            if (at < 0) break;
-            if (!sink.match(pos + at)) return FindOutcome::Found;
-            from = static_cast<size_t>(at) + 1;
+        const int64_t want = candidates + length - 1;
+        int16_t code = 0;
+        const int64_t read = dos_read_at(handle, block, static_cast<uint32_t>(want), pos, &code);
+        const int64_t got = read < 0 ? 0 : read;
+        // The matches in the bytes that came are found before a failure is told.
+        if (got >= length) {
+            const size_t top =
+                static_cast<size_t>(got - length < candidates - 1 ? got - length : candidates - 1);
+            size_t from = 0;
+            for (;;) {
+                const int64_t at = match_forward(plan, block, from, top);
+                if (at < 0) break;
+                if (!sink.match(pos + at)) return FindOutcome::Found;
+                from = static_cast<size_t>(at) + 1;
+            }
         }
+        if (got < want) return read_failed(sink, pos + got, code);
         pos += candidates;
         if (!sink.between_blocks(pos)) return FindOutcome::Cancelled;
     }
@@ -48,20 +59,19 @@ FindOutcome search_backward(int16_t handle, int64_t size, const FindPlan& plan, 
     while (high >= 0) {
         int64_t low = high - FIND_BLOCK_SIZE + 1;
         if (low < 0) low = 0;
-        const int64_t got = dos_read_at(handle, block, static_cast<uint32_t>(high - low + length),
-                                        low, &dos_state.dos_error);
-        if (got < 0) return FindOutcome::ReadError;
-        if (got >= length) {
-            int64_t top = got - length;
-            if (top > high - low) top = high - low;
-            size_t below = static_cast<size_t>(top);
-            for (;;) {
-                const int64_t at = match_backward(plan, block, 0, below);
-                if (at < 0) break;
-                if (!sink.match(low + at)) return FindOutcome::Found;
-                if (at == 0) break;
-                below = static_cast<size_t>(at) - 1;
-            }
+        const int64_t want = high - low + length;
+        int16_t code = 0;
+        const int64_t read = dos_read_at(handle, block, static_cast<uint32_t>(want), low, &code);
+        const int64_t got = read < 0 ? 0 : read;
+        // Backward, the bytes that did not come are the first to be searched.
+        if (got < want) return read_failed(sink, low + got, code);
+        size_t below = static_cast<size_t>(high - low);
+        for (;;) {
+            const int64_t at = match_backward(plan, block, 0, below);
+            if (at < 0) break;
+            if (!sink.match(low + at)) return FindOutcome::Found;
+            if (at == 0) break;
+            below = static_cast<size_t>(at) - 1;
         }
         high = low - 1;
         if (!sink.between_blocks(low)) return FindOutcome::Cancelled;

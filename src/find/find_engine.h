@@ -21,6 +21,9 @@ class FindSink {
         (void)position;
         return true;
     }
+    // A read gave fewer bytes than the file still has: offset is the first byte
+    // not read. The search then ends (ReadError).
+    virtual void read_failed(int64_t offset) { (void)offset; }
 
   protected:
     ~FindSink() = default;
@@ -34,6 +37,8 @@ constexpr int32_t FIND_BLOCK_SIZE = 1 << 20;
 // that order, handing each to sink. Matches may overlap. Found when the sink
 // stopped at a match; NotFound when the search reached the end with no match
 // or the sink took every match; Cancelled when the sink cancelled; ReadError
-// when a read failed (dos_error holds the code).
+// when a read gave fewer bytes than size promised, after the matches found in
+// the bytes before it (forward) and sink.read_failed: dos_error holds the
+// failure's code, 0 when the file ended early.
 FindOutcome find_in_file(int16_t handle, int64_t size, const FindPattern& pattern, int64_t start,
                          FindDirection direction, FindSink& sink);

@@ -48,15 +48,17 @@ void show_find_mark() {
     const int64_t first = browser.sector_offset;
     if (f.mark_count > 0 && browser.sector_len > 0) {
         const int64_t sector = first / SECTOR_SIZE;
-        int64_t from = f.mark_from < first ? first : f.mark_from;
-        int64_t to = f.mark_from + f.mark_count;  // one past the last byte
-        if (to > first + SECTOR_SIZE) to = first + SECTOR_SIZE;
+        // Bytes of the sector, counted from its start: in the last sector of the
+        // largest file, first + SECTOR_SIZE is past every offset there is.
+        const int64_t from = f.mark_from < first ? 0 : f.mark_from - first;
+        int64_t to = f.mark_from + f.mark_count - first;  // one past the last byte
+        if (to > SECTOR_SIZE) to = SECTOR_SIZE;
         cursor_control(0);
         set_rendition(RENDITION_REVERSE);
         char line[82];
         int formatted = -1;
         for (int64_t at = from; at < to; ++at) {
-            const int b = static_cast<int>(at - first);
+            const int b = static_cast<int>(at);
             if (b / kBytesPerLine != formatted) {
                 formatted = b / kBytesPerLine;
                 format_dump_line(browser.sector_buf, sector, formatted, line);

@@ -15,6 +15,7 @@
 #include "screen/field.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
+#include "screen/rect.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -65,6 +66,8 @@ class SearchProgress final : public FindSink {
         return false;
     }
 
+    void read_failed(int64_t offset) override { failed_at = offset; }
+
     bool between_blocks(int64_t position) override {
         const int32_t elapsed = since(started_);
         platform::Backend& keyboard = platform::backend();
@@ -79,13 +82,18 @@ class SearchProgress final : public FindSink {
     }
 
     int64_t found = -1;
+    int64_t failed_at = -1;
 
   private:
     void show(int64_t position) {
         const bool forward = direction_ == FindDirection::Forward;
         const int64_t range = forward ? size_ - start_ : start_ + 1;
         const int64_t done = forward ? position - start_ : start_ + 1 - position;
-        const int share = range > 0 ? static_cast<int>(done * 100 / range) : 100;
+        // In floating point: done * 100 overflows in a file of 2^57 bytes or more.
+        const int share =
+            range > 0
+                ? static_cast<int>(static_cast<double>(done) * 100 / static_cast<double>(range))
+                : 100;
         const unsigned long long at = static_cast<unsigned long long>(position);
         char text[48];
         std::snprintf(text, sizeof text, "Searching %06llX %3d%%", at, share);
@@ -108,13 +116,35 @@ void message_and_prompt(const char* text) {
     press_any_letter();
 }
 
+// A read that failed, or a file cut short: its code and the offset of the first
+// byte not read, in a box where the find dialog stood, until a letter is typed.
+void show_read_error(int64_t offset) {
+    constexpr int16_t kTop = 13, kLeft = 10, kBottom = 15, kRight = 71;
+    char text[kRight - kLeft];
+    std::snprintf(text, sizeof text, "Error Reading File %04X at offset %06llX",
+                  static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)),
+                  static_cast<unsigned long long>(offset < 0 ? 0 : offset));
+    save_rect(kTop, kLeft, kBottom, kRight);
+    clear_window(kTop, kLeft, kBottom, kRight);
+    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
+    draw_box(kTop, kLeft, kBottom, kRight);
+    set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
+    set_cursor(kTop + 1, kLeft + 2);
+    put_string(text);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    beep(1);
+    discard_pending_keys();
+    press_any_letter();
+    restore_rect(0, 0);
+}
+
 }  // namespace
 
 void run_find(FindDirection direction) {
     FindState& f = find_state;
     const int64_t shown = browser.sector_offset;
     browser.cur_sector = shown / SECTOR_SIZE;
-    const bool in_view = f.last_match >= shown && f.last_match < shown + SECTOR_SIZE;
+    const bool in_view = f.last_match >= shown && f.last_match - shown < SECTOR_SIZE;
     int64_t start;
     if (direction == FindDirection::Forward) {
         start = in_view ? f.last_match + 1 : shown;
@@ -138,13 +168,9 @@ void run_find(FindDirection direction) {
         case FindOutcome::NotFound:
             message_and_prompt("Pattern not found");
             break;
-        case FindOutcome::ReadError: {
-            char text[kMessageWidth + 1];
-            std::snprintf(text, sizeof text, "Error Reading File %04X",
-                          static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
-            message_and_prompt(text);
+        case FindOutcome::ReadError:
+            show_read_error(progress.failed_at);
             break;
-        }
         case FindOutcome::Cancelled:
             break;
     }

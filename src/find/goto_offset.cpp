@@ -28,8 +28,9 @@ int hex_digits(uint64_t value) {
 }
 
 // The digits typed from the field's start, up to its first blank. False when
-// there are none, or something else than a hex digit stands among them.
-bool parse_offset(const char* text, int length, int64_t& offset) {
+// there are none, or something else than a hex digit stands among them. The
+// field is at most 16 digits wide, so the value never loses a digit.
+bool parse_offset(const char* text, int length, uint64_t& offset) {
     uint64_t value = 0;
     int digits = 0;
     for (; digits < length && text[digits] != ' '; ++digits) {
@@ -49,7 +50,7 @@ bool parse_offset(const char* text, int length, int64_t& offset) {
     for (int i = digits; i < length; ++i)
         if (text[i] != ' ') return false;
     if (digits == 0) return false;
-    offset = static_cast<int64_t>(value);
+    offset = value;
     return true;
 }
 
@@ -71,7 +72,7 @@ void goto_offset_dialog() {
     set_cursor(kRow, kPromptCol);
     put_string("Go to offset (hex) :");
 
-    int64_t offset = 0;
+    uint64_t offset = 0;
     for (;;) {
         settings.field_exit_when_full = 1;
         const KeyCode key = field_input(text, kRow, kFieldCol, static_cast<int16_t>(length),
@@ -85,12 +86,13 @@ void goto_offset_dialog() {
         beep(1);
     }
     restore_rect(0, 0);
-    if (size < 0 || offset >= size) {
+    // Compared unsigned: an offset of 8000000000000000h or more is past every end.
+    if (size < 0 || offset >= static_cast<uint64_t>(size)) {
         // Past the end: the browser's check gives the message and the last sector.
         browser.cur_sector = files.last_sector + 1;
         return;
     }
-    browser.cur_sector = offset / SECTOR_SIZE;
-    find_state.mark_from = offset;
+    browser.cur_sector = static_cast<int64_t>(offset / SECTOR_SIZE);
+    find_state.mark_from = static_cast<int64_t>(offset);
     find_state.mark_count = 1;
 }

@@ -42,6 +42,7 @@ struct Chunk {
     const ScanPattern* pattern = nullptr;
     // The result.
     int32_t got = 0;
+    int16_t error = 0;  // of the read, when it stopped short
     int32_t out_len = 0;
     // Formatting reads up to 16 bytes past a full sector.
     uint8_t in[kChunkBytes + 16] = {};
@@ -68,7 +69,8 @@ struct LineSink {
 void run_chunk(void* context) {
     Chunk& c = *static_cast<Chunk*>(context);
     if (!c.read) {
-        const int32_t got = dos_read_at(c.file, c.in, static_cast<uint32_t>(c.want), c.offset);
+        const int32_t got =
+            dos_read_at(c.file, c.in, static_cast<uint32_t>(c.want), c.offset, &c.error);
         c.got = got < 0 ? 0 : got;
     }
     LineSink sink{c.out};
@@ -101,6 +103,7 @@ struct ChunkPlan {
         c.read = false;
         c.pattern = &pattern;
         c.got = c.out_len = 0;
+        c.error = 0;
     }
 };
 
@@ -136,7 +139,7 @@ int report_threads(int64_t sectors) {
 }
 
 ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t last,
-                         const ScanPattern& pattern) {
+                         const ScanPattern& pattern, ReportCut* cut) {
     ChunkPlan plan{file, first * SECTOR_SIZE, last >= first ? last - first + 1 : 1};
     const int64_t chunks = plan.count();
     const int threads = report_threads(plan.sectors);
@@ -151,6 +154,7 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
     platform::backend().present();
     head.got = read_block(file, head.in, head.want);
     if (head.got <= 0) return ReportRun::nothing_read;
+    head.error = dos_state.dos_error;
     head.read = true;
 
     int64_t next = 0;
@@ -173,7 +177,13 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
                 break;
             }
         }
-        if (c.got < c.want) break;  // the end of the file, or a failed read
+        if (c.got < c.want) {  // the end of the file, or a failed read
+            // Short of the range's last sector, or stopped by a failure.
+            const int64_t end = c.offset + c.got;
+            if (cut != nullptr && (c.error != 0 || end <= last * SECTOR_SIZE))
+                *cut = {end / SECTOR_SIZE, c.error};
+            break;
+        }
         if (next < chunks) {
             plan.prepare(c, next++, pattern);
             start(slot, threads, c);

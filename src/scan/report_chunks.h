@@ -27,8 +27,17 @@ enum class ReportRun {
     listed,        // ran to its end, records listed
 };
 
+// Where the reads of a listing ended before its last sector: the sector of the
+// first byte not read (-1 when none was missing) and the read's DOS code (0 when
+// the file ended there, cut short since its size was taken).
+struct ReportCut {
+    int64_t sector = -1;
+    int16_t error = 0;
+};
+
 // Lists the matches of sectors first to last of file into report, with the
 // masks. The file position of file is at sector first: the first chunk is read
-// from there with dos_read, the others at their offsets.
+// from there with dos_read, the others at their offsets. cut, when given,
+// tells where the reads stopped short of sector last.
 ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t last,
-                         const ScanPattern& pattern);
+                         const ScanPattern& pattern, ReportCut* cut = nullptr);

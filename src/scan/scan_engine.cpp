@@ -123,12 +123,19 @@ bool scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, 
     std::memset(browser.sector_buf, 0, sizeof browser.sector_buf);
     bool listed = false;
     if (report >= 0) {
-        const ReportRun run = list_to_report(report, files.file_handle, first, last, pattern);
+        ReportCut cut;
+        const ReportRun run = list_to_report(report, files.file_handle, first, last, pattern, &cut);
         if (run == ReportRun::nothing_read) {
             show_scan_error("Error Reading File ");
             return false;
         }
         if (run == ReportRun::write_failed) return false;
+        // A batch job's report cut short is a failure that its caller must see;
+        // on the screen the listing ends quietly where the reads ended.
+        if (cut.sector >= 0 && files.report_dest == 2) {
+            show_report_cut(cut.sector, cut.error);
+            return false;
+        }
         listed = run == ReportRun::listed;
     } else {
         g_reader.begin(files.file_handle, last - first + 1);

@@ -1,8 +1,10 @@
 #include "scan/scan_messages.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "dos/dos.h"
+#include "model/sector_width.h"
 #include "platform/backend.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
@@ -57,5 +59,19 @@ void show_report_is_viewed_file() {
         backend.report("Error Creating File - 0005: the report would overwrite the viewed file");
         return;
     }
+    press_any_letter();
+}
+
+void show_report_cut(int64_t sector, int16_t code) {
+    char number[SECTOR_DIGITS_MAX + 1];
+    sector_to_text(sector, sector_digits(sector), number);
+    set_cursor(settings.msg_row, 1);
+    clear_to_eol();
+    set_rendition(RENDITION_BLINK);
+    screen_printf("Error Reading File %04X at sector %s - %s",
+                  static_cast<unsigned>(static_cast<uint16_t>(code)), number,
+                  code == 0 ? "the file ended early" : "the report stops there");
+    set_rendition(RENDITION_NORMAL);
+    beep(1);
     press_any_letter();
 }

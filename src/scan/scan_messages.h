@@ -1,6 +1,7 @@
 // The scan's error messages: the text and the DOS error word as four hex
 // digits at the message area, blinking, a beep and the letter prompt.
 #pragma once
+#include <cstdint>
 
 // "Error Creating File - ", "Error Reading File -lseek:", "Error Reading File ".
 void show_scan_error(const char* text);
@@ -15,3 +16,7 @@ void show_broken_pipe();
 // "Error Creating File - 0050" (file exists) when the report's name holds a
 // file that is no report.
 void show_report_not_replaced();
+// A batch report cut short: "Error Reading File " with the code and the sector
+// of the first byte not read, on row msg_row from column 1, a beep and the
+// letter prompt (unattended, the line goes to stderr).
+void show_report_cut(int64_t sector, int16_t code);

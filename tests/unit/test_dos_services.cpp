@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "dos/dos.h"
@@ -343,6 +345,96 @@ TEST_F(DosServices, ReadAtGivesTheBytesOrTheFailuresCode) {
     }
     dos_close(r);
     dos_close(w);
+}
+
+// A read that fails after some bytes came gives those bytes and the failure's
+// code; the bytes after a bad block read again. A read never reaches past the
+// largest offset, where the system would refuse it whole.
+TEST_F(DosServices, ReadAtTellsAFailureAfterSomeBytes) {
+    const auto bytes = pattern_bytes(2048);
+    const std::string file = write_file("bad_block", bytes);
+    const int16_t r = dos_open(file.c_str(), DOS_OPEN_READ);
+    ASSERT_GT(r, 2);
+    const struct {
+        const char* what;
+        uint32_t count;
+        int64_t offset;
+        int32_t result;
+        int16_t error;
+    } cases[] = {
+        {"the bytes before the bad block, then its error", 1000, 0, 600, CRIT_READ_FAULT},
+        {"a read that starts in it", 100, 700, -1, CRIT_READ_FAULT},
+        {"a read that ends before it", 600, 0, 600, 0},
+        {"a read after it", 100, 600 + DOS_BAD_BLOCK_SIZE, 100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dos_inject_bad_block(600, EIO);
+        uint8_t buf[2048] = {};
+        int16_t error = 99;
+        EXPECT_EQ(dos_read_at(r, buf, c.count, c.offset, &error), c.result);
+        EXPECT_EQ(error, c.error);
+        if (c.result > 0) {
+            EXPECT_EQ(0, std::memcmp(buf, bytes.data() + c.offset, static_cast<size_t>(c.result)));
+        }
+    }
+    dos_close(r);
+
+    // A sparse memory file of the largest size: its last sector has 255 bytes.
+    const int fd = memfd_create("largest", MFD_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, INT64_MAX), 0);
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const int16_t h = dos_open(path.c_str(), DOS_OPEN_READ);
+    ASSERT_GT(h, 2);
+    uint8_t buf[256];
+    int16_t error = 99;
+    EXPECT_EQ(dos_read_at(h, buf, 256, INT64_MAX - 255, &error), 255);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(dos_lseek(h, INT64_MAX - 255, DOS_SEEK_SET), INT64_MAX - 255);
+    EXPECT_EQ(dos_read(h, buf, 256), 255);
+    EXPECT_EQ(dos_state.dos_error, 0);
+    EXPECT_EQ(dos_read(h, buf, 256), 0);
+    dos_close(h);
+    close(fd);
+}
+
+// A file without a size that can be read (/proc) is copied into a sealed
+// memory file: read-only, the same file as its original, writes refused. A
+// file that is empty indeed, or no regular file, is not copied.
+TEST_F(DosServices, AFileWithoutASizeIsCopied) {
+    const std::string original = "/proc/version";
+    const int16_t h = dos_open(original.c_str(), 0x8002);
+    ASSERT_GT(h, 2);
+    const int16_t copy = dos_copy_sizeless(h);
+    ASSERT_GT(copy, 2);
+    EXPECT_EQ(dos_state.dos_error, 0);
+    EXPECT_TRUE(dos_read_only(copy));
+    EXPECT_TRUE(dos_same_file(copy, original.c_str()));
+    const int64_t size = dos_lseek(copy, 0, DOS_SEEK_END);
+    EXPECT_EQ(size, static_cast<int64_t>(read_file(original).size()));
+    uint8_t buf[5] = {};
+    EXPECT_EQ(dos_read_at(copy, buf, 5, 0), 5);
+    EXPECT_EQ(0, std::memcmp(buf, "Linux", 5));
+    EXPECT_EQ(dos_lseek(copy, 0, DOS_SEEK_SET), 0);
+    EXPECT_EQ(dos_write(copy, "x", 1), -1);
+    EXPECT_EQ(dos_state.dos_error, DOS_ACCESS_DENIED);
+    EXPECT_EQ(dos_close(copy), 0);
+
+    const std::string empty = write_file("empty", {});
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const std::string pipe_path = "/proc/self/fd/" + std::to_string(pipe_fds[0]);
+    for (const std::string& name : {empty, pipe_path}) {
+        SCOPED_TRACE(name);
+        const int16_t e = dos_open(name.c_str(), DOS_OPEN_READ);
+        ASSERT_GT(e, 2);
+        EXPECT_EQ(dos_copy_sizeless(e), -1);
+        EXPECT_EQ(dos_state.dos_error, 0);
+        EXPECT_EQ(dos_close(e), 0) << "the handle stays open";
+    }
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
 }
 
 TEST_F(DosServices, DirectoriesAreAccessDenied) {

@@ -147,7 +147,7 @@ TEST_F(FindCommand, TextArgumentsAreCodedAsCharacters) {
         {{"--find", "\xff", "--text", "-C", "IBM273", de},
          2,
          "",
-         "secview: Text is not valid in this locale: \xff\n"},
+         "secview: Text is not valid in this locale: ?\n"},
         {{"--find", "é", "--text", "--ascii", de}, 0, "000050\n", ""},
     };
     const char* old = std::getenv("LC_ALL");
