@@ -109,7 +109,8 @@ seen=$(tmux_screen)
 tmux_keys PgDn
 tmux_wait_for "Page 2 of 2" || tmux_fail "PgDn did not show page 2"
 seen+=$(tmux_screen)
-for key in "F1            Close" "Alt-F4" "F5, /" "F6, n" "Shift-F6, N" "F10, g" "Esc           Exit"; do
+for key in "F1, o         Close" "Alt-F4, r" "F5, /" "F6, n" "Shift-F6, N" "F10, g" \
+    "Esc, q        Exit" "Ctrl-L"; do
     grep -qF -- "$key" <<<"$seen" || tmux_fail "the help window does not list $key"
 done
 tmux_keys F3
