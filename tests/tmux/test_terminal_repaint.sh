@@ -22,6 +22,20 @@ soon() {
     done
     return 1
 }
+# The screen once it has stopped changing: two captures 0.1 s apart agree
+# (for up to 5 s).
+settled_screen() {
+    local tries=50 last now
+    last=$(tmux_capture_attrs)
+    while [ "$tries" -gt 0 ]; do
+        sleep 0.1
+        now=$(tmux_capture_attrs)
+        [ "$now" = "$last" ] && break
+        last=$now
+        tries=$((tries - 1))
+    done
+    printf '%s' "$last"
+}
 # Text written to the pane's terminal by someone else, at row 10.
 scribble() { printf '\033[10;20HSPOOLER WAS HERE' >"$(tmux_cmd display-message -p '#{pane_tty}')"; }
 
@@ -29,7 +43,7 @@ tmux_start repaint 80 25 "$SECVIEW_BUILD/secview" f.dat
 trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 expect_cursor 3 1
-main=$(tmux_capture_attrs)
+main=$(settled_screen)
 
 scribble
 tmux_wait_for "SPOOLER WAS HERE" || tmux_fail "the scribble did not reach the terminal"
@@ -40,7 +54,7 @@ soon screen_is "$main" || tmux_fail "Ctrl-L did not draw the main screen again"
 tmux_type "g"
 tmux_wait_for "Go to offset (hex) :" || tmux_fail "no go-to dialog"
 expect_cursor 14 42
-dialog=$(tmux_capture_attrs)
+dialog=$(settled_screen)
 scribble
 tmux_wait_for "SPOOLER WAS HERE" || tmux_fail "the scribble did not reach the terminal"
 tmux_keys C-l
@@ -59,7 +73,7 @@ tmux_type "\"$SECVIEW_BUILD/secview\" f.dat"
 tmux_keys Enter
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen under the shell"
 expect_cursor 3 1
-main=$(tmux_capture_attrs)
+main=$(settled_screen)
 shell=$(pgrep -P "$(tmux_pane_pid)" -x bash)
 viewer=$(pgrep -P "$shell" -x secview)
 [ -n "$viewer" ] || tmux_fail "no secview process under the shell"
