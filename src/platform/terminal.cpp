@@ -3,7 +3,6 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,16 +41,6 @@ constexpr char32_t kRepaintKey = 0x0C;
 const char* terminfo(const char* name) {
     char* s = tigetstr(const_cast<char*>(name));
     return s == reinterpret_cast<char*>(-1) ? nullptr : s;
-}
-
-// After a read of the keyboard that gave nothing: true when the terminal has
-// gone (hung up, closed) or gives errors, so that no key can come any more.
-// read_errno is errno as the read left it.
-bool keyboard_gone(int read_errno) {
-    if (read_errno == EIO || read_errno == EBADF || read_errno == ENXIO) return true;
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 0) < 0) return errno != EINTR && errno != EAGAIN;
-    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // Ctrl-C raises SIGINT; Ctrl-Z, Ctrl-\, Ctrl-S and Ctrl-Q arrive as keys.
@@ -217,7 +206,7 @@ bool TerminalBackend::next_event(KeyEvent& ev, int timeout_ms) {
     errno = 0;
     const int r = wget_wch(input_, &wc);
     if (r == ERR) {
-        if (keyboard_gone(errno)) end_without_terminal();
+        if (input_gone(STDIN_FILENO, errno)) end_without_terminal();
         return false;
     }
     ev = KeyEvent{};
