@@ -25,8 +25,9 @@
 
 namespace {
 
-// The keys of the main screen that are characters but no hex digits.
-constexpr char kLetterKeys[] = "/nNg?";
+// The keys of the main screen that are characters but no hex digits; r, o and
+// q stand in for Alt-F4, F1 and Esc, which desktops and terminals often take.
+constexpr char kLetterKeys[] = "/nNg?roq";
 
 struct KeyText {
     int16_t row, col;
@@ -104,6 +105,15 @@ void check_step() {
     write_status_line();
 }
 
+// The byte the editor starts on: the first marked one while a find or go-to
+// mark stood on the screen at the key, otherwise byte 0.
+int editor_first_byte() {
+    const int64_t marked = marked_byte_offset();
+    if (marked < browser.sector_offset || marked >= browser.sector_offset + browser.sector_len)
+        return 0;
+    return static_cast<int>(marked - browser.sector_offset);
+}
+
 void switch_char_mode() {
     set_cursor(19, 3);
     set_rendition(RENDITION_GREEN);
@@ -143,11 +153,11 @@ void browse_sectors() {
     read_step();
     for (;;) {
         // Bytes marked by a find or a go-to stay until the next key.
-        if (find_mark_shown()) {
-            wait_until_key_waiting();
-            clear_find_mark();
-        }
+        if (find_mark_shown()) wait_until_key_waiting();
+        clear_find_mark();
+        const int64_t shown_sector = browser.cur_sector;
         KeyCode key = field_step();
+        note_key_after_mark(key, browser.cur_sector == shown_sector);
         switch (key) {
             case KEY_FIELD_FULL:
             case KEY_ENTER:
@@ -170,12 +180,14 @@ void browse_sectors() {
                 switch_char_mode();
                 break;
             case KEY_F2:
-                edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset);
+                edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset,
+                            editor_first_byte());
                 break;
             case KEY_F4:
                 scan_dialog();
                 break;
             case KEY_ALT_F4:
+            case 'r':
                 files.report_dest = 1;
                 scan_dialog();
                 break;
@@ -206,6 +218,12 @@ void browse_sectors() {
                 continue;
             case KEY_ESC:
             case KEY_F1:
+                return;
+            case 'q':
+                browser.last_key = KEY_ESC;
+                return;
+            case 'o':
+                browser.last_key = KEY_F1;
                 return;
             default:
                 beep(1);

@@ -7,7 +7,16 @@ constexpr int kNibbles = 32;
 constexpr int kFirstDumpRow = 3;
 constexpr int kFirstDigitCol = 9;
 constexpr int kFirstCharCol = 53;
+constexpr int kBytesPerLine = 16;
 }  // namespace
+
+EditCursor edit_cursor_at(int byte) {
+    EditCursor c;
+    if (byte < 0 || byte >= kLines * kBytesPerLine) byte = 0;
+    c.row = byte / kBytesPerLine;
+    c.nibble = byte % kBytesPerLine * 2;
+    return c;
+}
 
 bool move_edit_cursor(EditCursor& c, KeyCode key) {
     const int step = c.char_mode ? 2 : 1;
@@ -52,6 +61,7 @@ bool move_edit_cursor(EditCursor& c, KeyCode key) {
             c.nibble = 0;
             break;
         case KEY_F10:
+        case KEY_CTRL_T:  // for terminals that keep F10 for their menu
             // A character cursor stands on the byte's high digit.
             if (!c.char_mode) c.nibble -= c.nibble % 2;
             c.char_mode = !c.char_mode;

@@ -12,8 +12,10 @@ struct EditCursor {
     int col_shift = 0;       // the dump's columns right of their usual place
 };
 
+// The cursor on the high hex digit of byte (0 to 255; anything else: byte 0).
+EditCursor edit_cursor_at(int byte);
 // Applies a movement key (Up, Down, Left, Right, Home, End, Tab, Shift-Tab,
-// Enter, F10) and returns true; any other key leaves the cursor and returns false.
+// Enter, F10 or Ctrl-T) and returns true; any other key leaves the cursor and returns false.
 // The position may be off the lines afterwards until it is normalised.
 bool move_edit_cursor(EditCursor& cursor, KeyCode key);
 // Wraps the position onto the sixteen lines and their 32 digits: past the end of

@@ -102,10 +102,10 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key, char32_t typed) {
 
 }  // namespace
 
-void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
+void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset, int first_byte) {
     draw_editor_menu();
     set_rendition(RENDITION_NORMAL);
-    EditCursor cursor;
+    EditCursor cursor = edit_cursor_at(first_byte);
     cursor.col_shift = dump_column_shift(offset / SECTOR_SIZE);
     place_cursor(cursor);
     for (;;) {

@@ -2,8 +2,10 @@
 // sector to show next (the one on the screen when nothing was found) and, where
 // something was found, a mark for show_find_mark.
 #pragma once
+#include <cstdint>
 
 #include "find/find_engine.h"
+#include "screen/keyboard.h"
 
 // The find dialog, then the search.
 void find_dialog();
@@ -18,5 +20,13 @@ void goto_offset_dialog();
 void show_find_mark();
 // True while marked bytes are on the screen; they go at the next key.
 bool find_mark_shown();
-// Draws the sector again without the mark.
+// Before the browser reads a key: draws the sector again without the mark,
+// when one is shown, and keeps its first byte for marked_byte_offset.
 void clear_find_mark();
+// The offset in the file of the first byte of the find or go-to mark that
+// stood on the screen when the browser's latest key was read; -1 when none.
+int64_t marked_byte_offset();
+// The key the browser read with a mark on the screen. An Enter right after a
+// go-to whose field was full and ran by itself is taken as typed by habit:
+// while the same sector stays, the mark stands again at the next drawing.
+void note_key_after_mark(KeyCode key, bool same_sector);

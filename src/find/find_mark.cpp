@@ -9,6 +9,7 @@
 #include "model/charset.h"
 #include "model/dump.h"
 #include "model/sector.h"
+#include "screen/field.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -66,6 +67,8 @@ void show_find_mark() {
             mark_byte(b, line, browser.sector_buf[b]);
         }
         f.mark_shown = from < to;
+        f.shown_from = first + from;
+        f.shown_count = to - from;
     }
     if (f.message_offset >= 0) show_found_message(f.message_offset);
     set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
@@ -79,7 +82,23 @@ bool find_mark_shown() {
 }
 
 void clear_find_mark() {
-    find_state.mark_shown = false;
+    FindState& f = find_state;
+    f.mark_at_key = f.mark_shown ? f.shown_from : -1;
+    if (!f.mark_shown) return;
+    f.mark_shown = false;
     dump_sector(browser.sector_buf, browser.sector_offset / SECTOR_SIZE, DUMP_TO_SCREEN);
     set_rendition(RENDITION_NORMAL);
+}
+
+int64_t marked_byte_offset() {
+    return find_state.mark_at_key;
+}
+
+void note_key_after_mark(KeyCode key, bool same_sector) {
+    FindState& f = find_state;
+    if (f.goto_ran_itself && key == KEY_ENTER && same_sector && f.mark_at_key >= 0) {
+        f.mark_from = f.shown_from;
+        f.mark_count = f.shown_count;
+    }
+    f.goto_ran_itself = false;
 }

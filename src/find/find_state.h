@@ -29,6 +29,14 @@ struct FindState {
     int64_t mark_count = 0;
     int64_t message_offset = -1;
     bool mark_shown = false;
+    // The bytes marked on the screen (from the sector's first on), kept for an
+    // Enter typed by habit; and the first of them as it stood when the browser
+    // read its latest key, -1 when no mark stood there.
+    int64_t shown_from = -1;
+    int64_t shown_count = 0;
+    int64_t mark_at_key = -1;
+    // The latest go-to ran by itself when its field was full.
+    bool goto_ran_itself = false;
 };
 extern FindState find_state;
 

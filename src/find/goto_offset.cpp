@@ -73,10 +73,11 @@ void goto_offset_dialog() {
     put_string("Go to offset (hex) :");
 
     uint64_t offset = 0;
+    KeyCode key = KEY_ESC;
     for (;;) {
         settings.field_exit_when_full = 1;
-        const KeyCode key = field_input(text, kRow, kFieldCol, static_cast<int16_t>(length),
-                                        RENDITION_BRIGHT, FIELD_HEX, "");
+        key = field_input(text, kRow, kFieldCol, static_cast<int16_t>(length), RENDITION_BRIGHT,
+                          FIELD_HEX, "");
         if (key == KEY_ESC) {
             restore_rect(0, 0);
             return;
@@ -95,4 +96,5 @@ void goto_offset_dialog() {
     browser.cur_sector = static_cast<int64_t>(offset / SECTOR_SIZE);
     find_state.mark_from = static_cast<int64_t>(offset);
     find_state.mark_count = 1;
+    find_state.goto_ran_itself = key == KEY_FIELD_FULL;
 }

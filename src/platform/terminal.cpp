@@ -31,6 +31,13 @@ namespace {
 // when the ESCDELAY environment variable does not say.
 constexpr int kEscDelayMs = 25;
 
+// The exit status when the terminal goes away, as a shell gives it for a
+// program ended by SIGHUP.
+constexpr int kTerminalLostStatus = 129;
+
+// Ctrl-L draws the whole screen again, on every screen; no screen sees it.
+constexpr char32_t kRepaintKey = 0x0C;
+
 const char* terminfo(const char* name) {
     char* s = tigetstr(const_cast<char*>(name));
     return s == reinterpret_cast<char*>(-1) ? nullptr : s;
@@ -78,6 +85,7 @@ class TerminalBackend final : public Backend, private KeySource {
     void take_escape();
     void deliver(const PcKey& key, char32_t typed = 0);
     void print_last_screen();
+    [[noreturn]] void end_without_terminal();
 
     SCREEN* screen_ = nullptr;
     // Keys are read through a pad: reading never makes curses draw.
@@ -142,7 +150,12 @@ bool TerminalBackend::start(char* why, int size) {
     for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"})
         len = append_terminfo(reset, len, sizeof reset, terminfo(cap));
     reset[len] = 0;
-    terminal_arm_signals(reset);
+    char enter[512];
+    len = 0;
+    for (const char* cap : {"smcup", "smkx"})
+        len = append_terminfo(enter, len, sizeof enter, terminfo(cap));
+    enter[len] = 0;
+    terminal_arm_signals(reset, enter);
     ahead_count_ = byte_count_ = 0;
     // The first picture is drawn when the program first asks for a key.
     picture_.open(utf8);
@@ -194,12 +207,16 @@ bool TerminalBackend::next_event(KeyEvent& ev, int timeout_ms) {
     }
     wtimeout(input_, timeout_ms);
     wint_t wc = 0;
+    errno = 0;
     const int r = wget_wch(input_, &wc);
-    if (r == ERR) return false;
+    if (r == ERR) {
+        if (input_gone(STDIN_FILENO, errno)) end_without_terminal();
+        return false;
+    }
     ev = KeyEvent{};
     if (r == KEY_CODE_YES) {
         if (wc == KEY_RESIZE) {
-            picture_.resized();
+            picture_.repaint();
             return false;
         }
         ev.is_code = true;
@@ -252,10 +269,25 @@ void TerminalBackend::take_escape() {
     }
 }
 
+// The terminal has gone: it is given back as far as it still takes anything,
+// and the program ends at once; nothing waits for keys that cannot come.
+void TerminalBackend::end_without_terminal() {
+    g_active = false;
+    set_backend(nullptr);
+    picture_.close();
+    delwin(input_);
+    input_ = nullptr;
+    endwin();
+    terminal_disarm_signals();
+    std::exit(kTerminalLostStatus);
+}
+
 void TerminalBackend::take_input(int timeout_ms) {
     KeyEvent ev;
     if (!next_event(ev, timeout_ms)) return;
-    if (!ev.is_code && ev.ch == 27) {
+    if (!ev.is_code && ev.ch == kRepaintKey) {
+        picture_.repaint();
+    } else if (!ev.is_code && ev.ch == 27) {
         take_escape();
     } else if (!ev.is_code && ev.ch >= 0x80) {
         // A typed character beyond ASCII also comes as itself, for the fields

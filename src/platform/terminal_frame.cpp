@@ -182,9 +182,9 @@ size_t FrameWriter::emit(const Run* runs, const int* order, int count,
 void FrameWriter::update(Cell (&shown)[kRows][kCols], bool shown_valid,
                          const Cell (&target)[kRows][kCols], TermState& state, ByteOut& out) {
     int count = 0;
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rows_; ++r) {
         if (shown_valid && !std::memcmp(shown[r], target[r], sizeof shown[r])) continue;
-        const int end = skip_last_cell_ && r == kRows - 1 ? kCols - 1 : kCols;
+        const int end = skip_last_cell_ && r == rows_ - 1 ? kCols - 1 : kCols;
         auto changed = [&](int c) {
             return !shown_valid || shown[r][c].ch != target[r][c].ch ||
                    shown[r][c].attr != target[r][c].attr || shown[r][c].wide != target[r][c].wide;

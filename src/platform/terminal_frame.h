@@ -40,6 +40,9 @@ class FrameWriter {
     // plan and style outlive the writer. skip_last_cell: the bottom right
     // cell is never written (a terminal that would scroll when it is).
     void set_style(const GlyphPlan* plan, const DumpStyle* style, bool skip_last_cell);
+    // How many rows, from the top, the terminal shows (kRows unless it is
+    // smaller); update leaves the others alone.
+    void set_rows(int rows) { rows_ = rows; }
     // Writes what turns shown into target (every cell when shown_valid is
     // false) and makes shown equal to target.
     void update(Cell (&shown)[kRows][kCols], bool shown_valid, const Cell (&target)[kRows][kCols],
@@ -59,6 +62,7 @@ class FrameWriter {
     const GlyphPlan* plan_ = nullptr;
     const DumpStyle* style_ = nullptr;
     bool skip_last_cell_ = false;
+    int rows_ = kRows;
     Run runs_[kRows * kCols];
     int by_row_[kRows * kCols];
     int by_attr_[kRows * kCols];

@@ -104,7 +104,9 @@ void TerminalScreen::open(bool utf8) {
 }
 
 void TerminalScreen::start_over() {
-    too_small_ = LINES < kRows || COLS < kCols;
+    rows_ = picture_rows(LINES);
+    too_small_ = rows_ == 0 || COLS < kCols;
+    frame_.set_rows(too_small_ ? kRows : rows_);
     notice_shown_ = false;
     shown_valid_ = false;
     clear_first_ = true;
@@ -119,13 +121,14 @@ bool TerminalScreen::place_cursor() {
         out_.put(cursor_caps_[mode]);
         cursor_mode_ = mode;
     }
-    const int row = v.cursor_row < kRows ? v.cursor_row : kRows - 1;
+    const int row = v.cursor_row < rows_ ? v.cursor_row : rows_ - 1;
     const int col = v.cursor_col < kCols ? v.cursor_col : kCols - 1;
     frame_.move_to(row, col, term_, out_);
     return true;
 }
 
 bool TerminalScreen::present() {
+    if (terminal_take_repaint()) start_over();
     const size_t before = out_.written;
     if (too_small_) {
         if (notice_shown_) return false;
@@ -151,14 +154,15 @@ bool TerminalScreen::present() {
         }
         clear_first_ = false;
     }
-    frame_.update(shown_, shown_valid_, v.cells, term_, out_);
+    compose_picture(v.cells, rows_, picture_);
+    frame_.update(shown_, shown_valid_, picture_, term_, out_);
     shown_valid_ = true;
     place_cursor();
     out_.flush();
     return out_.written != before;
 }
 
-void TerminalScreen::resized() {
+void TerminalScreen::repaint() {
     start_over();
     present();
 }
@@ -174,7 +178,7 @@ void TerminalScreen::close() {
 void TerminalScreen::show_notice() {
     char first[64], second[64];
     std::snprintf(first, sizeof first, "secview needs a terminal of at least %d x %d;", kCols,
-                  kRows);
+                  kMinTerminalRows);
     std::snprintf(second, sizeof second, "this one is %d x %d.", COLS, LINES);
     out_.put("\033[0m");
     out_.put(kClear);

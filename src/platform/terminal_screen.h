@@ -1,7 +1,8 @@
 // Video memory presented on the user's terminal: only the cells that changed
 // since the last picture are written (terminal_frame), the hardware cursor
-// follows the BIOS cursor, and a terminal smaller than 80 x 25 shows a notice
-// instead until it is large enough. curses has set the terminal up and reads
+// follows the BIOS cursor, a terminal of 24 rows shows the screen as
+// terminal_rows says, and a smaller one shows a notice instead until it is
+// large enough. curses has set the terminal up and reads
 // the keys; the picture is written here, straight to the terminal.
 #pragma once
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include "platform/terminal_dump.h"
 #include "platform/terminal_frame.h"
 #include "platform/terminal_glyphs.h"
+#include "platform/terminal_rows.h"
 #include "platform/terminal_style.h"
 #include "platform/video.h"
 
@@ -24,8 +26,10 @@ class TerminalScreen {
     void open(bool utf8);
     // Brings the terminal up to date with video memory; true when it wrote.
     bool present();
-    // The terminal changed size: everything is drawn again.
-    void resized();
+    // The terminal changed size, or something else wrote over the picture (a
+    // job stopped and continued, a spooler writing to /dev/tty, Ctrl-L): the
+    // whole screen is drawn again.
+    void repaint();
     // Before curses lets go: plain rendition, cursor shown.
     void close();
     bool too_small() const { return too_small_; }
@@ -50,6 +54,8 @@ class TerminalScreen {
     bool blank_is_plain_ = false;  // a cleared screen looks like blanks of attribute 07h
     bool clear_first_ = true;      // the next picture starts on a cleared screen
     Cell shown_[kRows][kCols];
+    Cell picture_[kRows][kCols];  // video memory row by row as the terminal shows it
+    int rows_ = kRows;            // the terminal rows the picture uses
     bool shown_valid_ = false;
     bool too_small_ = false;
     bool notice_shown_ = false;

@@ -1,6 +1,17 @@
 #include "platform/terminal_wait.h"
 
+#include <poll.h>
+
+#include <cerrno>
+
 namespace platform {
+
+bool input_gone(int fd, int read_errno) {
+    if (read_errno == EIO || read_errno == EBADF || read_errno == ENXIO) return true;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 0) < 0) return errno != EINTR && errno != EAGAIN;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 bool look_for_key(KeySource& in) {
     if (!in.has_key()) in.take_input(0);

@@ -26,6 +26,11 @@ class KeySource {
     ~KeySource() = default;
 };
 
+// After a read of input fd that gave nothing (read_errno is errno as the read
+// left it): true when no key can come any more, because the terminal was
+// closed or hung up, or its reads fail; false for a time-out or a signal.
+bool input_gone(int fd, int read_errno);
+
 // One look for a key; presents the screen when there is none.
 bool look_for_key(KeySource& in);
 // Presents the screen and waits until a key is waiting (true) or timeout_ms

@@ -8,6 +8,7 @@
 constexpr KeyCode KEY_BACKSPACE = 8;
 constexpr KeyCode KEY_TAB = 9;
 constexpr KeyCode KEY_CTRL_K = 11;
+constexpr KeyCode KEY_CTRL_T = 20;
 constexpr KeyCode KEY_ENTER = 13;
 constexpr KeyCode KEY_CTRL_Z = 26;
 constexpr KeyCode KEY_ESC = 27;

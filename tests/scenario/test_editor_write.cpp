@@ -69,7 +69,7 @@ TEST_F(WriteBack, ChangesPastTheEndOfAShortSectorAreNotWritten) {
     open_sector(pattern_bytes(kThousand, 3), 3);
     // The last byte of the sector's 256 lies past the end of the file.
     queue({KEY_END_KEY, 'F', 'F', KEY_HOME, '0', '0', KEY_F3, 'x'});
-    edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset);
+    edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset, 0);
     std::vector<uint8_t> expected = original;
     expected[768] = 0x00;
     EXPECT_EQ(read_file(path), expected);
@@ -154,7 +154,7 @@ TEST_F(WriteBack, AReadOnlyFileFailsAtF3AndStaysAsItWas) {
         open_sector(pattern_bytes(kThousand, 8), 1, c.mode);
         ASSERT_TRUE(dos_read_only(files.file_handle));
         queue({'A', 'B', KEY_F3, 'x'});
-        edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset);
+        edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset, 0);
         EXPECT_EQ(message(), "Error on write 0005");
         EXPECT_TRUE(attr_at(19, 54) & 0x80) << "blinking";
         EXPECT_EQ(read_file(path), original);

@@ -345,3 +345,73 @@ TEST_F(FindKeys, FindPreviousBeforeAnySearchOpensTheDialogBackward) {
 }
 
 }  // namespace
+
+TEST_F(FindKeys, F2StartsTheEditorOnTheMarkedByte) {
+    const std::string path = file_with({{0x1FE, {0xC1, 0xC2, 0xC3}}, {0xA37, {0xC1, 0xC2, 0xC3}}});
+    const std::vector<int> find = {'/', 'C', '1', ' ', 'C', '2', ' ', 'C', '3', KEY_ENTER};
+    const struct {
+        const char* what;
+        std::vector<int> keys;  // before F2
+        int64_t sector;
+        int byte;  // where the editor's cursor starts
+    } cases[] = {
+        {"no mark", {}, 0, 0},
+        {"a find: the match's first byte in the sector shown", find, 1, 0xFE},
+        {"find next", {'/', 'C', '1', ' ', 'C', '2', ' ', 'C', '3', KEY_ENTER, 'n'}, 0xA, 0x37},
+        {"the mark went at a key",
+         {'/', 'C', '1', ' ', 'C', '2', ' ', 'C', '3', KEY_ENTER, KEY_DOWN, KEY_UP},
+         1,
+         0},
+        {"go-to ended by Enter", {'g', 'A', '3', '7', KEY_ENTER}, 0xA, 0x37},
+        {"go-to ended by Enter, then Enter", {'g', 'A', '3', '7', KEY_ENTER, KEY_ENTER}, 0xA, 0},
+        {"a full go-to field", {'g', '0', 'A', '3', '7'}, 0xA, 0x37},
+        {"a full go-to field, then Enter by habit",
+         {'g', '0', 'A', '3', '7', KEY_ENTER},
+         0xA,
+         0x37},
+        {"a full go-to field, then two Enters",
+         {'g', '0', 'A', '3', '7', KEY_ENTER, KEY_ENTER},
+         0xA,
+         0},
+        {"a full go-to field, then another sector and back",
+         {'g', '0', 'A', '3', '7', KEY_DOWN, KEY_UP},
+         0xA,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_state();
+        ScreenKeyProbe probe;
+        for (int k : c.keys) keys({k});
+        EXPECT_EQ(run(path, {KEY_F2, KEY_ESC, KEY_ESC}), 0);
+        EXPECT_EQ(keys_left(), 0u);
+        EXPECT_EQ(browser.cur_sector, c.sector);
+        const Screen* editor = nullptr;
+        for (const Screen& s : probe.at_key)
+            if (text_of(s, 22, 32, 46) == "F3 SAVE changes") {
+                editor = &s;
+                break;
+            }
+        ASSERT_NE(editor, nullptr);
+        const ByteCells at = cells_of(c.byte);
+        EXPECT_EQ(editor->cursor_row + 1, at.row);
+        EXPECT_EQ(editor->cursor_col + 1, at.hex);
+        EXPECT_EQ(beeps(), 0);
+    }
+}
+
+TEST_F(FindKeys, AnEnterByHabitAfterAFullGoToFieldKeepsTheMark) {
+    const std::string path = file_with({});
+    ScreenKeyProbe probe;
+    // The field fills at 01FF and goes there; the Enter typed after it keeps
+    // the mark; the next Enter takes it away.
+    EXPECT_EQ(run(path, {'g', '0', '1', 'F', 'F', KEY_ENTER, KEY_ENTER, KEY_ESC}), 0);
+    EXPECT_EQ(keys_left(), 0u);
+    // The screens at the keys: g, four digits, then each key read with the
+    // mark shown is seen waiting twice (with the mark, then in the field).
+    ASSERT_EQ(probe.at_key.size(), 10u);
+    EXPECT_EQ(marked_bytes(probe.at_key[5]), std::vector<int>{0xFF});
+    EXPECT_EQ(marked_bytes(probe.at_key[7]), std::vector<int>{0xFF});
+    EXPECT_TRUE(marked_bytes(probe.at_key[9]).empty());
+    EXPECT_EQ(text_of(probe.at_key[9], 3, 1, 6), "000100");
+}

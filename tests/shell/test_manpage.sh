@@ -73,10 +73,10 @@ for phrase in 'SECVIEW_PRINTER' '|command' '/dev/usb/lp0' "'|lp -d queue -o raw'
     'd[L-3] = 55h' 'd[2] = 55h or 56h' 'd[2] = 1Ah' 'CR LF' \
     'bit 0400h' 'the key length L' 'the bucket count M' 'F mod |M| + 1' \
     'Esc at the file prompt' 'standard error' '37 characters' '19 bytes' \
-    '80 columns by 25 lines' 'fits in 16 bits' 'over 4 GiB'; do
+    '80 columns by 24 lines' 'fits in 16 bits' 'over 4 GiB'; do
     has "$phrase"
 done
-for status in 0 1 2 255; do
+for status in 0 1 2 129 255; do
     grep -qE "^       $status +[A-Z]" "$tmp/page.txt" || fail "EXIT STATUS has no entry $status"
 done
 

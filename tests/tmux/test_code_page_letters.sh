@@ -58,11 +58,12 @@ for page in IBM1142 IBM277; do
     tmux_keys Enter
     tmux_wait_for "Found at 000004" || tmux_fail "øl was not found ($page)"
     expect_at 3 52 "*Øre øl ÆØÅ"
-    # In the editor's character mode Ø goes in as 7Ch over the third byte.
+    # In the editor's character mode Ø goes in as 7Ch over the third byte; the
+    # editor starts on the found byte 4.
     tmux_keys F2
     tmux_wait_for "F3 SAVE changes" || tmux_fail "no editor menu ($page)"
     tmux_keys F10
-    tmux_keys Right Right
+    tmux_keys Left Left
     tmux_type "Ø"
     expect_at 3 9 "7C99 7C"
     expect_at 3 52 "*ØrØ"

@@ -3,7 +3,8 @@
 # sector with the match in reverse video until the next key and its offset in
 # the message area; n finds the next match; a pattern that is not there gives
 # "Pattern not found" and the letter prompt, the sector unchanged; g goes to an
-# offset with its byte in reverse video; ? shows the keys and any key gives the
+# offset with its byte in reverse video (an Enter typed by habit right after it
+# keeps the mark, and F2 starts on that byte); ? shows the keys and any key gives the
 # screen back exactly; Esc stops a long search of a large sparse file.
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
@@ -86,11 +87,18 @@ tmux_wait_for "Go to offset (hex) :" || tmux_fail "no go-to dialog"
 tmux_type "345"   # three digits fill the field of a 4 KiB file: it goes at once
 expect_row_soon 3 "000300"
 soon marks_are 7 "00 " || tmux_fail "the byte at 345h is not marked: '$(reverse_texts 7)'"
+# An Enter right after a go-to that ran by itself is taken as typed by habit:
+# the mark stays, so F2 then starts the editor on the marked byte.
 tmux_keys Enter
+tmux_keys F2
+tmux_wait_for "F3 SAVE changes" || tmux_fail "no editor after the go-to"
+expect_cursor 7 21
+tmux_keys Escape
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen after the editor"
 
 # The help window over the screen, then the screen back as it was.
 expect_row_soon 3 "000300"
-soon no_reverse 3,18p || tmux_fail "the mark at 345h stayed after Enter"
+soon no_reverse 3,18p || tmux_fail "the mark at 345h stayed after the editor"
 before=$(tmux_capture_attrs)
 tmux_type "?"
 tmux_wait_for "Keys: Main screen" || tmux_fail "no help window"
@@ -101,7 +109,8 @@ seen=$(tmux_screen)
 tmux_keys PgDn
 tmux_wait_for "Page 2 of 2" || tmux_fail "PgDn did not show page 2"
 seen+=$(tmux_screen)
-for key in "F1            Close" "Alt-F4" "F5, /" "F6, n" "Shift-F6, N" "F10, g" "Esc           Exit"; do
+for key in "F1, o         Close" "Alt-F4, r" "F5, /" "F6, n" "Shift-F6, N" "F10, g" \
+    "Esc, q        Exit" "Ctrl-L"; do
     grep -qF -- "$key" <<<"$seen" || tmux_fail "the help window does not list $key"
 done
 tmux_keys F3

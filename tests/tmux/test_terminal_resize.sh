@@ -1,5 +1,5 @@
 #!/bin/bash
-# A terminal smaller than 80 x 25 shows a notice instead of the screen; keys
+# A terminal smaller than 80 x 24 shows a notice instead of the screen; keys
 # typed meanwhile are dropped (the user cannot see what they would do); once it
 # is large enough again the screen comes back from video memory, state intact.
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
@@ -10,7 +10,7 @@ tmux_keys F1
 tmux_wait_row 3 "KEY #1: 0 59" || tmux_fail "F1 before the resize"
 
 tmux_resize 60 20
-tmux_wait_for "secview needs a terminal of at least 80 x 25;" || tmux_fail "no notice at 60 x 20"
+tmux_wait_for "secview needs a terminal of at least 80 x 24;" || tmux_fail "no notice at 60 x 20"
 tmux_wait_for "this one is 60 x 20." || tmux_fail "the notice does not tell the size"
 tmux_screen | grep -qF "KEY #1" && tmux_fail "the screen shows through the notice"
 tmux_keys F2

@@ -337,4 +337,23 @@ TEST_F(Frames, LastCellLeftAloneWhereItWouldScroll) {
     EXPECT_EQ(model.cells[kRows - 1][kCols - 2].ch, U'#');
 }
 
+// A terminal of 24 rows: nothing is written below its last row, and its own
+// bottom-right cell is the one left alone where writing it would scroll.
+TEST_F(Frames, A24RowTerminalGetsNothingBelowItsLastRow) {
+    writer.set_rows(kRows - 1);
+    writer.set_style(&plan, &style, true);
+    for (auto& row : target)
+        for (Cell& cell : row) cell = Cell{'#', 0x07};
+    frame(false);
+    ASSERT_EQ(model.error, "");
+    for (int c = 0; c < kCols; ++c) ASSERT_EQ(model.cells[kRows - 1][c].ch, U' ') << c;
+    EXPECT_EQ(model.cells[kRows - 2][kCols - 1].ch, U' ');
+    EXPECT_EQ(model.cells[kRows - 2][kCols - 2].ch, U'#');
+    target[kRows - 1][5] = Cell{'x', 0x0E};
+    EXPECT_EQ(frame(), "") << "a change below the picture";
+    target[kRows - 2][5] = Cell{'x', 0x07};
+    EXPECT_NE(frame(), "");
+    EXPECT_EQ(model.cells[kRows - 2][5].ch, U'x');
+}
+
 }  // namespace

@@ -1,8 +1,13 @@
 // The terminal's waits for a key, on a scripted input: a look never waits, a wait
 // sleeps in one call for as long as it may, and the screen is brought up to date
-// only when no key is waiting.
+// only when no key is waiting. And when input that gave nothing means that the
+// terminal has gone for good.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <deque>
 #include <vector>
 
@@ -139,3 +144,42 @@ TEST(TerminalWait, LooksBetweenLinesNeverSleep) {
 }
 
 }  // namespace
+
+// A read of the keyboard that gave nothing: the terminal gone (its other side
+// closed, or reads failing) ends the program; a time-out or a signal does not.
+TEST(InputGone, ATerminalClosedOrFailingIsGone) {
+    int open_pipe[2], closed_pipe[2];
+    ASSERT_EQ(pipe(open_pipe), 0);
+    ASSERT_EQ(pipe(closed_pipe), 0);
+    close(closed_pipe[1]);
+    // A terminal whose other side (the emulator, tmux, ssh) has closed.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    EXPECT_FALSE(platform::input_gone(slave, 0)) << "a terminal still open";
+    close(master);
+    const int dead = open("/dev/null", O_RDONLY);
+    ASSERT_GE(dead, 0);
+    close(dead);
+    const struct {
+        const char* what;
+        int fd, read_errno;
+        bool gone;
+    } cases[] = {
+        {"no input within the time-out", open_pipe[0], 0, false},
+        {"a signal came", open_pipe[0], EINTR, false},
+        {"the read failed with EIO", open_pipe[0], EIO, true},
+        {"end of file: the writer has gone", closed_pipe[0], 0, true},
+        {"the terminal's other side closed", slave, 0, true},
+        {"no such descriptor", dead, 0, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::input_gone(c.fd, c.read_errno), c.gone) << c.what;
+    close(slave);
+    close(open_pipe[0]);
+    close(open_pipe[1]);
+    close(closed_pipe[0]);
+}
