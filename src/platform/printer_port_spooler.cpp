@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 
@@ -17,6 +18,15 @@ namespace {
 constexpr int kLeftovers = 16;
 pid_t g_leftovers[kLeftovers] = {};
 int g_leftover_count = 0;
+
+// The process group of the command that runs, for the ways out that cannot go
+// through its Spooler (exit, a signal); 0 when none runs.
+volatile sig_atomic_t g_running_group = 0;
+bool g_exit_hook = false;
+
+void kill_running_at_exit() {
+    spooler_kill_running();
+}
 
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void run_command(int read_end, const char* command) {
@@ -38,6 +48,39 @@ bool reaped(pid_t pid) {
     pid_t r = waitpid(pid, &status, WNOHANG);
     while (r < 0 && errno == EINTR) r = waitpid(pid, &status, WNOHANG);
     return r != 0;  // ended, or not ours to wait for any more
+}
+
+enum class Shell { Running, Ended, Gone };
+
+// Whether the shell still runs. One that has ended is left a zombie: its pid
+// names the process group, and no other process can take that number while the
+// zombie holds it. Gone: not ours to wait for (reaped elsewhere, SIGCHLD ignored).
+Shell look_at_shell(pid_t pid) {
+    siginfo_t info{};
+    int r = 0;
+    do {
+        r = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) return Shell::Gone;
+    return info.si_pid != 0 ? Shell::Ended : Shell::Running;
+}
+
+// The shell has ended: what it left running in its group is killed while the
+// zombie still holds the group's number, then the shell is reaped and its status
+// kept. A shell that is gone leaves no status, and counts as a success.
+void end_group(Spooler* spooler, Shell shell) {
+    int status = 0;
+    if (shell == Shell::Ended) {
+        kill(-spooler->pid, SIGKILL);
+        pid_t r = 0;
+        do {
+            r = waitpid(spooler->pid, &status, 0);
+        } while (r < 0 && errno == EINTR);
+        if (r != spooler->pid) status = 0;
+    }
+    spooler->wait_status = status;
+    if (g_running_group == spooler->pid) g_running_group = 0;
+    spooler->pid = -1;
 }
 
 void pause_ms(int ms) {
@@ -89,6 +132,9 @@ int spooler_start(const char* command, Spooler* spooler) {
     fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     spooler->fd = ends[1];
     spooler->pid = pid;
+    spooler->wait_status = 0;
+    g_running_group = pid;
+    if (!g_exit_hook) g_exit_hook = std::atexit(kill_running_at_exit) == 0;
     return 0;
 }
 
@@ -100,17 +146,24 @@ int spooler_unread(const Spooler* spooler) {
 
 bool spooler_ended(Spooler* spooler) {
     if (spooler->pid < 0) return true;
-    if (!reaped(spooler->pid)) return false;
-    spooler->pid = -1;
+    const Shell shell = look_at_shell(spooler->pid);
+    if (shell == Shell::Running) return false;
+    end_group(spooler, shell);
     return true;
+}
+
+bool spooler_failed(const Spooler* spooler) {
+    const int s = spooler->wait_status;
+    return WIFSIGNALED(s) || (WIFEXITED(s) && WEXITSTATUS(s) != 0);
 }
 
 bool spooler_finish(Spooler* spooler, int timeout_ms) {
     close_input(spooler);
-    if (spooler->pid < 0) return true;
-    if (!reaped_within(spooler->pid, timeout_ms)) return false;
-    spooler->pid = -1;
-    return true;
+    for (int waited = 0;; waited += 5) {
+        if (spooler_ended(spooler)) return true;
+        if (waited >= timeout_ms) return false;
+        pause_ms(5);
+    }
 }
 
 void spooler_kill(Spooler* spooler) {
@@ -119,9 +172,17 @@ void spooler_kill(Spooler* spooler) {
     // The group first, then the command itself in case it left the group.
     kill(-spooler->pid, SIGKILL);
     kill(spooler->pid, SIGKILL);
+    if (g_running_group == spooler->pid) g_running_group = 0;
     if (!reaped_within(spooler->pid, 2000) && g_leftover_count < kLeftovers)
         g_leftovers[g_leftover_count++] = spooler->pid;
     spooler->pid = -1;
+}
+
+void spooler_kill_running() {
+    const pid_t group = g_running_group;
+    if (group <= 0) return;
+    kill(-group, SIGKILL);
+    kill(group, SIGKILL);
 }
 
 }  // namespace platform

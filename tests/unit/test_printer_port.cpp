@@ -5,6 +5,7 @@
 #include <linux/lp.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,10 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/printer_port.h"
+#include "platform/terminal_signals.h"
 #include "print/printer_output.h"
 #include "test_env.h"
 
@@ -389,6 +392,183 @@ TEST_F(PrinterPort, SpoolerOutputStaysOffTheTerminal) {
     close(fd);
     EXPECT_EQ(status, kPrinterOk);
     EXPECT_EQ(contents(capture), "");
+}
+
+TEST_F(PrinterPort, SpoolerThatFailsWithTheJobIsAnIoError) {
+    // The listing went into the pipe, but the command that read it failed: a
+    // full disk behind gzip, a status other than 0, a signal.
+    const std::string cases[] = {
+        "|gzip > /dev/full",
+        "|cat > /dev/null; exit 3",
+        "|cat > /dev/null; kill -KILL $$",
+    };
+    for (const std::string& command : cases) {
+        SCOPED_TRACE(command);
+        destination(command);
+        EXPECT_EQ(send("a line\n"), kPrinterOk);
+        EXPECT_EQ(port().end_job(), kPrinterIoError);
+        EXPECT_EQ(child_processes(), "") << "the spooler was left running or unreaped";
+        EXPECT_EQ(port().end_job(), kPrinterOk) << "the failed job is over";
+    }
+}
+
+// The pid that a spooler command wrote into path, once it is there (up to 5 s).
+pid_t pid_written(const std::string& path) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in(path);
+        pid_t pid = 0;
+        if (in >> pid && pid > 0) return pid;
+        usleep(10000);
+    }
+    return 0;
+}
+
+// True once pid is no longer a live process (gone, or a zombie left for its new
+// parent to reap), looking for up to 5 s.
+bool process_goes(pid_t pid) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(in, line)) return true;
+        // The state follows the command name, which is in parentheses.
+        const size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// How a job ends, for a spooler that leaves a process behind in the background.
+enum class JobEnd { EndedUnread, Ended, Failed, Cancelled };
+
+TEST_F(PrinterPort, NothingASpoolerStartedOutlivesItsJob) {
+    const struct {
+        const char* name;
+        const char* rest;  // the command after the background process
+        JobEnd end;
+    } cases[] = {
+        {"shell ends before reading", "exit 1", JobEnd::EndedUnread},
+        {"shell reads and ends", "cat > /dev/null", JobEnd::Ended},
+        {"shell reads and fails", "cat > /dev/null; exit 3", JobEnd::Failed},
+        {"job given up", "cat > /dev/null; sleep 1000", JobEnd::Cancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pid_file = dir_ + "/background";
+        unlink(pid_file.c_str());
+        destination("|sleep 1099 & echo $! > " + pid_file + "; " + c.rest);
+        const uint8_t sent = send("a line\n");
+        const pid_t background = pid_written(pid_file);
+        ASSERT_GT(background, 0) << "the spooler did not start its background process";
+        switch (c.end) {
+            case JobEnd::EndedUnread:
+                EXPECT_EQ(sent, kPrinterIoError);
+                break;
+            case JobEnd::Ended:
+                EXPECT_EQ(sent, kPrinterOk);
+                EXPECT_EQ(port().end_job(), kPrinterOk);
+                break;
+            case JobEnd::Failed:
+                EXPECT_EQ(sent, kPrinterOk);
+                EXPECT_EQ(port().end_job(), kPrinterIoError);
+                break;
+            case JobEnd::Cancelled:
+                EXPECT_EQ(sent, kPrinterOk);
+                port().cancel_job();
+                break;
+        }
+        const bool gone = process_goes(background);
+        EXPECT_TRUE(gone) << "the background process " << background << " outlived the job";
+        if (!gone) kill(background, SIGKILL);
+        EXPECT_EQ(child_processes(), "");
+    }
+}
+
+// The program's own ways out: what a running spooler started goes with it.
+TEST_F(PrinterPort, NothingASpoolerStartedOutlivesTheProgram) {
+    const struct {
+        const char* name;
+        int signal;  // 0: a normal exit
+    } cases[] = {{"exit", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pid_file = dir_ + "/background";
+        unlink(pid_file.c_str());
+        destination("|sleep 1099 & echo $! > " + pid_file + "; cat > /dev/null; sleep 1000");
+        fflush(nullptr);
+        const pid_t program = fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            // As the terminal back-end arms its signals once it has the terminal.
+            platform::terminal_save_state();
+            platform::terminal_arm_signals("");
+            const bool printing = send("a line\n") == kPrinterOk && pid_written(pid_file) > 0;
+            if (!printing) _exit(99);
+            if (c.signal) raise(c.signal);
+            std::exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(program, &status, 0), program);
+        if (c.signal) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        const pid_t background = pid_written(pid_file);
+        ASSERT_GT(background, 0);
+        const bool gone = process_goes(background);
+        EXPECT_TRUE(gone) << "the background process " << background << " outlived the program";
+        if (!gone) kill(background, SIGKILL);
+    }
+}
+
+// A watch that gives up at its third look, and counts the looks.
+class GiveUpAtThirdLook final : public platform::PrinterWaitWatch {
+  public:
+    bool give_up() override { return ++looks >= 3; }
+    int looks = 0;
+};
+
+TEST_F(PrinterPort, EveryWaitEndsWhenItsWatchGivesUp) {
+    // A day's time-out: only the watch ends these waits.
+    time_out("86400");
+    const std::string fifo = dir_ + "/stalled";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+    ASSERT_GE(reader, 0);
+    const struct {
+        const char* name;
+        std::string destination;
+        bool at_end;  // the wait is end_job's, after a line that went
+        std::string text;
+    } cases[] = {
+        {"spooler that never reads", "|sleep 1098", false, "FILE: x  MODE: "},
+        {"spooler that never ends", "|cat > /dev/null; sleep 1098", true, "a line\n"},
+        {"destination that takes no byte", fifo, false, std::string(1 << 20, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        destination(c.destination);
+        GiveUpAtThirdLook watch;
+        uint8_t status = 0;
+        if (c.at_end) {
+            ASSERT_EQ(send(c.text), kPrinterOk);
+            port().watch_waits(&watch);
+            status = port().end_job();
+        } else {
+            port().watch_waits(&watch);
+            status = send(c.text);
+        }
+        port().watch_waits(nullptr);
+        EXPECT_EQ(status, kPrinterTimeOut);
+        EXPECT_EQ(watch.looks, 3);
+        EXPECT_EQ(child_processes(), "") << "the job was not given up with the wait";
+        EXPECT_EQ(port().end_job(), kPrinterOk) << "the job was not given up with the wait";
+    }
+    close(reader);
 }
 
 }  // namespace
