@@ -1,7 +1,9 @@
 // A spooler command fed through a pipe: /bin/sh -c command with the pipe as its
 // standard input and its output kept off the user's terminal. The command runs
 // in a process group of its own, so that ending a job ends all of it: whatever the
-// command left running when its shell ended goes with the shell.
+// command left running when its shell ended goes with the shell. What leaves the
+// group (setsid, a daemon) comes to the program, the spoolers' subreaper, when
+// its parent ends, and goes too: the program starts no other child processes.
 #pragma once
 #include <sys/types.h>
 

@@ -412,16 +412,19 @@ TEST_F(PrinterPort, SpoolerThatFailsWithTheJobIsAnIoError) {
     }
 }
 
-// The pid that a spooler command wrote into path, once it is there (up to 5 s).
-pid_t pid_written(const std::string& path) {
+// The pids that a spooler command wrote into path, one a line, once there are
+// count of them (up to 5 s); fewer when they do not come.
+std::vector<pid_t> pids_written(const std::string& path, size_t count) {
+    std::vector<pid_t> pids;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < until) {
         std::ifstream in(path);
-        pid_t pid = 0;
-        if (in >> pid && pid > 0) return pid;
+        pids.clear();
+        for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
+        if (pids.size() >= count) break;
         usleep(10000);
     }
-    return 0;
+    return pids;
 }
 
 // True once pid is no longer a live process (gone, or a zombie left for its new
@@ -441,28 +444,56 @@ bool process_goes(pid_t pid) {
     return false;
 }
 
+// Expects every one of pids to go; kills the ones that do not, so that a
+// failure leaves nothing behind.
+void expect_all_go(const std::vector<pid_t>& pids, const char* outlived) {
+    for (pid_t pid : pids) {
+        const bool gone = process_goes(pid);
+        EXPECT_TRUE(gone) << "process " << pid << " outlived " << outlived;
+        if (!gone) kill(pid, SIGKILL);
+    }
+}
+
+// What a spooler leaves running in the background, each writing its pid into
+// the file $P: in its own process group, in a session of its own (setsid), and
+// a shell in a session of its own with a child of its own.
+struct Background {
+    const char* name;
+    const char* command;
+    size_t pids;
+};
+const Background kInGroup{"in the group", "sleep 1099 & echo $! >> $P;", 1};
+const Background kOwnSession{"own session", "setsid sleep 1099 & echo $! >> $P;", 1};
+const Background kOwnSessionWithChild{
+    "own session with a child",
+    "setsid sh -c 'sleep 1099 & echo $! >> $0; exec sleep 1099' $P & echo $! >> $P;", 2};
+
 // How a job ends, for a spooler that leaves a process behind in the background.
 enum class JobEnd { EndedUnread, Ended, Failed, Cancelled };
 
 TEST_F(PrinterPort, NothingASpoolerStartedOutlivesItsJob) {
     const struct {
         const char* name;
-        const char* rest;  // the command after the background process
+        const Background& background;
+        const char* rest;  // the command after the background processes
         JobEnd end;
     } cases[] = {
-        {"shell ends before reading", "exit 1", JobEnd::EndedUnread},
-        {"shell reads and ends", "cat > /dev/null", JobEnd::Ended},
-        {"shell reads and fails", "cat > /dev/null; exit 3", JobEnd::Failed},
-        {"job given up", "cat > /dev/null; sleep 1000", JobEnd::Cancelled},
+        {"shell ends before reading", kInGroup, "exit 1", JobEnd::EndedUnread},
+        {"shell reads and ends", kInGroup, "cat > /dev/null", JobEnd::Ended},
+        {"shell reads and fails", kInGroup, "cat > /dev/null; exit 3", JobEnd::Failed},
+        {"job given up", kInGroup, "cat > /dev/null; sleep 1000", JobEnd::Cancelled},
+        {"shell ends before reading", kOwnSession, "exit 1", JobEnd::EndedUnread},
+        {"shell reads and ends", kOwnSessionWithChild, "cat > /dev/null", JobEnd::Ended},
+        {"job given up", kOwnSessionWithChild, "cat > /dev/null; sleep 1000", JobEnd::Cancelled},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + ", " + c.background.name);
         const std::string pid_file = dir_ + "/background";
         unlink(pid_file.c_str());
-        destination("|sleep 1099 & echo $! > " + pid_file + "; " + c.rest);
+        destination("|P=" + pid_file + "; " + c.background.command + " " + c.rest);
         const uint8_t sent = send("a line\n");
-        const pid_t background = pid_written(pid_file);
-        ASSERT_GT(background, 0) << "the spooler did not start its background process";
+        const std::vector<pid_t> background = pids_written(pid_file, c.background.pids);
+        ASSERT_EQ(background.size(), c.background.pids) << "the background did not start";
         switch (c.end) {
             case JobEnd::EndedUnread:
                 EXPECT_EQ(sent, kPrinterIoError);
@@ -480,9 +511,7 @@ TEST_F(PrinterPort, NothingASpoolerStartedOutlivesItsJob) {
                 port().cancel_job();
                 break;
         }
-        const bool gone = process_goes(background);
-        EXPECT_TRUE(gone) << "the background process " << background << " outlived the job";
-        if (!gone) kill(background, SIGKILL);
+        expect_all_go(background, "the job");
         EXPECT_EQ(child_processes(), "");
     }
 }
@@ -497,7 +526,9 @@ TEST_F(PrinterPort, NothingASpoolerStartedOutlivesTheProgram) {
         SCOPED_TRACE(c.name);
         const std::string pid_file = dir_ + "/background";
         unlink(pid_file.c_str());
-        destination("|sleep 1099 & echo $! > " + pid_file + "; cat > /dev/null; sleep 1000");
+        destination("|P=" + pid_file + "; " + kInGroup.command + " " +
+                    kOwnSessionWithChild.command + " cat > /dev/null; sleep 1000");
+        const size_t count = kInGroup.pids + kOwnSessionWithChild.pids;
         fflush(nullptr);
         const pid_t program = fork();
         ASSERT_GE(program, 0);
@@ -505,7 +536,8 @@ TEST_F(PrinterPort, NothingASpoolerStartedOutlivesTheProgram) {
             // As the terminal back-end arms its signals once it has the terminal.
             platform::terminal_save_state();
             platform::terminal_arm_signals("");
-            const bool printing = send("a line\n") == kPrinterOk && pid_written(pid_file) > 0;
+            const bool printing =
+                send("a line\n") == kPrinterOk && pids_written(pid_file, count).size() == count;
             if (!printing) _exit(99);
             if (c.signal) raise(c.signal);
             std::exit(0);
@@ -517,11 +549,12 @@ TEST_F(PrinterPort, NothingASpoolerStartedOutlivesTheProgram) {
         } else {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         }
-        const pid_t background = pid_written(pid_file);
-        ASSERT_GT(background, 0);
-        const bool gone = process_goes(background);
-        EXPECT_TRUE(gone) << "the background process " << background << " outlived the program";
-        if (!gone) kill(background, SIGKILL);
+        const std::vector<pid_t> background = pids_written(pid_file, count);
+        ASSERT_EQ(background.size(), count);
+        expect_all_go(background, "the program");
+        // This process is a subreaper too: what came to it is reaped here.
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
     }
 }
 
