@@ -3,8 +3,9 @@
 # a spooler that reads nothing and one that never ends both bring up the
 # time-out dialog after the port's time-out (SECVIEW_PRINTER_TIMEOUT, short
 # here); Esc voids, the main menu comes back and no child process is left,
-# running or unreaped. Esc while the program waits for a spooler ends the wait
-# at once, whatever the time-out.
+# running or unreaped. A spooler that fails with the listing gives the I/O
+# error. Esc while the program waits for a spooler ends the wait at once,
+# whatever the time-out.
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
@@ -125,6 +126,28 @@ tmux_keys Escape
 tmux_wait_gone "PRINTER TIME OUT" || tmux_fail "Esc did not let the user go on"
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "the menu was not drawn again"
 expect_no_children "$pid"
+tmux_keys Down
+expect_row_soon 3 "000100"
+tmux_stop
+
+# A spooler that reads the whole listing and then fails (a full disk behind
+# gzip): the I/O error at the end of the job; any key lets the user go on, and
+# the spooler is gone.
+rm -f "$work/out.prn"
+start fails 80 25 env SECVIEW_PRINTER="|cat > $work/out.prn; exit 3" \
+    "$SECVIEW_BUILD/secview" demo.dat
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
+pid=$(program_pid)
+[ -n "$pid" ] || tmux_fail "no program pid"
+print_current_sector
+tmux_wait_for "PRINTER I/O ERROR" 10 || tmux_fail "no I/O error for a spooler that failed"
+expect_at 22 15 "PRINTER I/O ERROR      "
+expected_listing 0 0 >"$work/expected"
+wait_for_bytes "$work/expected"
+expect_no_children "$pid"
+tmux_type r
+tmux_wait_gone "PRINTER I/O ERROR" || tmux_fail "a key did not let the user go on"
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "the menu was not drawn again"
 tmux_keys Down
 expect_row_soon 3 "000100"
 tmux_stop
