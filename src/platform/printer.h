@@ -24,11 +24,11 @@ class PrinterPort {
     // first fault; the result is that fault's status, or kPrinterOk when all went.
     virtual uint8_t send(const uint8_t* data, int len, int* sent) = 0;
     // Ends the current print job (a print run or a scan report), however it ended.
-    // kPrinterOk once the job is handed over; the I/O error when the destination
-    // failed with it (a spooler that ended with a failure), and the job is over;
-    // a time-out status when the destination has not finished with it within the
-    // port's time-out. The job then stays open: end_job again waits again,
-    // cancel_job gives it up.
+    // kPrinterOk once the job is handed over. The I/O error when the destination
+    // failed with it (a spooler that ended with a failure): the job is over. A
+    // time-out status when the destination has not finished with it within the
+    // port's time-out: the job stays open, end_job again waits again, cancel_job
+    // gives it up.
     virtual uint8_t end_job() { return kPrinterOk; }
     // Gives up the current job at once, whatever state it is in: what the
     // destination has not finished with is dropped.
