@@ -7,19 +7,35 @@ namespace platform {
 
 constexpr uint8_t kPrinterOk = 0x90;  // selected, not busy
 
+// What a wait on the printer looks at between its pauses: a spooler that has not
+// begun to read, a destination that takes no byte, a job slow to end. give_up
+// never waits; true ends the wait at once, and the job with it.
+class PrinterWaitWatch {
+  public:
+    virtual bool give_up() = 0;
+
+  protected:
+    ~PrinterWaitWatch() = default;
+};
+
 class PrinterPort {
   public:
     // Sends len bytes. *sent is the number that reached the printer before the
     // first fault; the result is that fault's status, or kPrinterOk when all went.
     virtual uint8_t send(const uint8_t* data, int len, int* sent) = 0;
     // Ends the current print job (a print run or a scan report), however it ended.
-    // kPrinterOk once the job is handed over; a time-out status when the
-    // destination has not finished with it within the port's time-out. The job
-    // then stays open: end_job again waits again, cancel_job gives it up.
+    // kPrinterOk once the job is handed over. The I/O error when the destination
+    // failed with it (a spooler that ended with a failure): the job is over. A
+    // time-out status when the destination has not finished with it within the
+    // port's time-out: the job stays open, end_job again waits again, cancel_job
+    // gives it up.
     virtual uint8_t end_job() { return kPrinterOk; }
     // Gives up the current job at once, whatever state it is in: what the
     // destination has not finished with is dropped.
     virtual void cancel_job() {}
+    // The watch that send's and end_job's waits look at (nullptr: none). A wait
+    // it gives up ends as a time-out, with the job given up as cancel_job does.
+    virtual void watch_waits(PrinterWaitWatch* watch) { (void)watch; }
 
   protected:
     ~PrinterPort() = default;

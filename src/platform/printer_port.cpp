@@ -78,14 +78,29 @@ class EnvironmentPrinter final : public PrinterPort {
         return kPrinterOk;
     }
 
+    // A spooler's job is over when its command has ended; one that ended with a
+    // failure lost the listing.
     uint8_t end_job() override {
-        if (kind_ == Destination::Spooler && !spooler_finish(&spooler_, time_out_ms_))
-            return kPrinterTimeOut;
+        if (kind_ == Destination::Spooler) {
+            const int64_t deadline = now_ms() + time_out_ms_;
+            while (!spooler_finish(&spooler_, 0)) {
+                if (now_ms() >= deadline) return kPrinterTimeOut;
+                if (!pause_watched(5)) {
+                    close_destination();
+                    return kPrinterTimeOut;
+                }
+            }
+            const bool failed = spooler_failed(&spooler_);
+            close_destination();
+            return failed ? kPrinterIoError : kPrinterOk;
+        }
         close_destination();
         return kPrinterOk;
     }
 
     void cancel_job() override { close_destination(); }
+
+    void watch_waits(PrinterWaitWatch* watch) override { watch_ = watch; }
 
   private:
     // Writes the bytes as they are; a spooler's first line waits for it to read.
@@ -150,16 +165,21 @@ class EnvironmentPrinter final : public PrinterPort {
                 close_destination();
                 return kPrinterIoError;
             }
-            if (now_ms() >= deadline) {
+            if (now_ms() >= deadline || !pause_watched(2)) {
                 *sent = 0;
                 close_destination();
                 return kPrinterTimeOut;
             }
-            timespec pause{0, 2 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
         }
         spooler_reading_ = true;
         return kPrinterOk;
+    }
+
+    // Sleeps ms, then asks the watch. False when it gives the wait up.
+    bool pause_watched(int ms) {
+        timespec pause{0, ms * 1000L * 1000L};
+        nanosleep(&pause, nullptr);
+        return !(watch_ && watch_->give_up());
     }
 
     // Closes what is open. A spooler that is still running is ended: it has
@@ -196,6 +216,11 @@ class EnvironmentPrinter final : public PrinterPort {
             if (err == EINTR) continue;
             if (err == EAGAIN && now_ms() < deadline) {
                 wait_writable(fd_, deadline);
+                if (watch_ && watch_->give_up()) {
+                    *sent = done;
+                    close_destination();
+                    return kPrinterTimeOut;
+                }
                 continue;
             }
             *sent = done;
@@ -220,6 +245,7 @@ class EnvironmentPrinter final : public PrinterPort {
     bool spooler_reading_ = false;
     int time_out_ms_ = kDefaultTimeOutMs;
     bool utf8_ = false;  // the job's PC characters go out as UTF-8
+    PrinterWaitWatch* watch_ = nullptr;
 };
 
 EnvironmentPrinter g_environment_printer;

@@ -13,7 +13,8 @@
 // SECVIEW_PRINTER_TIMEOUT seconds (five unless set): a destination that takes no
 // byte for that long, a spooler that reads nothing of the first line, and a
 // spooler that has not ended that long after its input was closed all give the
-// time-out status.
+// time-out status. Every such wait also asks the watch given to watch_waits, and
+// ends at once when it gives up.
 #pragma once
 #include <cstdint>
 
@@ -39,7 +40,9 @@ bool printer_protected(int fd);
 
 // The port that writes to SECVIEW_PRINTER's destination. The variables are read
 // when a job starts (its first send); end_job closes the destination, so the next
-// job may go elsewhere. cancel_job kills a spooler that is still running.
+// job may go elsewhere; a spooler whose command ends with a status other than 0,
+// or by a signal, makes it the I/O error. cancel_job kills a spooler that is
+// still running.
 PrinterPort& environment_printer();
 
 // The port's time-out in milliseconds as SECVIEW_PRINTER_TIMEOUT gives it now:

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/printer_port_spooler.h"
+
 namespace platform {
 
 namespace {
@@ -104,6 +106,8 @@ void on_signal(int sig) {
         g_armed = 0;
         restore_terminal();
     }
+    // A spooler's processes run in a group of their own: they go with the program.
+    spooler_kill_running();
     // The default action, once the handler returns and the signal is unblocked.
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;

@@ -1,7 +1,8 @@
 // The one path for printed lines: prn_puts sends a text to printer 0 and turns its
 // status into a result code; print_line adds the fault dialog and reads the keys
-// typed meanwhile, so that Esc voids the listing after the current line;
-// end_print_job ends a job with the same dialog when the printer is slow to finish.
+// typed meanwhile, so that Esc voids the listing after the current line, and at
+// once while the printer keeps the program waiting; end_print_job ends a job with
+// the same dialog when the printer is slow to finish or fails with the job.
 #include "print/printer_output.h"
 
 #include <cstring>
@@ -43,6 +44,27 @@ int show_fault_dialog(int16_t code) {
     set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     return key;
 }
+
+// Watches the keyboard while the printer keeps the program waiting: an Esc gives
+// the wait up, the other keys are read and dropped, as after a line.
+class EscEndsWaits final : public platform::PrinterWaitWatch {
+  public:
+    bool give_up() override {
+        platform::Backend& keyboard = platform::backend();
+        while (!esc && keyboard.key_pending()) esc = keyboard.read_key() == kKeyEsc;
+        return esc;
+    }
+    bool esc = false;
+};
+
+// Hands the watch to the printer for the length of one call.
+class WatchedWaits {
+  public:
+    explicit WatchedWaits(EscEndsWaits* watch) { platform::printer().watch_waits(watch); }
+    ~WatchedWaits() { platform::printer().watch_waits(nullptr); }
+    WatchedWaits(const WatchedWaits&) = delete;
+    WatchedWaits& operator=(const WatchedWaits&) = delete;
+};
 
 // The dialog for a fault, if there is one, then the keys typed meanwhile.
 // Returns true when an Esc among them voids the output.
@@ -94,7 +116,19 @@ int16_t prn_puts(const char* text) {
 
 int16_t print_line() {
     for (;;) {
-        int16_t code = prn_puts(print_out.line_buf);
+        EscEndsWaits watch;
+        int16_t code = 0;
+        {
+            WatchedWaits watched(&watch);
+            code = prn_puts(print_out.line_buf);
+        }
+        // Esc in a wait on the printer voids as the dialog's Esc does; the keys
+        // typed after it are read as after any line.
+        if (watch.esc) {
+            answer_fault(0);
+            platform::printer().cancel_job();
+            return 1;
+        }
         const bool voided = answer_fault(code);
         // A report voided at a fault is given up at the printer too: a spooler
         // that stopped taking bytes is not waited for again.
@@ -107,7 +141,17 @@ bool end_print_job() {
     platform::Backend& screen = platform::backend();
     for (;;) {
         screen.present();
-        int16_t code = printer_status_code(platform::printer().end_job());
+        EscEndsWaits watch;
+        int16_t code = 0;
+        {
+            WatchedWaits watched(&watch);
+            code = printer_status_code(platform::printer().end_job());
+        }
+        if (watch.esc) {
+            answer_fault(0);
+            platform::printer().cancel_job();
+            return false;
+        }
         if (code == 0) return true;
         if (answer_fault(code)) {
             platform::printer().cancel_job();

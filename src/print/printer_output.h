@@ -19,6 +19,7 @@ const char* printer_message(int16_t code);
 // Sends print_out.line_buf. Returns 1 when the user voided the output, else 0.
 int16_t print_line();
 // Ends the print job at the printer. A printer that does not finish with it in
-// time brings up the fault dialog: any key but Esc waits again, Esc gives the
-// job up. Returns false when the user gave it up, else true.
+// time, or fails with it, brings up the fault dialog: any key but Esc waits
+// again, Esc gives the job up; Esc while it waits gives the job up at once.
+// Returns false when the user gave it up, else true.
 bool end_print_job();

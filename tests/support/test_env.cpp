@@ -66,7 +66,11 @@ std::string temp_dir() {
         const char* d = mkdtemp(tmpl);
         std::string path = d ? d : "/tmp";
         static std::string keep = path;
-        std::atexit([] { std::filesystem::remove_all(keep); });
+        // Removed by the process that made it, not by a child forked to exit.
+        static const pid_t owner = getpid();
+        std::atexit([] {
+            if (getpid() == owner) std::filesystem::remove_all(keep);
+        });
         return path;
     }();
     return dir;

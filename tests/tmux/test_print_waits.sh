@@ -3,8 +3,9 @@
 # a spooler that reads nothing and one that never ends both bring up the
 # time-out dialog after the port's time-out (SECVIEW_PRINTER_TIMEOUT, short
 # here); Esc voids, the main menu comes back and no child process is left,
-# running or unreaped. Esc while a slow spooler starts, with a letter typed
-# just after it, still cancels the listing.
+# running or unreaped. A spooler that fails with the listing gives the I/O
+# error. Esc while the program waits for a spooler ends the wait at once,
+# whatever the time-out.
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
@@ -129,24 +130,66 @@ tmux_keys Down
 expect_row_soon 3 "000100"
 tmux_stop
 
-# Esc while a slow spooler starts, and y a moment later, before the program
-# reads the keyboard again: Esc, then y; the listing stops after its first line.
+# A spooler that reads the whole listing and then fails (a full disk behind
+# gzip): the I/O error at the end of the job; any key lets the user go on, and
+# the spooler is gone.
 rm -f "$work/out.prn"
-# The spooler reads nothing until the test has typed both keys.
-rm -f "$work/go"
-start escy 80 25 env \
-    SECVIEW_PRINTER="|while [ ! -e $work/go ]; do sleep 0.05; done; cat > $work/out.prn" \
+start fails 80 25 env SECVIEW_PRINTER="|cat > $work/out.prn; exit 3" \
     "$SECVIEW_BUILD/secview" demo.dat
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
+pid=$(program_pid)
+[ -n "$pid" ] || tmux_fail "no program pid"
+print_current_sector
+tmux_wait_for "PRINTER I/O ERROR" 10 || tmux_fail "no I/O error for a spooler that failed"
+expect_at 22 15 "PRINTER I/O ERROR      "
+expected_listing 0 0 >"$work/expected"
+wait_for_bytes "$work/expected"
+expect_no_children "$pid"
+tmux_type r
+tmux_wait_gone "PRINTER I/O ERROR" || tmux_fail "a key did not let the user go on"
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "the menu was not drawn again"
+tmux_keys Down
+expect_row_soon 3 "000100"
+tmux_stop
+
+# Waits (up to 5 s) until process $1 is gone: no such process, or a zombie that
+# is not ours (an orphan its new parent has not reaped yet).
+expect_gone() {
+    local tries=50
+    while [ $tries -gt 0 ]; do
+        case "$(ps -o stat= -p "$1")" in "" | Z*) return 0 ;; esac
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    ps -o pid=,ppid=,pgid=,stat=,args= -p "$1" >&2
+    tmux_fail "$2"
+}
+
+# A spooler that never reads, with a time-out of a day: Esc while the program
+# waits for it ends the wait at once, as the fault dialog's Esc does. Nothing is
+# printed, no dialog comes, the spooler and what it started in the background
+# are gone, and the browser answers keys again.
+rm -f "$work/bg"
+start esc 80 25 env SECVIEW_PRINTER_TIMEOUT=86400 \
+    SECVIEW_PRINTER="|sleep 1098 & echo \$! > $work/bg; sleep 1098" \
+    "$SECVIEW_BUILD/secview" demo.dat
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
+pid=$(program_pid)
+[ -n "$pid" ] || tmux_fail "no program pid"
 print_current_sector
 tmux_wait_for "Print in Progress" || tmux_fail "the screen was not up to date while printing"
+tries=50
+while [ ! -s "$work/bg" ] && [ $tries -gt 0 ]; do
+    sleep 0.1
+    tries=$((tries - 1))
+done
+[ -s "$work/bg" ] || tmux_fail "the spooler did not start"
 tmux_keys Escape
-sleep 0.2
-tmux_type y
-touch "$work/go"
-tmux_wait_gone "Print in Progress" 15 || tmux_fail "the browser did not come back"
-first=$(expected_listing 0 0 | head -n 1)
-printf '%s' "${first%EBCDIC}" >"$work/expected"
-wait_for_bytes "$work/expected"
-expect_row_soon 3 "000000"
+tmux_wait_gone "Print in Progress" 5 || tmux_fail "Esc did not end the wait for the spooler"
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "the browser did not come back"
+tmux_screen | grep -q "PRINTER" && tmux_fail "Esc in a wait brought up the fault dialog"
+expect_no_children "$pid"
+expect_gone "$(cat "$work/bg")" "the spooler's background process outlived the voided job"
+tmux_keys Down
+expect_row_soon 3 "000100"
 echo "PASS: printer waits are bounded, visible and can be left with Esc"

@@ -34,8 +34,24 @@ class ScriptedPrinter final : public platform::PrinterPort {
     int ends = 0;
     int cancels = 0;
 
+    // Looks at the watch of the wait before each send's answer, one number per
+    // send (none once used up), and of end_job's wait.
+    std::deque<int> wait_looks;
+    int end_wait_looks = 0;
+    platform::PrinterWaitWatch* watch = nullptr;
+    int given_up = 0;
+
     uint8_t send(const uint8_t* data, int len, int* sent) override {
         ++sends;
+        int looks = 0;
+        if (!wait_looks.empty()) {
+            looks = wait_looks.front();
+            wait_looks.pop_front();
+        }
+        if (!wait(looks)) {
+            *sent = 0;
+            return 0x01;
+        }
         Answer a{platform::kPrinterOk, len};
         if (!answers.empty()) {
             a = answers.front();
@@ -48,12 +64,26 @@ class ScriptedPrinter final : public platform::PrinterPort {
     }
     uint8_t end_job() override {
         ++ends;
+        if (!wait(end_wait_looks)) return 0x01;
         if (end_answers.empty()) return platform::kPrinterOk;
         uint8_t status = end_answers.front();
         end_answers.pop_front();
         return status;
     }
     void cancel_job() override { ++cancels; }
+    void watch_waits(platform::PrinterWaitWatch* w) override { watch = w; }
+
+  private:
+    // A wait that asks the watch looks times; false when the watch gave it up.
+    bool wait(int looks) {
+        for (int i = 0; i < looks; ++i) {
+            if (watch && watch->give_up()) {
+                ++given_up;
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 class PrinterOutput : public ::testing::Test {
@@ -336,6 +366,46 @@ TEST_F(PrinterOutput, JobThatDoesNotEndInTimeBringsUpTheDialog) {
             EXPECT_EQ(at(shown, 21, 42, 31), "Press Esc to Void the report or");
         }
         EXPECT_EQ(beeps(), static_cast<int>(c.user.size()));
+    }
+}
+
+TEST_F(PrinterOutput, EscWhileThePrinterKeepsTheProgramWaitingVoidsAtOnce) {
+    struct Case {
+        const char* name;
+        bool at_end;  // the wait is the job's end, not a line's
+        std::initializer_list<int> typed;
+        bool voided;
+    };
+    const Case cases[] = {
+        {"Esc in a line's wait", false, {'a', 27, 'b'}, true},
+        {"letters in a line's wait", false, {'a', 'b'}, false},
+        {"an extended key in a line's wait", false, {1059}, false},
+        {"Esc in the job's end", true, {'a', 27, 'b'}, true},
+        {"a letter in the job's end", true, {'a'}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_state();
+        port = ScriptedPrinter{};
+        port.wait_looks = {5};
+        port.end_wait_looks = 5;
+        set_line("X\n");
+        keys(c.typed);
+        AnsweringUser user({});  // no dialog waits for a key
+        if (c.at_end) {
+            EXPECT_EQ(end_print_job(), !c.voided);
+            EXPECT_EQ(port.ends, 1);
+        } else {
+            EXPECT_EQ(print_line(), c.voided ? 1 : 0);
+            EXPECT_EQ(port.bytes, c.voided ? "" : "X\n");
+            EXPECT_EQ(port.sends, 1);
+        }
+        EXPECT_EQ(port.given_up, c.voided ? 1 : 0);
+        EXPECT_EQ(port.cancels, c.voided ? 1 : 0);
+        EXPECT_EQ(port.watch, nullptr) << "the watch outlived the call";
+        EXPECT_EQ(beeps(), 0);
+        EXPECT_EQ(keys_left(), 0u);
+        EXPECT_TRUE(user.at_wait.empty());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <linux/lp.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,10 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/printer_port.h"
+#include "platform/terminal_signals.h"
 #include "print/printer_output.h"
 #include "test_env.h"
 
@@ -389,6 +392,216 @@ TEST_F(PrinterPort, SpoolerOutputStaysOffTheTerminal) {
     close(fd);
     EXPECT_EQ(status, kPrinterOk);
     EXPECT_EQ(contents(capture), "");
+}
+
+TEST_F(PrinterPort, SpoolerThatFailsWithTheJobIsAnIoError) {
+    // The listing went into the pipe, but the command that read it failed: a
+    // full disk behind gzip, a status other than 0, a signal.
+    const std::string cases[] = {
+        "|gzip > /dev/full",
+        "|cat > /dev/null; exit 3",
+        "|cat > /dev/null; kill -KILL $$",
+    };
+    for (const std::string& command : cases) {
+        SCOPED_TRACE(command);
+        destination(command);
+        EXPECT_EQ(send("a line\n"), kPrinterOk);
+        EXPECT_EQ(port().end_job(), kPrinterIoError);
+        EXPECT_EQ(child_processes(), "") << "the spooler was left running or unreaped";
+        EXPECT_EQ(port().end_job(), kPrinterOk) << "the failed job is over";
+    }
+}
+
+// The pids that a spooler command wrote into path, one a line, once there are
+// count of them (up to 5 s); fewer when they do not come.
+std::vector<pid_t> pids_written(const std::string& path, size_t count) {
+    std::vector<pid_t> pids;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in(path);
+        pids.clear();
+        for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
+        if (pids.size() >= count) break;
+        usleep(10000);
+    }
+    return pids;
+}
+
+// True once pid is no longer a live process (gone, or a zombie left for its new
+// parent to reap), looking for up to 5 s.
+bool process_goes(pid_t pid) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(in, line)) return true;
+        // The state follows the command name, which is in parentheses.
+        const size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// Expects every one of pids to go; kills the ones that do not, so that a
+// failure leaves nothing behind.
+void expect_all_go(const std::vector<pid_t>& pids, const char* outlived) {
+    for (pid_t pid : pids) {
+        const bool gone = process_goes(pid);
+        EXPECT_TRUE(gone) << "process " << pid << " outlived " << outlived;
+        if (!gone) kill(pid, SIGKILL);
+    }
+}
+
+// What a spooler leaves running in the background, each writing its pid into
+// the file $P: in its own process group, in a session of its own (setsid), and
+// a shell in a session of its own with a child of its own.
+struct Background {
+    const char* name;
+    const char* command;
+    size_t pids;
+};
+const Background kInGroup{"in the group", "sleep 1099 & echo $! >> $P;", 1};
+const Background kOwnSession{"own session", "setsid sleep 1099 & echo $! >> $P;", 1};
+const Background kOwnSessionWithChild{
+    "own session with a child",
+    "setsid sh -c 'sleep 1099 & echo $! >> $0; exec sleep 1099' $P & echo $! >> $P;", 2};
+
+// How a job ends, for a spooler that leaves a process behind in the background.
+enum class JobEnd { EndedUnread, Ended, Failed, Cancelled };
+
+TEST_F(PrinterPort, NothingASpoolerStartedOutlivesItsJob) {
+    const struct {
+        const char* name;
+        const Background& background;
+        const char* rest;  // the command after the background processes
+        JobEnd end;
+    } cases[] = {
+        {"shell ends before reading", kInGroup, "exit 1", JobEnd::EndedUnread},
+        {"shell reads and ends", kInGroup, "cat > /dev/null", JobEnd::Ended},
+        {"shell reads and fails", kInGroup, "cat > /dev/null; exit 3", JobEnd::Failed},
+        {"job given up", kInGroup, "cat > /dev/null; sleep 1000", JobEnd::Cancelled},
+        {"shell ends before reading", kOwnSession, "exit 1", JobEnd::EndedUnread},
+        {"shell reads and ends", kOwnSessionWithChild, "cat > /dev/null", JobEnd::Ended},
+        {"job given up", kOwnSessionWithChild, "cat > /dev/null; sleep 1000", JobEnd::Cancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + c.background.name);
+        const std::string pid_file = dir_ + "/background";
+        unlink(pid_file.c_str());
+        destination("|P=" + pid_file + "; " + c.background.command + " " + c.rest);
+        const uint8_t sent = send("a line\n");
+        const std::vector<pid_t> background = pids_written(pid_file, c.background.pids);
+        ASSERT_EQ(background.size(), c.background.pids) << "the background did not start";
+        switch (c.end) {
+            case JobEnd::EndedUnread:
+                EXPECT_EQ(sent, kPrinterIoError);
+                break;
+            case JobEnd::Ended:
+                EXPECT_EQ(sent, kPrinterOk);
+                EXPECT_EQ(port().end_job(), kPrinterOk);
+                break;
+            case JobEnd::Failed:
+                EXPECT_EQ(sent, kPrinterOk);
+                EXPECT_EQ(port().end_job(), kPrinterIoError);
+                break;
+            case JobEnd::Cancelled:
+                EXPECT_EQ(sent, kPrinterOk);
+                port().cancel_job();
+                break;
+        }
+        expect_all_go(background, "the job");
+        EXPECT_EQ(child_processes(), "");
+    }
+}
+
+// The program's own ways out: what a running spooler started goes with it.
+TEST_F(PrinterPort, NothingASpoolerStartedOutlivesTheProgram) {
+    const struct {
+        const char* name;
+        int signal;  // 0: a normal exit
+    } cases[] = {{"exit", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pid_file = dir_ + "/background";
+        unlink(pid_file.c_str());
+        destination("|P=" + pid_file + "; " + kInGroup.command + " " +
+                    kOwnSessionWithChild.command + " cat > /dev/null; sleep 1000");
+        const size_t count = kInGroup.pids + kOwnSessionWithChild.pids;
+        fflush(nullptr);
+        const pid_t program = fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            // As the terminal back-end arms its signals once it has the terminal.
+            platform::terminal_save_state();
+            platform::terminal_arm_signals("");
+            const bool printing =
+                send("a line\n") == kPrinterOk && pids_written(pid_file, count).size() == count;
+            if (!printing) _exit(99);
+            if (c.signal) raise(c.signal);
+            std::exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(program, &status, 0), program);
+        if (c.signal) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        const std::vector<pid_t> background = pids_written(pid_file, count);
+        ASSERT_EQ(background.size(), count);
+        expect_all_go(background, "the program");
+        // This process is a subreaper too: what came to it is reaped here.
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+    }
+}
+
+// A watch that gives up at its third look, and counts the looks.
+class GiveUpAtThirdLook final : public platform::PrinterWaitWatch {
+  public:
+    bool give_up() override { return ++looks >= 3; }
+    int looks = 0;
+};
+
+TEST_F(PrinterPort, EveryWaitEndsWhenItsWatchGivesUp) {
+    // A day's time-out: only the watch ends these waits.
+    time_out("86400");
+    const std::string fifo = dir_ + "/stalled";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+    ASSERT_GE(reader, 0);
+    const struct {
+        const char* name;
+        std::string destination;
+        bool at_end;  // the wait is end_job's, after a line that went
+        std::string text;
+    } cases[] = {
+        {"spooler that never reads", "|sleep 1098", false, "FILE: x  MODE: "},
+        {"spooler that never ends", "|cat > /dev/null; sleep 1098", true, "a line\n"},
+        {"destination that takes no byte", fifo, false, std::string(1 << 20, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        destination(c.destination);
+        GiveUpAtThirdLook watch;
+        uint8_t status = 0;
+        if (c.at_end) {
+            ASSERT_EQ(send(c.text), kPrinterOk);
+            port().watch_waits(&watch);
+            status = port().end_job();
+        } else {
+            port().watch_waits(&watch);
+            status = send(c.text);
+        }
+        port().watch_waits(nullptr);
+        EXPECT_EQ(status, kPrinterTimeOut);
+        EXPECT_EQ(watch.looks, 3);
+        EXPECT_EQ(child_processes(), "") << "the job was not given up with the wait";
+        EXPECT_EQ(port().end_job(), kPrinterOk) << "the job was not given up with the wait";
+    }
+    close(reader);
 }
 
 }  // namespace
