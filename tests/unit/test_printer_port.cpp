@@ -535,7 +535,7 @@ TEST_F(PrinterPort, NothingASpoolerStartedOutlivesTheProgram) {
         if (program == 0) {
             // As the terminal back-end arms its signals once it has the terminal.
             platform::terminal_save_state();
-            platform::terminal_arm_signals("");
+            platform::terminal_arm_signals("", "");
             const bool printing =
                 send("a line\n") == kPrinterOk && pids_written(pid_file, count).size() == count;
             if (!printing) _exit(99);
