@@ -5,6 +5,7 @@
 #include "app/code_page_option.h"
 #include "app/command_line.h"
 #include "app/find_command.h"
+#include "app/inspect_command.h"
 #include "app/startup.h"
 #include "help_keys.h"
 #include "platform/headless.h"
@@ -17,6 +18,7 @@ void print_usage() {
         "usage: secview [--codepage NAME] [FILE [REPORT]]\n"
         "       secview --codepage list\n"
         "       secview [--codepage NAME] --find PATTERN [--text [--ascii]] FILE\n"
+        "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
         "       secview --help | -h | --version\n"
         "\n"
         "Shows FILE as numbered 256-byte sectors in a full-screen hex dump with an\n"
@@ -28,6 +30,9 @@ void print_usage() {
         "between them, ?? any byte and ? any nibble (\"C1 ?? F?\"); with --text it is\n"
         "text coded as EBCDIC (in the code page chosen), or as ASCII with --ascii.\n"
         "Matches may overlap.\n"
+        "--inspect prints what the bytes from OFFSET (hex) on hold, one \"name: value\"\n"
+        "a line, or one JSON object with --json: integers, packed and zoned decimal,\n"
+        "IBM and IEEE floating point, text, Unix time (exit status 0, 2 error).\n"
         "A file named like an option opens as ./--help.\n"
         "\n"
         "  -C, --codepage NAME  read the EBCDIC character column (screen, printed\n"
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
     int nargs = argc - 1;
     if (int code = take_code_page(nargs, args); code >= 0) return code;
     if (is_find_command(nargs, args)) return run_find_command(nargs, args);
+    if (is_inspect_command(nargs, args)) return run_inspect_command(nargs, args);
     if (!plain_arguments_ok(nargs, args)) return 2;
     bool tty = platform::stdio_is_terminal();
     if (!tty) {
