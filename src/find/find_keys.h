@@ -20,3 +20,6 @@ void show_find_mark();
 bool find_mark_shown();
 // Draws the sector again without the mark.
 void clear_find_mark();
+// The offset in the file of the first byte of the find or go-to mark that
+// stood on the screen when the browser's latest key was read; -1 when none.
+int64_t marked_byte_offset();

@@ -14,23 +14,6 @@
 namespace {
 
 constexpr int kBytesPerLine = 16;
-constexpr int16_t kFirstDumpRow = 3;
-// In a dump line, the first asterisk stands 43 positions after byte 0's hex
-// digits and just before its character; the offset in front of them may widen.
-constexpr int kHexBeforeStar = 43;
-
-// Rewrites byte b (0 to 255) of the shown sector in reverse video.
-void mark_byte(int b, const char* line) {
-    const int in_line = b % kBytesPerLine;
-    const int16_t row = static_cast<int16_t>(kFirstDumpRow + b / kBytesPerLine);
-    const int star = static_cast<int>(std::strchr(line, '*') - line);
-    const int hex = star - kHexBeforeStar + 5 * (in_line / 2) + 2 * (in_line % 2);
-    set_cursor(row, static_cast<int16_t>(hex + 1));
-    put_char(static_cast<uint8_t>(line[hex]));
-    put_char(static_cast<uint8_t>(line[hex + 1]));
-    set_cursor(row, static_cast<int16_t>(star + 1 + in_line + 1));
-    put_char(static_cast<uint8_t>(line[star + 1 + in_line]));
-}
 
 void show_found_message(int64_t offset) {
     char text[28];
@@ -45,6 +28,7 @@ void show_found_message(int64_t offset) {
 void show_find_mark() {
     FindState& f = find_state;
     const int64_t first = browser.sector_offset;
+    f.marked_byte = -1;
     if (f.mark_count > 0 && browser.sector_len > 0) {
         const int64_t sector = first / SECTOR_SIZE;
         int64_t from = f.mark_from < first ? first : f.mark_from;
@@ -60,9 +44,10 @@ void show_find_mark() {
                 formatted = b / kBytesPerLine;
                 format_dump_line(browser.sector_buf, sector, formatted, line);
             }
-            mark_byte(b, line);
+            redraw_dump_byte(b, line);
         }
         f.mark_shown = from < to;
+        if (f.mark_shown) f.marked_byte = from;
     }
     if (f.message_offset >= 0) show_found_message(f.message_offset);
     set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
@@ -71,8 +56,15 @@ void show_find_mark() {
     f.message_offset = -1;
 }
 
+// The browser asks this before each key it reads, after the key before has
+// been handled: a byte marked for that key is forgotten unless the mark stands.
 bool find_mark_shown() {
+    if (!find_state.mark_shown) find_state.marked_byte = -1;
     return find_state.mark_shown;
+}
+
+int64_t marked_byte_offset() {
+    return find_state.marked_byte;
 }
 
 void clear_find_mark() {

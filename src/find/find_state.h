@@ -26,6 +26,9 @@ struct FindState {
     int64_t mark_count = 0;
     int64_t message_offset = -1;
     bool mark_shown = false;
+    // The first marked byte on the screen, kept for the key read while the mark
+    // stood there (the mark is cleared before that key is read); -1 for none.
+    int64_t marked_byte = -1;
 };
 extern FindState find_state;
 
