@@ -93,7 +93,33 @@ tmux_keys Escape
 tmux_wait_gone "Offset 0002" || tmux_fail "Esc did not close the window"
 soon screen_is "$before" || tmux_fail "the screen did not come back exactly"
 
-# 4. The editor: Ctrl-N on byte 201h (C1), then a typed digit makes it 71h.
+# 4. After a go-to the marked byte; after a refused key the mark is gone, and
+# so is the inspected byte: i is on byte 0 again.
+tmux_type "g"
+tmux_wait_for "Go to offset (hex) :" || tmux_fail "no go-to dialog"
+tmux_type "345"
+expect_row_soon 3 "000300"
+soon marks_are 7 "00 " || tmux_fail "the byte at 345h is not marked"
+tmux_type "i"
+tmux_wait_for "Offset 000345h (837)" || tmux_fail "i after a go-to is not on the marked byte"
+tmux_keys Escape
+tmux_wait_gone "Offset 000345h" || tmux_fail "Esc did not close the window"
+tmux_type "g"
+tmux_wait_for "Go to offset (hex) :" || tmux_fail "no go-to dialog"
+tmux_type "345"
+soon marks_are 7 "00 " || tmux_fail "the byte at 345h is not marked again"
+tmux_keys F12
+soon marks_are 7 "" || tmux_fail "the mark stayed after a refused key"
+tmux_type "i"
+tmux_wait_for "Offset 000300h (768)" || tmux_fail "i after a refused key inspects the old mark"
+tmux_keys Escape
+tmux_wait_gone "Offset 000300h" || tmux_fail "Esc did not close the window"
+tmux_keys Down Up
+expect_row_soon 3 "000300"
+tmux_type "0002"
+expect_row_soon 3 "000200"
+
+# 5. The editor: Ctrl-N on byte 201h (C1), then a typed digit makes it 71h.
 tmux_keys F2
 tmux_wait_for "F3 SAVE changes" || tmux_fail "no editor"
 tmux_keys Right Right
