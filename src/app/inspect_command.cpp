@@ -53,6 +53,10 @@ bool parse_arguments(int argc, const char* const* argv, InspectArguments& args) 
             return false;
         }
     }
+    if (args.offset == nullptr) {
+        usage_error("--json goes with --inspect OFFSET only");
+        return false;
+    }
     if (args.file == nullptr) {
         usage_error("no FILE to inspect");
         return false;
@@ -112,7 +116,7 @@ void print_report(std::FILE* out, const InspectReport& r, bool json) {
 
 bool is_inspect_command(int argc, const char* const* argv) {
     for (int i = 0; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--inspect")) return true;
+        if (!std::strcmp(argv[i], "--inspect") || !std::strcmp(argv[i], "--json")) return true;
     }
     return false;
 }

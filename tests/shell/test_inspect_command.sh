@@ -74,6 +74,13 @@ check_refused "no offset" data.bin --inspect
 check_refused "no file" --inspect 0
 check_refused "missing file" --inspect 0 missing.bin
 check_refused "two files" --inspect 0 data.bin data.bin
+# --json alone is refused, never opened as a file with data.bin as a report.
+check_refused "--json without --inspect" --json data.bin
+grep -qF -- "--json goes with --inspect" err.txt || fail "--json alone: $(cat err.txt)"
+cmp -s data.bin <({
+    head -c 256 /dev/zero | tr '\0' 'x'
+    printf '\x12\x34\x5C\xF0\xF4\xD2\x41\x10\x00\x00\xC1\xC2\xC3\x4A'
+}) || fail "data.bin changed"
 
 [ "$failures" = 0 ] || exit 1
 echo "PASS: inspect command"
