@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "inspect/inspect_decode.h"
+#include "test_env.h"
 
 namespace {
 
@@ -82,9 +83,7 @@ std::vector<std::string> split(const std::string& line) {
 }
 
 std::vector<std::string> run_python(const std::vector<Bytes>& inputs) {
-    char dir[] = "/tmp/secview-inspect-XXXXXX";
-    EXPECT_NE(mkdtemp(dir), nullptr);
-    const std::string script = std::string(dir) + "/view.py", in = std::string(dir) + "/in";
+    const std::string script = temp_path("view.py"), in = temp_path("inputs");
     std::FILE* f = std::fopen(script.c_str(), "w");
     std::fputs(kPython, f);
     std::fclose(f);
@@ -103,9 +102,6 @@ std::vector<std::string> run_python(const std::vector<Bytes>& inputs) {
         lines.push_back(line);
     }
     EXPECT_EQ(p ? pclose(p) : -1, 0) << "python3 failed";
-    std::remove(script.c_str());
-    std::remove(in.c_str());
-    rmdir(dir);
     return lines;
 }
 
