@@ -5,6 +5,7 @@
 #include "app/code_page_option.h"
 #include "app/command_line.h"
 #include "app/find_command.h"
+#include "app/inspect_command.h"
 #include "app/standard_output.h"
 #include "app/startup.h"
 #include "help_keys.h"
@@ -18,6 +19,7 @@ void print_usage() {
         "usage: secview [--force] [--codepage NAME] [FILE [REPORT]]\n"
         "       secview --codepage list\n"
         "       secview [--codepage NAME] --find PATTERN [--text [--ascii]] FILE\n"
+        "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
         "       secview --help | -h | --version\n"
         "\n"
         "Shows FILE as numbered 256-byte sectors in a full-screen hex dump with an\n"
@@ -34,6 +36,9 @@ void print_usage() {
         "between them, ?? any byte and ? any nibble (\"C1 ?? F?\"); with --text it is\n"
         "text coded as EBCDIC (in the code page chosen), or as ASCII with --ascii.\n"
         "Matches may overlap.\n"
+        "--inspect prints what the bytes from OFFSET (hex) on hold, one \"name: value\"\n"
+        "a line, or one JSON object with --json: integers, packed and zoned decimal,\n"
+        "IBM and IEEE floating point, text, Unix time (exit status 0, 2 error).\n"
         "Options may stand before or after FILE; -- ends them, so a file named like\n"
         "an option opens as -- --help or as ./--help.\n"
         "\n"
@@ -72,6 +77,8 @@ int main(int argc, char** argv) {
     }
     if (int code = take_code_page(line.code_page); code >= 0) return code;
     if (line.find_pattern != nullptr) return run_find_command(line);
+    if (line.inspect_offset != nullptr) return run_inspect_command(line);
+    if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;
     const int nargs = line.operand_count;
     const char* const* args = line.operands;

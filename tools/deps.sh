@@ -9,6 +9,8 @@ pkgs=(
     cmake ninja-build g++ pkg-config libncurses-dev
     # unit and scenario tests, benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the decoders' unit test checks them against Python's struct module
+    python3
     # sanitizer and fuzz build, with symbolized reports
     clang libclang-rt-14-dev llvm
     # terminal tests (procps: ps and pgrep look for the program's children)

@@ -7,6 +7,7 @@
 #include "edit/editor.h"
 #include "find/find_keys.h"
 #include "help/keys_help.h"
+#include "inspect/inspect_window.h"
 #include "keyed/keyed_lookup.h"
 #include "model/browser_state.h"
 #include "model/charset.h"
@@ -27,7 +28,7 @@ namespace {
 
 // The keys of the main screen that are characters but no hex digits; r, o and
 // q stand in for Alt-F4, F1 and Esc, which desktops and terminals often take.
-constexpr char kLetterKeys[] = "/nNg?roq";
+constexpr char kLetterKeys[] = "/nNg?roqi";
 
 struct KeyText {
     int16_t row, col;
@@ -216,6 +217,11 @@ void browse_sectors() {
             case '?':
                 show_keys_help();
                 continue;
+            case 'i': {
+                const int64_t marked = marked_byte_offset();
+                inspect_from_main_screen(marked >= 0 ? marked : browser.sector_offset);
+                break;
+            }
             case KEY_ESC:
             case KEY_F1:
                 return;

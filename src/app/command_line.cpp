@@ -10,6 +10,8 @@ const char* const kPlainUsage = "usage: secview [--force] [--codepage NAME] [FIL
 
 namespace {
 
+constexpr const char* kInspectUsage =
+    "usage: secview --inspect OFFSET [--json] [--codepage NAME] FILE";
 constexpr const char* kFindUsage =
     "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE";
 
@@ -29,6 +31,10 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char*) { l.text = true; }},
     {"ascii", '\0', false, false, nullptr, nullptr,
      [](CommandLine& l, const char*) { l.ascii = true; }},
+    {"inspect", '\0', true, false, "an offset in hex", kInspectUsage,
+     [](CommandLine& l, const char* a) { l.inspect_offset = a; }},
+    {"json", '\0', false, false, nullptr, nullptr,
+     [](CommandLine& l, const char*) { l.json = true; }},
 };
 
 void unknown_option(const char* what, const char* option) {

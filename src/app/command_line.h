@@ -10,11 +10,13 @@ struct CommandLine {
 
     bool help = false;
     bool version = false;
-    bool force = false;                  // --force, -f: write REPORT whatever it holds
-    const char* code_page = nullptr;     // --codepage NAME, -C NAME
-    const char* find_pattern = nullptr;  // --find PATTERN
-    bool text = false;                   // --text
-    bool ascii = false;                  // --ascii
+    bool force = false;                    // --force, -f: write REPORT whatever it holds
+    const char* code_page = nullptr;       // --codepage NAME, -C NAME
+    const char* find_pattern = nullptr;    // --find PATTERN
+    bool text = false;                     // --text
+    bool ascii = false;                    // --ascii
+    const char* inspect_offset = nullptr;  // --inspect OFFSET
+    bool json = false;                     // --json
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};

@@ -3,6 +3,7 @@
 // until F3 writes the sector back.
 #include "edit/edit_cursor.h"
 #include "edit/editor.h"
+#include "inspect/inspect_window.h"
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/hex_text.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr uint16_t kCursorOff = 0;
 constexpr uint16_t kCursorBlock = 3;
+// Opens and closes the inspector's window for the byte under the cursor.
+constexpr KeyCode kInspectKey = 14;  // Ctrl-N
 
 // The editor's own menu in the rows of the browser's menu.
 void draw_editor_menu() {
@@ -108,15 +111,21 @@ void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset, int first_byte
     EditCursor cursor = edit_cursor_at(first_byte);
     cursor.col_shift = dump_column_shift(offset / SECTOR_SIZE);
     place_cursor(cursor);
+    InspectWindow inspector;
+    bool inspecting = false;
     for (;;) {
         cursor_control(kCursorBlock);
         const KeyCode key = read_key_code();
         if (key == KEY_F3) {
+            close_inspect_window(inspector);
             write_sector(buffer, handle, offset);
             return;
         }
-        if (key == KEY_ESC) return;
-        if (!move_edit_cursor(cursor, key)) {
+        if (key == KEY_ESC && !inspecting) return;
+        if (key == KEY_ESC || key == kInspectKey) {
+            // Esc closes the window first; the inspector's key opens and closes it.
+            inspecting = key == kInspectKey && !inspecting;
+        } else if (!move_edit_cursor(cursor, key)) {
             if (key >= 1000) {
                 beep(1);  // an extended key without a meaning here
             } else {
@@ -125,6 +134,11 @@ void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset, int first_byte
             }
         }
         normalise_edit_cursor(cursor);
+        if (inspecting) {
+            show_inspect_window(inspector, buffer, offset, edit_byte_index(cursor));
+        } else {
+            close_inspect_window(inspector);
+        }
         place_cursor(cursor);
     }
 }

@@ -16,23 +16,6 @@
 namespace {
 
 constexpr int kBytesPerLine = 16;
-constexpr int16_t kFirstDumpRow = 3;
-// In a dump line, the first asterisk stands 43 positions after byte 0's hex
-// digits and just before its character; the offset in front of them may widen.
-constexpr int kHexBeforeStar = 43;
-
-// Rewrites byte b (0 to 255) of the shown sector in reverse video.
-void mark_byte(int b, const char* line, uint8_t byte) {
-    const int in_line = b % kBytesPerLine;
-    const int16_t row = static_cast<int16_t>(kFirstDumpRow + b / kBytesPerLine);
-    const int star = static_cast<int>(std::strchr(line, '*') - line);
-    const int hex = star - kHexBeforeStar + 5 * (in_line / 2) + 2 * (in_line % 2);
-    set_cursor(row, static_cast<int16_t>(hex + 1));
-    put_char(static_cast<uint8_t>(line[hex]));
-    put_char(static_cast<uint8_t>(line[hex + 1]));
-    set_cursor(row, static_cast<int16_t>(star + 1 + in_line + 1));
-    put_wide_char(static_cast<uint8_t>(line[star + 1 + in_line]), shown_wide(byte));
-}
 
 void show_found_message(int64_t offset) {
     char text[28];
@@ -64,7 +47,7 @@ void show_find_mark() {
                 formatted = b / kBytesPerLine;
                 format_dump_line(browser.sector_buf, sector, formatted, line);
             }
-            mark_byte(b, line, browser.sector_buf[b]);
+            redraw_dump_byte(b, line, browser.sector_buf[b]);
         }
         f.mark_shown = from < to;
         f.shown_from = first + from;

@@ -79,6 +79,21 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     tail[70] = '\0';
 }
 
+void redraw_dump_byte(int b, const char* line, uint8_t byte) {
+    // In a dump line, the first asterisk stands 43 positions after byte 0's hex
+    // digits and just before its character; the offset in front of them may widen.
+    constexpr int kHexBeforeStar = 43;
+    const int in_line = b % 16;
+    const int16_t row = static_cast<int16_t>(3 + b / 16);
+    const int star = static_cast<int>(std::strchr(line, '*') - line);
+    const int hex = star - kHexBeforeStar + 5 * (in_line / 2) + 2 * (in_line % 2);
+    set_cursor(row, static_cast<int16_t>(hex + 1));
+    put_char(static_cast<uint8_t>(line[hex]));
+    put_char(static_cast<uint8_t>(line[hex + 1]));
+    set_cursor(row, static_cast<int16_t>(star + 1 + in_line + 1));
+    put_wide_char(static_cast<uint8_t>(line[star + 1 + in_line]), shown_wide(byte));
+}
+
 int16_t show_dump_line(const char* line, int64_t sector, bool header) {
     if (header) {
         put_string(line);

@@ -14,5 +14,9 @@ inline constexpr DumpDestination DUMP_TO_SCREEN = show_dump_line;
 
 // Formats dump line i of the given sector into line (at least 82 bytes).
 void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line);
+// Rewrites byte b (0 to 255) of the sector on the screen, in the current
+// rendition, over its hex digits and its character; line is its dump line as
+// format_dump_line gave it.
+void redraw_dump_byte(int b, const char* line, uint8_t byte);
 // Returns 1 when the destination voided the output, else 0.
 int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination destination);

@@ -1,7 +1,7 @@
 // Whole screens of the program compared with their fixtures in tests/golden/:
-// the main screen, the editor, the print and scan dialogs, the keyed pop-up and
-// the printer fault dialog, each as it stands while the program waits for the
-// user. SECVIEW_UPDATE_GOLDEN=1 writes the fixtures from the screens.
+// the main screen, the editor, the print and scan dialogs, the keyed pop-up,
+// the printer fault dialog and the inspector, each as it stands while the
+// program waits for the user. SECVIEW_UPDATE_GOLDEN=1 writes the fixtures from the screens.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -72,6 +72,16 @@ TEST_F(GoldenScreens, MainScreenOnARecordSector) {
 TEST_F(GoldenScreens, EditorAfterTwoTypedDigits) {
     go_to_a_record_sector();
     EXPECT_TRUE(matches_golden(first_wait({KEY_F2, '4', '1'}, {kEsc, kEsc}), "editor"));
+}
+
+// Ten bytes on from byte 0: the record's number F1 F0 F0 F1 as a zoned field.
+TEST_F(GoldenScreens, InspectorOnTheRecordNumber) {
+    go_to_a_record_sector();
+    EXPECT_TRUE(
+        matches_golden(first_wait({'i', KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT,
+                                   KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT},
+                                  {kEsc, kEsc}),
+                       "inspector"));
 }
 
 TEST_F(GoldenScreens, PrintDialogAtTheLastSectorPrompt) {

@@ -9,19 +9,20 @@ set -u
 
 # Folder -> the folders of ours it may include besides itself. A feature may
 # include another feature only where it is listed here: scan/ prints its report
-# through print/'s print_line. find/ is a feature like the others.
+# through print/'s print_line, and edit/ shows inspect/'s window. find/ is a feature like the others.
 declare -A MAY_INCLUDE=(
     [platform]=""
     [dos]="platform"
     [screen]="platform dos"
     [model]="screen dos platform"
-    [edit]="model screen dos platform"
+    [edit]="inspect model screen dos platform"
     [print]="model screen dos platform"
     [scan]="print model screen dos platform"
     [keyed]="model screen dos platform"
     [find]="model screen dos platform"
     [help]="model screen dos platform"
-    [app]="edit print scan keyed find help model screen dos platform"
+    [inspect]="model screen dos platform"
+    [app]="edit print scan keyed find help inspect model screen dos platform"
     [main.cpp]="app platform"
 )
 # Headers generated into the build tree, and the one file that includes each.

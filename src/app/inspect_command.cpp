@@ -1,0 +1,139 @@
+// The inspector from the command line: the options, the offset, the sixteen
+// bytes from it, and the values as lines or as one JSON object.
+#include "app/inspect_command.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "app/shown_argument.h"
+#include "dos/dos.h"
+#include "inspect/inspect_values.h"
+#include "model/charset.h"
+#include "model/hex_text.h"
+#include "platform/printer_charset.h"
+
+namespace {
+
+constexpr int kExitDone = 0, kExitError = 2;
+
+void usage_error(const char* what) {
+    std::fprintf(stderr,
+                 "secview: %s\n"
+                 "usage: secview --inspect OFFSET [--json] [--codepage NAME] FILE\n",
+                 what);
+}
+
+// The one FILE to inspect, or nullptr after a message.
+const char* file_to_inspect(const CommandLine& line) {
+    if (line.operand_count == 0) {
+        usage_error("no FILE to inspect");
+        return nullptr;
+    }
+    if (line.operand_count > 1) {
+        usage_error("one FILE only");
+        return nullptr;
+    }
+    return line.operands[0];
+}
+
+// The offset in hex, as the screen shows offsets, with or without 0x, in upper
+// or lower case; false
+// for anything else and for a number beyond the largest file offset.
+bool parse_offset(const char* text, int64_t& offset) {
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text += 2;
+    if (*text == '\0') return false;
+    uint64_t value = 0;
+    for (; *text; ++text) {
+        const char c = *text >= 'a' && *text <= 'f' ? static_cast<char>(*text - 0x20) : *text;
+        const int digit = digit_value(c);
+        if (digit < 0 || value > (static_cast<uint64_t>(INT64_MAX) >> 4)) return false;
+        value = value << 4 | static_cast<uint64_t>(digit);
+    }
+    if (value > static_cast<uint64_t>(INT64_MAX)) return false;
+    offset = static_cast<int64_t>(value);
+    return true;
+}
+
+// A value's bytes: below 80h as themselves (quote and backslash escaped for
+// JSON), the code page's letters from 80h as the UTF-8 of their glyphs.
+void put_value(std::FILE* out, const InspectEntry& e, bool json) {
+    if (json && !e.number) std::fputc('"', out);
+    for (const char* p = e.value; *p; ++p) {
+        const uint8_t b = static_cast<uint8_t>(*p);
+        if (json && (b == '"' || b == '\\')) std::fputc('\\', out);
+        uint8_t utf8[platform::kUtf8PerByte];
+        int ends[1];
+        const int n = platform::cp437_to_utf8(&b, 1, utf8, ends);
+        std::fwrite(utf8, 1, static_cast<size_t>(n), out);
+    }
+    if (json && !e.number) std::fputc('"', out);
+}
+
+void print_report(std::FILE* out, const InspectReport& r, bool json) {
+    if (json) std::fputs("{", out);
+    for (int i = 0; i < INSPECT_FIELD_COUNT; ++i) {
+        const InspectEntry& e = r.entries[i];
+        if (json) {
+            std::fprintf(out, "%s\"%s\": ", i > 0 ? ", " : "", e.name);
+        } else {
+            std::fprintf(out, "%s: ", e.name);
+        }
+        put_value(out, e, json);
+        if (!json) std::fputc('\n', out);
+    }
+    if (json) std::fputs("}\n", out);
+}
+
+}  // namespace
+
+bool json_without_inspect(const CommandLine& line) {
+    if (!line.json || line.inspect_offset != nullptr) return false;
+    usage_error("--json goes with --inspect OFFSET only");
+    return true;
+}
+
+int run_inspect_command(const CommandLine& line, std::FILE* out) {
+    const char* file = file_to_inspect(line);
+    if (file == nullptr) return kExitError;
+    const ShownArgument shown(file);
+    int64_t offset = 0;
+    if (!parse_offset(line.inspect_offset, offset)) {
+        std::fprintf(stderr, "secview: not a byte offset in hex: %s\n",
+                     ShownArgument(line.inspect_offset).text());
+        return kExitError;
+    }
+    build_ebcdic_table();
+
+    const int16_t handle = dos_open(file, DOS_OPEN_READ);
+    if (handle == -1) {
+        std::fprintf(stderr, "secview: cannot open %s (DOS error %d)\n", shown.text(),
+                     dos_state.dos_error);
+        return kExitError;
+    }
+    const int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
+    uint8_t bytes[INSPECT_BYTES] = {};
+    int16_t read_error = 0;
+    const int32_t got =
+        size > offset ? dos_read_at(handle, bytes, sizeof bytes, offset, &read_error) : 0;
+    dos_close(handle);
+    if (size < 0 || got < 0) {
+        std::fprintf(stderr, "secview: error reading %s (DOS error %d)\n", shown.text(),
+                     size < 0 ? dos_state.dos_error : read_error);
+        return kExitError;
+    }
+    if (offset >= size) {
+        std::fprintf(stderr, "secview: offset %06llX is past the end of %s (%lld bytes)\n",
+                     static_cast<unsigned long long>(offset), shown.text(),
+                     static_cast<long long>(size));
+        return kExitError;
+    }
+    InspectReport report;
+    inspect_bytes({bytes, got, offset, charset.ebcdic_to_ascii}, report);
+    print_report(out, report, line.json);
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(stderr, "secview: cannot write the values\n");
+        return kExitError;
+    }
+    return kExitDone;
+}

@@ -1,0 +1,229 @@
+// The inspector's window: ten lines of values in a frame of twelve rows and
+// eighty columns, at rows 14 to 25 while the inspected byte's line is on rows 3
+// to 13, else at rows 1 to 12.
+#include "inspect/inspect_window.h"
+
+#include <cstdio>
+
+#include "dos/dos.h"
+#include "inspect/inspect_values.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/dump.h"
+#include "model/file_state.h"
+#include "model/sector.h"
+#include "screen/field.h"
+#include "screen/keyboard.h"
+#include "screen/prompts.h"
+#include "screen/rect.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+constexpr int16_t kRows = 12, kLeft = 1, kRight = 80, kTextCol = 3, kRightCol = 55;
+constexpr int16_t kFirstDumpRow = 3, kLastTopRow = 13;
+
+int16_t window_top(int index) {
+    const int row = kFirstDumpRow + index / 16;
+    return row <= kLastTopRow ? kLastTopRow + 1 : 1;
+}
+
+// The bytes from `index` of the sector in buffer on: those of the sector
+// (sector_len of them are the file's), then those after it, read from the file.
+int gather_bytes(const uint8_t* buffer, int64_t sector_offset, int index,
+                 uint8_t bytes[INSPECT_BYTES]) {
+    int n = 0;
+    while (n < INSPECT_BYTES && index + n < browser.sector_len) {
+        bytes[n] = buffer[index + n];
+        ++n;
+    }
+    if (n < INSPECT_BYTES && browser.sector_len == SECTOR_SIZE && files.file_handle >= 0) {
+        const int32_t got =
+            dos_read_at(files.file_handle, bytes + n, static_cast<uint32_t>(INSPECT_BYTES - n),
+                        sector_offset + index + n);
+        if (got > 0) n += got;
+    }
+    return n;
+}
+
+// snprintf that cuts a text too long for out, as every line here may be cut
+// at the frame.
+template <typename... T>
+void format(char* out, size_t size, const char* form, T... args) {
+    if (std::snprintf(out, size, form, args...) < 0) out[0] = '\0';
+}
+
+const char* v(const InspectReport& r, InspectField f) {
+    return r.entries[f].value;
+}
+
+// A signed value and its unsigned reading, or the one word that stands for both.
+void pair(char* out, int size, const InspectReport& r, InspectField signed_field) {
+    if (!r.entries[signed_field].number) {
+        format(out, static_cast<size_t>(size), "%s", v(r, signed_field));
+        return;
+    }
+    format(out, static_cast<size_t>(size), "%s %s", v(r, signed_field),
+           v(r, static_cast<InspectField>(signed_field + 1)));
+}
+
+// "+12345 (3 bytes)", or the word for a field that is none.
+void decimal(char* out, int size, const InspectReport& r, InspectField field) {
+    const InspectField length = static_cast<InspectField>(field + 1);
+    if (!r.entries[length].number) {
+        format(out, static_cast<size_t>(size), "%s", v(r, field));
+        return;
+    }
+    format(out, static_cast<size_t>(size), "%s (%s byte%s)", v(r, field), v(r, length),
+           v(r, length)[0] == '1' && v(r, length)[1] == '\0' ? "" : "s");
+}
+
+// Writes text at row and col, cut where it would reach the frame.
+void put_at(int16_t row, int16_t col, const char* text) {
+    char cut[kRight];
+    format(cut, static_cast<size_t>(kRight - col + 1), "%s", text);
+    set_cursor(row, col);
+    put_string(cut);
+}
+
+void draw_values(int16_t top, const InspectReport& r) {
+    const int16_t bottom = static_cast<int16_t>(top + kRows - 1);
+    clear_window(top, kLeft, bottom, kRight);
+    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
+    draw_box(top, kLeft, bottom, kRight);
+    set_cursor(top, kTextCol);
+    screen_printf(" Offset %sh (%s), sector %s byte %sh (%s) ", v(r, FIELD_OFFSET_HEX),
+                  v(r, FIELD_OFFSET), v(r, FIELD_SECTOR), v(r, FIELD_SECTOR_BYTE_HEX),
+                  v(r, FIELD_SECTOR_BYTE));
+
+    set_rendition_pair(RENDITION_NORMAL, RENDITION_GREEN);
+    char a[48], b[48], line[96];
+    int16_t row = static_cast<int16_t>(top + 1);
+    pair(a, sizeof a, r, FIELD_INT16_BE);
+    pair(b, sizeof b, r, FIELD_INT16_LE);
+    char c[48];
+    pair(c, sizeof c, r, FIELD_INT8);
+    format(line, sizeof line, "int8  %-14s int16 BE %-22s LE %s", c, a, b);
+    put_at(row++, kTextCol, line);
+    pair(a, sizeof a, r, FIELD_INT32_BE);
+    pair(b, sizeof b, r, FIELD_INT32_LE);
+    format(line, sizeof line, "int32 BE %-36s LE %s", a, b);
+    put_at(row++, kTextCol, line);
+    pair(a, sizeof a, r, FIELD_INT64_BE);
+    format(line, sizeof line, "int64 BE %s", a);
+    put_at(row, kTextCol, line);
+    format(line, sizeof line, "text  %s", v(r, FIELD_TEXT));
+    put_at(row++, kRightCol, line);
+    pair(a, sizeof a, r, FIELD_INT64_LE);
+    format(line, sizeof line, "int64 LE %s", a);
+    put_at(row, kTextCol, line);
+    format(line, sizeof line, "ASCII %s", v(r, FIELD_ASCII));
+    put_at(row++, kRightCol, line);
+    decimal(a, sizeof a, r, FIELD_PACKED);
+    format(line, sizeof line, "packed %s", a);
+    put_at(row, kTextCol, line);
+    put_at(row++, kRightCol, "Unix time, UTC");
+    decimal(a, sizeof a, r, FIELD_ZONED);
+    format(line, sizeof line, "zoned  %s", a);
+    put_at(row, kTextCol, line);
+    format(line, sizeof line, "32 BE %s", v(r, FIELD_UNIX_TIME32_BE));
+    put_at(row++, kRightCol, line);
+    format(line, sizeof line, "IBM HFP 32 %s", v(r, FIELD_IBM_HFP32));
+    put_at(row, kTextCol, line);
+    format(line, sizeof line, "32 LE %s", v(r, FIELD_UNIX_TIME32_LE));
+    put_at(row++, kRightCol, line);
+    format(line, sizeof line, "IBM HFP 64 %s", v(r, FIELD_IBM_HFP64));
+    put_at(row, kTextCol, line);
+    format(line, sizeof line, "64 BE %s", v(r, FIELD_UNIX_TIME64_BE));
+    put_at(row++, kRightCol, line);
+    format(line, sizeof line, "binary32 BE %-16s LE %s", v(r, FIELD_BINARY32_BE),
+           v(r, FIELD_BINARY32_LE));
+    put_at(row, kTextCol, line);
+    format(line, sizeof line, "64 LE %s", v(r, FIELD_UNIX_TIME64_LE));
+    put_at(row++, kRightCol, line);
+    format(line, sizeof line, "binary64 BE %-25s LE %s", v(r, FIELD_BINARY64_BE),
+           v(r, FIELD_BINARY64_LE));
+    put_at(row++, kTextCol, line);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+}
+
+void show_values(InspectWindow& window, const uint8_t* buffer, int64_t sector_offset, int index) {
+    uint8_t bytes[INSPECT_BYTES] = {};
+    const int n = gather_bytes(buffer, sector_offset, index, bytes);
+    InspectReport report;
+    inspect_bytes({bytes, n, sector_offset + index, charset.ebcdic_to_ascii}, report);
+    const int16_t top = window_top(index);
+    if (window.open && window.top != top) close_inspect_window(window);
+    if (!window.open) {
+        save_rect(top, kLeft, static_cast<int16_t>(top + kRows - 1), kRight);
+        window.open = true;
+        window.top = top;
+    }
+    draw_values(top, report);
+}
+
+// The sector on the screen drawn anew, and byte `index` of it in reverse video.
+void show_dump_with_byte(int index) {
+    const int64_t sector = browser.sector_offset / SECTOR_SIZE;
+    dump_sector(browser.sector_buf, sector, DUMP_TO_SCREEN);
+    char line[82];
+    format_dump_line(browser.sector_buf, sector, index / 16, line);
+    set_rendition(RENDITION_REVERSE);
+    redraw_dump_byte(index, line, browser.sector_buf[index]);
+    set_rendition(RENDITION_NORMAL);
+}
+
+}  // namespace
+
+void show_inspect_window(InspectWindow& window, const uint8_t* buffer, int64_t sector_offset,
+                         int index) {
+    show_values(window, buffer, sector_offset, index);
+}
+
+void close_inspect_window(InspectWindow& window) {
+    if (!window.open) return;
+    restore_rect(0, 0);
+    window.open = false;
+}
+
+void inspect_from_main_screen(int64_t offset) {
+    const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
+    if (size <= 0 || browser.sector_len == 0) {
+        beep(1);
+        return;
+    }
+    if (offset >= size) offset = size - 1;
+    const uint16_t shape = cursor_control(7);
+    cursor_control(0);
+    InspectWindow window;
+    for (;;) {
+        const int64_t sector = offset / SECTOR_SIZE;
+        const int index = static_cast<int>(offset % SECTOR_SIZE);
+        // The dump under the window is drawn with the window away.
+        close_inspect_window(window);
+        if (sector * SECTOR_SIZE != browser.sector_offset) {
+            browser.cur_sector = sector;
+            read_sector(sector);
+        }
+        show_dump_with_byte(index);
+        show_values(window, browser.sector_buf, browser.sector_offset, index);
+
+        int64_t next = offset;
+        const KeyCode key = read_key_code();
+        if (key == KEY_ESC) break;
+        if (key == KEY_LEFT) next = offset - 1;
+        if (key == KEY_RIGHT) next = offset + 1;
+        if (key == KEY_UP) next = offset - 16;
+        if (key == KEY_DOWN) next = offset + 16;
+        if (next == offset || next < 0 || next >= size) {
+            beep(1);
+            continue;
+        }
+        offset = next;
+    }
+    close_inspect_window(window);
+    dump_sector(browser.sector_buf, browser.sector_offset / SECTOR_SIZE, DUMP_TO_SCREEN);
+    set_rendition(RENDITION_NORMAL);
+    cursor_control(8, shape);
+}
