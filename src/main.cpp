@@ -5,6 +5,7 @@
 #include "app/code_page_option.h"
 #include "app/command_line.h"
 #include "app/find_command.h"
+#include "app/journal_command.h"
 #include "app/startup.h"
 #include "help_keys.h"
 #include "platform/headless.h"
@@ -56,7 +57,10 @@ int main(int argc, char** argv) {
     }
     const char* const* args = argv + 1;
     int nargs = argc - 1;
+    if (int code = take_journal_options(nargs, args); code >= 0) return code;
     if (int code = take_code_page(nargs, args); code >= 0) return code;
+    if (int code = take_journal_options(nargs, args); code >= 0) return code;
+    if (is_journal_command(nargs, args)) return run_journal_command(nargs, args);
     if (is_find_command(nargs, args)) return run_find_command(nargs, args);
     if (!plain_arguments_ok(nargs, args)) return 2;
     bool tty = platform::stdio_is_terminal();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/status_marks.h"
+#include "app/undo_keys.h"
 #include "edit/editor.h"
 #include "find/find_keys.h"
 #include "help/keys_help.h"
@@ -25,7 +26,8 @@
 namespace {
 
 // The keys of the main screen that are characters but no hex digits.
-constexpr char kLetterKeys[] = "/nNg?";
+// u undoes a write-back, Ctrl-R redoes it.
+constexpr char kLetterKeys[] = "/nNg?u\x12";
 
 struct KeyText {
     int16_t row, col;
@@ -198,6 +200,12 @@ void browse_sectors() {
             case '?':
                 show_keys_help();
                 continue;
+            case KEY_UNDO:
+                undo_write_back(false);
+                break;
+            case KEY_REDO:
+                undo_write_back(true);
+                break;
             case KEY_ESC:
             case KEY_F1:
                 return;

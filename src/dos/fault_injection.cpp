@@ -2,6 +2,8 @@
 // next call of that service.
 #include "dos/fault_injection.h"
 
+#include <csignal>
+
 #include "dos/fault_seam.h"
 
 namespace {
@@ -12,6 +14,7 @@ struct Injections {
     int open_refusal = 0;
     bool short_write = false;
     uint32_t short_count = 0;
+    int kill_countdown[kOps] = {};
 };
 Injections g_injected;
 }  // namespace
@@ -27,6 +30,16 @@ void dos_inject_open_write_refused(int err) {
 void dos_inject_short_write(int32_t count) {
     g_injected.short_write = true;
     g_injected.short_count = count > 0 ? static_cast<uint32_t>(count) : 0;
+}
+
+void dos_inject_kill(DosOp op, int nth) {
+    g_injected.kill_countdown[static_cast<int>(op)] = nth;
+}
+
+void dos_take_injected_kill(DosOp op) {
+    int& left = g_injected.kill_countdown[static_cast<int>(op)];
+    if (left <= 0) return;
+    if (--left == 0) std::raise(SIGKILL);
 }
 
 void dos_clear_injections() {

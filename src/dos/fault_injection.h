@@ -13,4 +13,7 @@ void dos_inject_errno(DosOp op, int err);
 void dos_inject_open_write_refused(int err);
 // The next dos_write writes at most count bytes and reports that count.
 void dos_inject_short_write(int32_t count);
+// The nth call of op from now (1 the next) kills the program with SIGKILL before
+// it acts, as a crash or a power cut would stop it there.
+void dos_inject_kill(DosOp op, int nth);
 void dos_clear_injections();

@@ -11,3 +11,5 @@ int dos_take_injected_errno(DosOp op);
 int dos_take_injected_open_refusal();
 // True, with *count set, when the next write is to come back short.
 bool dos_take_injected_short_write(uint32_t* count);
+// Kills the program here when an injected kill counts down to this call of op.
+void dos_take_injected_kill(DosOp op);

@@ -1,6 +1,8 @@
 // The sector editor: the user types hex digits over the dump's digits or
 // characters over its character column; the bytes change in the buffer only,
 // until F3 writes the sector back.
+#include <cstring>
+
 #include "edit/edit_cursor.h"
 #include "edit/editor.h"
 #include "model/browser_state.h"
@@ -95,6 +97,8 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key) {
 void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     draw_editor_menu();
     set_rendition(RENDITION_NORMAL);
+    uint8_t as_read[SECTOR_SIZE];
+    std::memcpy(as_read, buffer, SECTOR_SIZE);
     EditCursor cursor;
     cursor.col_shift = dump_column_shift(offset / SECTOR_SIZE);
     place_cursor(cursor);
@@ -102,8 +106,10 @@ void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
         cursor_control(kCursorBlock);
         const KeyCode key = read_key_code();
         if (key == KEY_F3) {
-            write_sector(buffer, handle, offset);
-            return;
+            if (write_sector(as_read, buffer, handle, offset) != WriteOutcome::Kept) return;
+            set_rendition(RENDITION_NORMAL);
+            place_cursor(cursor);
+            continue;
         }
         if (key == KEY_ESC) return;
         if (!move_edit_cursor(cursor, key)) {

@@ -13,7 +13,24 @@
 #include "dos/fault_injection.h"
 #include "platform/video.h"
 
+namespace {
+// Every test process keeps its journal (and any state file) in its own
+// temporary home, never in the user's.
+void use_temporary_home() {
+    static const bool done = [] {
+        const std::string home = temp_path("home");
+        std::filesystem::create_directories(home);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
+        unsetenv("SECVIEW_JOURNAL");
+        return true;
+    }();
+    (void)done;
+}
+}  // namespace
+
 void fresh_state() {
+    use_temporary_home();
     reset_all_state();
     platform::headless().reset();
     platform::set_backend(nullptr);

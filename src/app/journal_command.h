@@ -1,0 +1,14 @@
+// The journal on the command line: --journal PATH and --no-journal choose it;
+// secview --journal-list [FILE] lists its entries and secview --undo FILE [N]
+// takes back the last N write-backs of FILE.
+#pragma once
+
+// Takes --journal PATH, --journal=PATH and --no-journal off the front of the
+// arguments. -1 to go on, or the exit status after a message (2).
+int take_journal_options(int& nargs, const char* const*& args);
+// True when the arguments ask for --journal-list or --undo.
+bool is_journal_command(int nargs, const char* const* args);
+// Runs it. --journal-list: exit 0, or 2 after an error. --undo: 0 when all
+// were undone, 1 when one could not be (its sector changed, or nothing was
+// left to undo), 2 after an error.
+int run_journal_command(int nargs, const char* const* args);
