@@ -17,7 +17,7 @@ constexpr int16_t kResultRow = 19;
 constexpr int16_t kResultCol = 54;
 // Fits the message area, from column 54 to the end of row 19.
 constexpr char kFileMoved[] = "File moved - not written";
-constexpr char kSectorChanged[] = "Sector changed - not written";
+constexpr char kSectorChanged[] = "Sector changed - not saved";
 constexpr char kNoJournal[] = "No journal - not written";
 
 WriteOutcome report_seek_failure() {

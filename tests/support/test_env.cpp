@@ -16,7 +16,7 @@
 namespace {
 // Every test process keeps its journal (and any state file) in its own
 // temporary home, never in the user's.
-void use_temporary_home() {
+bool use_temporary_home() {
     static const bool done = [] {
         const std::string home = temp_path("home");
         std::filesystem::create_directories(home);
@@ -25,8 +25,10 @@ void use_temporary_home() {
         unsetenv("SECVIEW_JOURNAL");
         return true;
     }();
-    (void)done;
+    return done;
 }
+// Before the first test, whatever it calls.
+const bool g_home_set = use_temporary_home();
 }  // namespace
 
 void fresh_state() {
