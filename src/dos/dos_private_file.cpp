@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -73,7 +74,7 @@ int16_t open_private(const char* name, int flags) {
     if (int err = make_parent_folders(name)) return fail_with(err, DosOp::Create);
     int fd;
     do {
-        fd = open(name, flags | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
+        fd = open(name, flags | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return fail_with(errno, DosOp::Create);
     struct stat st;
@@ -130,4 +131,11 @@ bool dos_file_id(int16_t handle, DosFileId* id) {
     id->device = id->block_device ? static_cast<uint64_t>(st.st_rdev) : st.st_dev;
     id->inode = id->block_device ? 0 : static_cast<uint64_t>(st.st_ino);
     return true;
+}
+
+void dos_now(int64_t* sec, uint32_t* nsec) {
+    struct timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    *sec = static_cast<int64_t>(now.tv_sec);
+    *nsec = static_cast<uint32_t>(now.tv_nsec);
 }

@@ -27,3 +27,5 @@ bool dos_truncate(int16_t handle, int64_t size);
 bool dos_rename(const char* from, const char* to);
 // The identity of the file open on handle. False when it cannot be had.
 bool dos_file_id(int16_t handle, DosFileId* id);
+// The time of day: seconds since 1970 and nanoseconds (clock_gettime, realtime).
+void dos_now(int64_t* sec, uint32_t* nsec);

@@ -1,7 +1,6 @@
 // The journal's appends, its trimming and its reads, through the file services.
 #include "journal/journal_file.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -76,10 +75,7 @@ bool trim_and_append(const char* path, int16_t old, int64_t count, int64_t limit
 
 void stamp_time(JournalEntry& e) {
     if (e.time_sec != 0) return;
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-    e.time_sec = ns / 1000000000;
-    e.time_nsec = static_cast<uint32_t>(ns % 1000000000);
+    dos_now(&e.time_sec, &e.time_nsec);
 }
 
 bool append_locked(const char* path, int16_t h, JournalEntry& e, int64_t limit) {

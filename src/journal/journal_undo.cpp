@@ -144,6 +144,11 @@ StepWrite apply_journal_step(const char* journal, int16_t file, const char* file
     const uint8_t* expected = redo ? w.before : w.after;
     const uint8_t* wanted = redo ? w.after : w.before;
     if (!sector_holds(file, w.offset, expected, w.count)) return StepWrite::Changed;
+    // A file that cannot be written gets no entry that claims it was.
+    if (dos_read_only(file)) {
+        dos_state.dos_error = DOS_ACCESS_DENIED;
+        return StepWrite::WriteFailed;
+    }
     DosFileId id;
     if (!dos_file_id(file, &id)) return StepWrite::WriteFailed;
     JournalEntry& e = g_entry;

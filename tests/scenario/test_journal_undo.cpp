@@ -414,6 +414,26 @@ TEST_F(Journal, UndoShowsTheBytesThatWillChangeBackInReverseVideo) {
     }
 }
 
+TEST_F(Journal, AnUndoOfAFileOpenedReadOnlyWritesNothingAndJournalsNothing) {
+    path = write_file(test_name(), pattern_bytes(kFileSize, 19));
+    open_file(path);
+    ASSERT_EQ(f3(1, 1, 0x11), WriteOutcome::Written);
+    const std::vector<uint8_t> written = read_file(path);
+    const uintmax_t journal_size = std::filesystem::file_size(journal);
+    close_file();
+    files.file_handle = dos_open(path.c_str(), DOS_OPEN_READ);
+    ASSERT_GE(files.file_handle, 0);
+    undo_key(false);
+    EXPECT_EQ(trimmed_message(), "Error on write 0005");
+    EXPECT_EQ(read_file(path), written);
+    EXPECT_EQ(std::filesystem::file_size(journal), journal_size) << "no undo entry";
+    // Opened for writing again, the write-back is still there to undo.
+    close_file();
+    open_file(path);
+    undo_key(false);
+    EXPECT_EQ(trimmed_message(), trimmed(kRestored));
+}
+
 // ---- The command line ------------------------------------------------------
 
 TEST_F(Journal, ListAndUndoFromTheCommandLine) {
