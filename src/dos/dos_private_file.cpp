@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "dos/dos.h"
@@ -134,8 +135,17 @@ bool dos_file_id(int16_t handle, DosFileId* id) {
 }
 
 void dos_now(int64_t* sec, uint32_t* nsec) {
-    struct timespec now{};
+    struct timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     *sec = static_cast<int64_t>(now.tv_sec);
     *nsec = static_cast<uint32_t>(now.tv_nsec);
+}
+
+bool dos_full_path(const char* name, char* out, size_t size) {
+    char full[PATH_MAX];
+    if (name == nullptr || realpath(name, full) == nullptr) return false;
+    const size_t len = std::strlen(full);
+    if (len >= size) return false;
+    std::memcpy(out, full, len + 1);
+    return true;
 }

@@ -2,6 +2,7 @@
 // private files in private folders, locks, identity, truncation and rename.
 // Each sets dos_state.dos_error as the six services do.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // What makes a file the same file under any name: its device and inode; a block
@@ -29,3 +30,6 @@ bool dos_rename(const char* from, const char* to);
 bool dos_file_id(int16_t handle, DosFileId* id);
 // The time of day: seconds since 1970 and nanoseconds (clock_gettime, realtime).
 void dos_now(int64_t* sec, uint32_t* nsec);
+// The absolute name of the file that name names (links followed) into out, of
+// size bytes. False, out unchanged, when it cannot be had or does not fit.
+bool dos_full_path(const char* name, char* out, size_t size);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dos/dos.h"
+#include "dos/dos_private_file.h"
 #include "journal/journal_file.h"
 #include "journal/journal_state.h"
 
@@ -101,7 +102,9 @@ void fill_entry(JournalEntry& e, JournalKind kind, const DosFileId& id, const ch
     e.count = count;
     std::memcpy(e.before, before, count);
     std::memcpy(e.after, after, count);
-    std::snprintf(e.path, sizeof e.path, "%s", path != nullptr ? path : "");
+    // The name as the file system knows it, so that a list names it from anywhere.
+    if (path == nullptr || !dos_full_path(path, e.path, sizeof e.path))
+        std::snprintf(e.path, sizeof e.path, "%s", path != nullptr ? path : "");
 }
 
 }  // namespace

@@ -54,6 +54,16 @@ tmux_wait_gone "PRESS ANY LETTER" || tmux_fail "the letter prompt stayed"
 cmp -s edit.dat original.dat || tmux_fail "u then Y did not restore the file"
 expect_row_soon 3 "002900  $(od -An -tx1 -N2 -j $((0x29 * 256)) original.dat | tr -d ' \n' | tr a-f A-F)"
 
+# The journal lists both, newest first, under the file's absolute name.
+list=$(XDG_STATE_HOME="$TMUX_DIR/home/.local/state" "$SECVIEW_BUILD/secview" --journal-list edit.dat) ||
+    tmux_fail "--journal-list failed"
+full=$(realpath edit.dat)
+[ "$(wc -l <<<"$list")" = 2 ] || tmux_fail "--journal-list: '$list'"
+grep -q "^.\{19\}  undo   sector 0029  $full  2 bytes: 2900:41>" <<<"$(head -1 <<<"$list")" ||
+    tmux_fail "the undo is not listed first: '$list'"
+grep -q "^.\{19\}  write  sector 0029  $full  2 bytes: 2900:..>41 2901:..>42\$" <<<"$(tail -1 <<<"$list")" ||
+    tmux_fail "the write-back is not listed last: '$list'"
+
 # Ctrl-R redoes it.
 tmux_keys C-r
 tmux_wait_for "Redo this write? (Y/N)" || tmux_fail "no redo question"
