@@ -514,6 +514,28 @@ TEST_F(Journal, AKillBetweenTheJournalAndTheSectorLeavesNothingToUndo) {
     // The undo passes over the entry that was never written.
     EXPECT_EQ(command({"--undo", path.c_str()}, &out), 0) << out;
     EXPECT_EQ(read_file(path), original);
+
+    // A file whose one write-back was killed so: nothing at all to list or undo.
+    close_file();
+    const std::string lone = write_file("lone-file", pattern_bytes(kFileSize, 20));
+    const std::vector<uint8_t> lone_bytes = read_file(lone);
+    path = lone;
+    open_file(lone);
+    fflush(nullptr);
+    const pid_t second = fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+        dos_inject_kill(DosOp::Write, 2);
+        f3(3, 0, 0x33);
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(read_file(lone), lone_bytes);
+    EXPECT_EQ(command({"--journal-list", lone.c_str()}, &out), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(command({"--undo", lone.c_str()}, &out), 1) << "nothing to undo";
+    EXPECT_EQ(read_file(lone), lone_bytes);
 }
 
 TEST_F(Journal, AKillAfterTheSectorsWriteCanBeUndone) {
