@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/find_command.h"
 #include "app/inspect_command.h"
+#include "app/journal_command.h"
 #include "app/standard_output.h"
 #include "app/startup.h"
 #include "help_keys.h"
@@ -20,6 +21,8 @@ void print_usage() {
         "       secview --codepage list\n"
         "       secview [--codepage NAME] --find PATTERN [--text [--ascii]] FILE\n"
         "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
+        "       secview [--journal PATH | --no-journal] --journal-list [FILE]\n"
+        "       secview [--journal PATH | --no-journal] --undo FILE [N]\n"
         "       secview --help | -h | --version\n"
         "\n"
         "Shows FILE as numbered 256-byte sectors in a full-screen hex dump with an\n"
@@ -41,6 +44,12 @@ void print_usage() {
         "IBM and IEEE floating point, text, Unix time (exit status 0, 2 error).\n"
         "Options may stand before or after FILE; -- ends them, so a file named like\n"
         "an option opens as -- --help or as ./--help.\n"
+        "Every write-back (F3) goes first into a journal, by default\n"
+        "$XDG_STATE_HOME/secview/journal (~/.local/state/secview/journal), so that\n"
+        "u on the main screen, or --undo, can take it back; --journal-list shows it.\n"
+        "--journal PATH (or SECVIEW_JOURNAL=PATH) keeps it elsewhere; --no-journal\n"
+        "(or SECVIEW_JOURNAL=off) writes without one, and without undo. --undo exits\n"
+        "0 when all N were undone, 1 when one could not be, 2 after an error.\n"
         "\n"
         "  -C, --codepage NAME  read the EBCDIC character column (screen, printed\n"
         "                       listing, editor) in the code page NAME of the\n"
@@ -76,6 +85,8 @@ int main(int argc, char** argv) {
         return finish_standard_output();
     }
     if (int code = take_code_page(line.code_page); code >= 0) return code;
+    if (int code = take_journal_options(line); code >= 0) return code;
+    if (is_journal_command(line)) return run_journal_command(line);
     if (line.find_pattern != nullptr) return run_find_command(line);
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;

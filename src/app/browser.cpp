@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/status_marks.h"
+#include "app/undo_keys.h"
 #include "edit/editor.h"
 #include "find/find_keys.h"
 #include "help/keys_help.h"
@@ -27,8 +28,9 @@
 namespace {
 
 // The keys of the main screen that are characters but no hex digits; r, o and
-// q stand in for Alt-F4, F1 and Esc, which desktops and terminals often take.
-constexpr char kLetterKeys[] = "/nNg?roqi";
+// q stand in for Alt-F4, F1 and Esc, which desktops and terminals often take;
+// i inspects; u undoes a write-back, Ctrl-R redoes it.
+constexpr char kLetterKeys[] = "/nNg?roqiu\x12";
 
 struct KeyText {
     int16_t row, col;
@@ -222,6 +224,12 @@ void browse_sectors() {
                 inspect_from_main_screen(marked >= 0 ? marked : browser.sector_offset);
                 break;
             }
+            case KEY_UNDO:
+                undo_write_back(false);
+                break;
+            case KEY_REDO:
+                undo_write_back(true);
+                break;
             case KEY_ESC:
             case KEY_F1:
                 return;

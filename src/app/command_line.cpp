@@ -10,6 +10,9 @@ const char* const kPlainUsage = "usage: secview [--force] [--codepage NAME] [FIL
 
 namespace {
 
+constexpr const char* kJournalUsage =
+    "usage: secview [--journal PATH | --no-journal] --journal-list [FILE]\n"
+    "       secview [--journal PATH | --no-journal] --undo FILE [N]";
 constexpr const char* kInspectUsage =
     "usage: secview --inspect OFFSET [--json] [--codepage NAME] FILE";
 constexpr const char* kFindUsage =
@@ -35,6 +38,14 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char* a) { l.inspect_offset = a; }},
     {"json", '\0', false, false, nullptr, nullptr,
      [](CommandLine& l, const char*) { l.json = true; }},
+    {"journal", '\0', true, false, "a file name", kJournalUsage,
+     [](CommandLine& l, const char* a) { l.journal = a; }},
+    {"no-journal", '\0', false, false, nullptr, nullptr,
+     [](CommandLine& l, const char*) { l.no_journal = true; }},
+    {"journal-list", '\0', false, false, nullptr, nullptr,
+     [](CommandLine& l, const char*) { l.journal_list = true; }},
+    {"undo", '\0', false, false, nullptr, nullptr,
+     [](CommandLine& l, const char*) { l.undo = true; }},
 };
 
 void unknown_option(const char* what, const char* option) {

@@ -17,6 +17,10 @@ struct CommandLine {
     bool ascii = false;                    // --ascii
     const char* inspect_offset = nullptr;  // --inspect OFFSET
     bool json = false;                     // --json
+    const char* journal = nullptr;         // --journal PATH
+    bool no_journal = false;               // --no-journal
+    bool journal_list = false;             // --journal-list [FILE]
+    bool undo = false;                     // --undo FILE [N]
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};

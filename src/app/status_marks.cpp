@@ -1,6 +1,7 @@
 #include "app/status_marks.h"
 
 #include "dos/dos.h"
+#include "journal/journal_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
 #include "screen/screen.h"
@@ -19,6 +20,12 @@ void write_status_marks() {
         set_rendition(settings.error_rendition);
         put_string("READ-ONLY ");
         col = static_cast<int16_t>(col + 10);
+    }
+    // Write-backs of this session cannot be undone.
+    if (!journal_on()) {
+        set_rendition(settings.error_rendition);
+        put_string("NO UNDO ");
+        col = static_cast<int16_t>(col + 8);
     }
     set_rendition(RENDITION_GREEN);
     // The code page's name as it was given, as far as the line goes.

@@ -259,6 +259,7 @@ int32_t dos_write(int16_t handle, const void* buffer, uint32_t count) {
     dos_enter();
     if (handle < kFirstHandle) return fail_code(DOS_INVALID_HANDLE);
     if (int err = dos_take_injected_errno(DosOp::Write)) return fail(err, DosOp::Write);
+    dos_take_injected_kill(DosOp::Write);
     size_t size = transfer_size(count);
     uint32_t cut = 0;
     if (dos_take_injected_short_write(&cut) && cut < size) size = cut;
@@ -316,6 +317,7 @@ int16_t dos_sync(int16_t handle) {
     dos_enter();
     if (handle < kFirstHandle) return fail_code(DOS_INVALID_HANDLE);
     int err = dos_take_injected_errno(DosOp::Sync);
+    dos_take_injected_kill(DosOp::Sync);
     if (err == 0) {
         int rc;
         do {

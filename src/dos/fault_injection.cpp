@@ -2,6 +2,8 @@
 // next call of that service.
 #include "dos/fault_injection.h"
 
+#include <csignal>
+
 #include "dos/fault_seam.h"
 
 namespace {
@@ -14,6 +16,7 @@ struct Injections {
     uint32_t short_count = 0;
     int64_t bad_block = -1;
     int bad_block_errno = 0;
+    int kill_countdown[kOps] = {};
 };
 Injections g_injected;
 }  // namespace
@@ -34,6 +37,16 @@ void dos_inject_short_write(int32_t count) {
 void dos_inject_bad_block(int64_t offset, int err) {
     g_injected.bad_block = offset;
     g_injected.bad_block_errno = err;
+}
+
+void dos_inject_kill(DosOp op, int nth) {
+    g_injected.kill_countdown[static_cast<int>(op)] = nth;
+}
+
+void dos_take_injected_kill(DosOp op) {
+    int& left = g_injected.kill_countdown[static_cast<int>(op)];
+    if (left <= 0) return;
+    if (--left == 0) std::raise(SIGKILL);
 }
 
 void dos_clear_injections() {

@@ -18,4 +18,7 @@ void dos_inject_short_write(int32_t count);
 // one that starts in it fails at once; reads after it go through.
 constexpr int64_t DOS_BAD_BLOCK_SIZE = 512;
 void dos_inject_bad_block(int64_t offset, int err);
+// The nth call of op from now (1 the next) kills the program with SIGKILL before
+// it acts, as a crash or a power cut would stop it there.
+void dos_inject_kill(DosOp op, int nth);
 void dos_clear_injections();

@@ -15,3 +15,5 @@ bool dos_take_injected_short_write(uint32_t* count);
 // block (count when there is none in the way), with *err its errno once it
 // reaches it. Only read, never changed, by the reads: threads may ask at once.
 uint32_t dos_bad_block_limit(int64_t offset, uint32_t count, int* err);
+// Kills the program here when an injected kill counts down to this call of op.
+void dos_take_injected_kill(DosOp op);

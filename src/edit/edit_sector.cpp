@@ -1,6 +1,8 @@
 // The sector editor: the user types hex digits over the dump's digits or
 // characters over its character column; the bytes change in the buffer only,
 // until F3 writes the sector back.
+#include <cstring>
+
 #include "edit/edit_cursor.h"
 #include "edit/editor.h"
 #include "inspect/inspect_window.h"
@@ -108,6 +110,8 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key, char32_t typed) {
 void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset, int first_byte) {
     draw_editor_menu();
     set_rendition(RENDITION_NORMAL);
+    uint8_t as_read[SECTOR_SIZE];
+    std::memcpy(as_read, buffer, SECTOR_SIZE);
     EditCursor cursor = edit_cursor_at(first_byte);
     cursor.col_shift = dump_column_shift(offset / SECTOR_SIZE);
     place_cursor(cursor);
@@ -118,8 +122,10 @@ void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset, int first_byte
         const KeyCode key = read_key_code();
         if (key == KEY_F3) {
             close_inspect_window(inspector);
-            write_sector(buffer, handle, offset);
-            return;
+            if (write_sector(as_read, buffer, handle, offset) != WriteOutcome::Kept) return;
+            set_rendition(RENDITION_NORMAL);
+            place_cursor(cursor);
+            continue;
         }
         if (key == KEY_ESC && !inspecting) return;
         if (key == KEY_ESC || key == kInspectKey) {

@@ -2,6 +2,8 @@
 // that the name on the screen still names.
 #include "dos/dos.h"
 #include "edit/editor.h"
+#include "journal/journal_state.h"
+#include "journal/journal_undo.h"
 #include "model/browser_state.h"
 #include "model/file_state.h"
 #include "model/sector.h"
@@ -15,15 +17,17 @@ constexpr int16_t kResultRow = 19;
 constexpr int16_t kResultCol = 54;
 // Fits the message area, from column 54 to the end of row 19.
 constexpr char kFileMoved[] = "File moved - not written";
+constexpr char kSectorChanged[] = "Sector changed - not saved";
+constexpr char kNoJournal[] = "No journal - not written";
 
-bool report_seek_failure() {
+WriteOutcome report_seek_failure() {
     show_sector_out_of_range();
     press_any_letter();
-    return false;
+    return WriteOutcome::Failed;
 }
 
 // dos_error is 0 when the write merely came back short (or nothing was written).
-bool report_write_failure() {
+WriteOutcome report_write_failure() {
     beep(1);
     set_rendition(RENDITION_BLINK);
     set_cursor(kResultRow, kResultCol);
@@ -31,13 +35,19 @@ bool report_write_failure() {
                   static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
     set_rendition(RENDITION_NORMAL);
     press_any_letter();
-    return false;
+    return WriteOutcome::Failed;
 }
 
-bool report_file_moved() {
+WriteOutcome report_file_moved() {
     show_error_message(kFileMoved, RENDITION_BLINK);
     press_any_letter();
-    return false;
+    return WriteOutcome::Failed;
+}
+
+WriteOutcome report_kept(const char* text) {
+    show_error_message(text, RENDITION_BLINK);
+    press_any_letter();
+    return WriteOutcome::Kept;
 }
 
 // True while the viewed file's name still names the file open on handle: after
@@ -49,7 +59,7 @@ bool file_still_at_its_name(int16_t handle) {
 
 }  // namespace
 
-bool write_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
+WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, int16_t handle, int64_t offset) {
     if (!file_still_at_its_name(handle)) return report_file_moved();
 
     // The count is what the browser's read of this sector returned.
@@ -65,6 +75,17 @@ bool write_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     // Nothing of the sector to write (an empty read, or a sector now past the
     // end): reported like a short write, with nothing written.
     if (count == 0) return report_write_failure();
+    // Another program may have written the sector since it was read: its bytes
+    // are never overwritten with a stale copy.
+    if (!sector_holds(handle, offset, as_read, static_cast<uint32_t>(count)))
+        return report_kept(kSectorChanged);
+    // The journal has the write-back on its device before the sector changes. A
+    // handle that cannot write fails below, as without a journal.
+    if (journal_on() && !dos_read_only(handle) &&
+        !record_write_back(journal_path(), handle, files.file_path, offset, as_read, buffer,
+                           static_cast<uint32_t>(count)))
+        return report_kept(kNoJournal);
+    if (dos_lseek(handle, offset, DOS_SEEK_SET) < 0) return report_seek_failure();
     const int32_t written = dos_write(handle, buffer, static_cast<uint32_t>(count));
     if (written < wanted) return report_write_failure();
     // "SECTOR UPDATED" means the bytes are on the device.
@@ -75,5 +96,5 @@ bool write_sector(uint8_t* buffer, int16_t handle, int64_t offset) {
     put_string("SECTOR UPDATED     ");
     set_rendition(RENDITION_NORMAL);
     press_any_letter();
-    return true;
+    return WriteOutcome::Written;
 }

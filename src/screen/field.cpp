@@ -204,9 +204,13 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
             case KEY_CTRL_K:
                 state = takes_any_character(type) ? KEY_CLEAR_TO_END : KEY_IMPROPER;
                 break;
-            default:
-                state = KEY_IMPROPER;
+            default: {
+                // A control key that the caller lets end the field (Ctrl-R on the
+                // main screen) ends it; any other is improper.
+                const char* exits = settings.field_exit_chars;
+                state = exits && std::strchr(exits, byte) ? KEY_END : KEY_IMPROPER;
                 break;
+            }
         }
         return;
     }

@@ -10,6 +10,7 @@
 
 #include "dos/fault_injection.h"
 #include "editor_fixture.h"
+#include "journal/journal_state.h"
 #include "screen/field.h"
 
 namespace {
@@ -30,7 +31,12 @@ class WriteBack : public EditorFixture {
     }
     bool write_back() {
         queue({'x'});  // for the letter prompt
-        return write_sector(browser.sector_buf, files.file_handle, browser.sector_offset);
+        // The sector as it was read: the file's bytes at the time of the edit.
+        uint8_t as_read[256] = {};
+        for (size_t i = 0; i < 256 && browser.sector_offset + i < original.size(); ++i)
+            as_read[i] = original[static_cast<size_t>(browser.sector_offset) + i];
+        return write_sector(as_read, browser.sector_buf, files.file_handle,
+                            browser.sector_offset) == WriteOutcome::Written;
     }
 };
 
@@ -191,6 +197,8 @@ TEST_F(WriteBack, FailuresShowTheirMessageAndCode) {
         SetUp();
         open_sector(pattern_bytes(kThousand, 9), 1);
         scribble_buffer();
+        // The faults are the sector's own: no journal takes them first.
+        choose_journal(nullptr, true);
         if (c.fault == SeekErrno) dos_inject_errno(DosOp::Seek, c.value);
         if (c.fault == WriteErrno) dos_inject_errno(DosOp::Write, c.value);
         if (c.fault == ShortWrite) dos_inject_short_write(c.value);

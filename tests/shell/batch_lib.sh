@@ -6,7 +6,11 @@ SECVIEW="$SECVIEW_BUILD/secview"
 [ -x "$SECVIEW" ] || { echo "FAIL: $SECVIEW is not built"; exit 1; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/secview-${1:-shell}.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+# A home of the test's own: whatever the program keeps (its journal) stays there.
+TEST_HOME=$(mktemp -d "${TMPDIR:-/tmp}/secview-home.XXXXXX")
+export HOME="$TEST_HOME" XDG_STATE_HOME="$TEST_HOME/.local/state"
+unset SECVIEW_JOURNAL
+trap 'rm -rf "$WORK" "$TEST_HOME"' EXIT
 cd "$WORK" || exit 1
 
 failures=0

@@ -9,20 +9,23 @@ set -u
 
 # Folder -> the folders of ours it may include besides itself. A feature may
 # include another feature only where it is listed here: scan/ prints its report
-# through print/'s print_line, and edit/ shows inspect/'s window. find/ is a feature like the others.
+# through print/'s print_line, and edit/ shows inspect/'s window. find/ is a
+# feature like the others. journal/ is a room below the features: edit/ (F3)
+# and app/ (undo, redo) both use it.
 declare -A MAY_INCLUDE=(
     [platform]=""
     [dos]="platform"
     [screen]="platform dos"
     [model]="screen dos platform"
-    [edit]="inspect model screen dos platform"
+    [journal]="dos platform"
+    [edit]="inspect journal model screen dos platform"
     [print]="model screen dos platform"
     [scan]="print model screen dos platform"
     [keyed]="model screen dos platform"
     [find]="model screen dos platform"
     [help]="model screen dos platform"
     [inspect]="model screen dos platform"
-    [app]="edit print scan keyed find help inspect model screen dos platform"
+    [app]="edit print scan keyed find help inspect journal model screen dos platform"
     [main.cpp]="app platform"
 )
 # Headers generated into the build tree, and the one file that includes each.

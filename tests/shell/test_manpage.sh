@@ -45,7 +45,7 @@ grep -q "^\.TH SECVIEW 1 .*\"secview $version\"" "$page" ||
     fail "the .TH line does not name secview $version"
 
 # 5. The sections a user looks for, in this order.
-sections='NAME SYNOPSIS DESCRIPTION KEYS BATCH_MODE EXIT_STATUS ENVIRONMENT FILES
+sections='NAME SYNOPSIS DESCRIPTION KEYS BATCH_MODE EXIT_STATUS JOURNAL ENVIRONMENT FILES
 REPORT_FILE KEYED_FILES DIAGNOSTICS LIMITS EXAMPLES SEE_ALSO'
 expected=$(for s in $sections; do echo "${s//_/ }"; done)
 actual=$(grep -E '^[A-Z][A-Z ]+$' "$tmp/page.txt")

@@ -13,7 +13,33 @@
 #include "dos/fault_injection.h"
 #include "platform/video.h"
 
+namespace {
+// Every test process keeps its journal (and any state file) in its own
+// temporary home, never in the user's: made by the first fresh_state, and until
+// then a home that cannot be made (under /dev/null), so that nothing is written.
+void set_home(const std::string& home) {
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
+    unsetenv("SECVIEW_JOURNAL");
+}
+const bool g_no_home = (set_home("/dev/null/secview-test-home"), true);
+
+void use_temporary_home() {
+    // A death test's child, run anew, dies without cleaning up: it keeps the
+    // home that cannot be made.
+    if (::testing::internal::InDeathTestChild()) return;
+    static const bool made = [] {
+        const std::string home = temp_path("home");
+        std::filesystem::create_directories(home);
+        set_home(home);
+        return true;
+    }();
+    (void)made;
+}
+}  // namespace
+
 void fresh_state() {
+    use_temporary_home();
     reset_all_state();
     platform::headless().reset();
     platform::set_backend(nullptr);

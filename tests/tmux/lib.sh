@@ -27,7 +27,9 @@
 # LANG=C.UTF-8 unless the caller sets TMUX_TEST_LANG. When CMD ends the pane stays
 # as it was (remain-on-exit, no "Pane is dead" line), so its last screen can be read.
 # SECVIEW_BUILD is the build directory: the program is "$SECVIEW_BUILD/secview".
-# TMUX_DIR is a scratch directory of the test, removed with the server.
+# TMUX_DIR is a scratch directory of the test, removed with the server. CMD runs
+# with HOME and XDG_STATE_HOME in TMUX_DIR/home, so the journal of its write-backs
+# is TMUX_DIR/home/.local/state/secview/journal, never the user's.
 # Send Escape by itself: a key sent right behind it in one send-keys reads as
 # Alt with that key, as it would when typed that fast.
 
@@ -63,7 +65,9 @@ set -g history-limit 1000
 EOF
     # CMD runs under a shell that writes its exit status to a file: tmux does not
     # always learn how a pane's process ended (it was seen to leave it unreaped).
-    env -u TMUX LANG="${TMUX_TEST_LANG:-C.UTF-8}" LC_ALL= \
+    mkdir -p "$TMUX_DIR/home"
+    env -u TMUX -u SECVIEW_JOURNAL LANG="${TMUX_TEST_LANG:-C.UTF-8}" LC_ALL= \
+        HOME="$TMUX_DIR/home" XDG_STATE_HOME="$TMUX_DIR/home/.local/state" \
         tmux -L "$TMUX_SOCK" -f "$TMUX_DIR/tmux.conf" \
         new-session -d -s "$name" -x "$cols" -y "$rows" \
         sh -c '"$@"; echo $? >"$0.tmp" && mv "$0.tmp" "$0"' "$TMUX_DIR/exit-status" "$@" ||

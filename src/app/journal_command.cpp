@@ -1,0 +1,203 @@
+// --journal, --no-journal, --journal-list and --undo.
+#include "app/journal_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "dos/dos.h"
+#include "journal/journal_file.h"
+#include "journal/journal_state.h"
+#include "journal/journal_undo.h"
+
+namespace {
+
+constexpr int kExitDone = 0, kExitNotAll = 1, kExitError = 2;
+
+JournalEntry g_entry;
+
+void usage(const char* what) {
+    std::fprintf(stderr,
+                 "secview: %s\n"
+                 "usage: secview [--journal PATH | --no-journal] --journal-list [FILE]\n"
+                 "       secview [--journal PATH | --no-journal] --undo FILE [N]\n",
+                 what);
+}
+
+// A name on stderr or in the list: control bytes show as '?'.
+void put_name(std::FILE* out, const char* name) {
+    for (const char* p = name; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        std::fputc(c < 0x20 || c == 0x7F ? '?' : c, out);
+    }
+}
+
+const char* kind_name(JournalKind kind) {
+    switch (kind) {
+        case JournalKind::Write:
+            return "write";
+        case JournalKind::Undo:
+            return "undo ";
+        case JournalKind::Redo:
+            return "redo ";
+    }
+    return "?    ";
+}
+
+// One line: time, kind, sector, path, then each changed byte as offset:old>new.
+void print_entry(const JournalEntry& e) {
+    char when[32] = "?";
+    const std::time_t t = static_cast<std::time_t>(e.time_sec);
+    if (const std::tm* local = std::localtime(&t))
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", local);
+    int changed = 0;
+    for (uint32_t i = 0; i < e.count; ++i) changed += e.before[i] != e.after[i];
+    std::printf("%s  %s  sector %04llX  ", when, kind_name(e.kind),
+                static_cast<unsigned long long>(e.offset / JOURNAL_SECTOR));
+    put_name(stdout, e.path);
+    std::printf("  %d byte%s:", changed, changed == 1 ? "" : "s");
+    for (uint32_t i = 0; i < e.count; ++i) {
+        if (e.before[i] == e.after[i]) continue;
+        std::printf(" %llX:%02X>%02X", static_cast<unsigned long long>(e.offset + i),
+                    static_cast<unsigned>(e.before[i]), static_cast<unsigned>(e.after[i]));
+    }
+    std::printf("\n");
+}
+
+void file_error(const char* name, const char* what) {
+    std::fprintf(stderr, "secview: ");
+    put_name(stderr, name);
+    std::fprintf(stderr, ": %s\n", what);
+}
+
+int list_journal(const char* journal, const char* file_name) {
+    int16_t file = -1;
+    DosFileId id;
+    if (file_name != nullptr) {
+        file = dos_open(file_name, DOS_OPEN_READ);
+        if (file < 0 || !dos_file_id(file, &id)) {
+            file_error(file_name, "cannot open");
+            if (file >= 0) dos_close(file);
+            return kExitError;
+        }
+    }
+    JournalReader r;
+    const JournalOpen opened = open_journal_reader(journal, &r);
+    int status = kExitDone;
+    if (opened == JournalOpen::Failed) {
+        file_error(journal, "cannot read the journal");
+        status = kExitError;
+    } else if (opened == JournalOpen::Opened) {
+        const int64_t left_out = file >= 0 ? unwritten_newest_entry(r, id, file) : -1;
+        for (int64_t i = r.entries - 1; i >= 0; --i) {
+            if (i == left_out || !read_journal_entry(r, i, &g_entry)) continue;
+            if (file >= 0 && !same_file_id(g_entry.file, id)) continue;
+            print_entry(g_entry);
+        }
+        close_journal_reader(&r);
+    }
+    if (file >= 0) dos_close(file);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return kExitError;
+    return status;
+}
+
+bool parse_count(const char* text, long* count) {
+    char* end = nullptr;
+    *count = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && *count >= 1 && *count <= 1000000;
+}
+
+// One undo; prints its line. The exit status so far.
+int undo_one(const char* journal, int16_t file, const char* name) {
+    switch (find_journal_step(journal, file, false, &g_entry)) {
+        case JournalStep::Nothing:
+            file_error(name, "nothing more to undo");
+            return kExitNotAll;
+        case JournalStep::Failed:
+            file_error(journal, "cannot read the journal");
+            return kExitError;
+        case JournalStep::Changed:
+            std::printf("sector %04llX changed since - not undone\n",
+                        static_cast<unsigned long long>(g_entry.offset / JOURNAL_SECTOR));
+            return kExitNotAll;
+        case JournalStep::Found:
+            break;
+    }
+    switch (apply_journal_step(journal, file, name, g_entry, false)) {
+        case StepWrite::Done:
+            std::printf("sector %04llX restored: ",
+                        static_cast<unsigned long long>(g_entry.offset / JOURNAL_SECTOR));
+            print_entry(g_entry);
+            return kExitDone;
+        case StepWrite::Changed:
+            std::printf("sector %04llX changed since - not undone\n",
+                        static_cast<unsigned long long>(g_entry.offset / JOURNAL_SECTOR));
+            return kExitNotAll;
+        case StepWrite::NoJournal:
+            file_error(journal, "cannot write the journal - not undone");
+            return kExitError;
+        case StepWrite::WriteFailed:
+            file_error(name, "cannot write the sector - not undone");
+            return kExitError;
+    }
+    return kExitError;
+}
+
+int undo_from_command_line(const char* journal, const char* name, long count) {
+    const int16_t file = dos_open(name, DOS_OPEN_READ_WRITE);
+    if (file < 0) {
+        file_error(name, "cannot open");
+        return kExitError;
+    }
+    int status = kExitDone;
+    for (long i = 0; i < count && status == kExitDone; ++i) status = undo_one(journal, file, name);
+    dos_close(file);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return kExitError;
+    return status;
+}
+
+}  // namespace
+
+int take_journal_options(const CommandLine& line) {
+    if (line.no_journal) {
+        choose_journal(nullptr, true);
+    } else if (line.journal != nullptr) {
+        if (line.journal[0] == '\0') {
+            usage("--journal needs a file name");
+            return kExitError;
+        }
+        choose_journal(line.journal, false);
+    }
+    return -1;
+}
+
+bool is_journal_command(const CommandLine& line) {
+    return line.journal_list || line.undo;
+}
+
+int run_journal_command(const CommandLine& line) {
+    const bool list = line.journal_list;
+    const int n = line.operand_count;
+    if (line.journal_list && line.undo) {
+        usage("--journal-list or --undo, not both");
+        return kExitError;
+    }
+    if (list ? n > 1 : (n < 1 || n > 2)) {
+        usage(list ? "--journal-list takes one FILE at most" : "--undo takes FILE and N");
+        return kExitError;
+    }
+    const char* journal = journal_path();
+    if (journal == nullptr) {
+        usage(journal_on() ? "no journal: neither XDG_STATE_HOME nor HOME names a folder"
+                           : "the journal is off");
+        return kExitError;
+    }
+    if (list) return list_journal(journal, n == 1 ? line.operands[0] : nullptr);
+    long count = 1;
+    if (n == 2 && !parse_count(line.operands[1], &count)) {
+        usage("N is a number of write-backs, 1 or more");
+        return kExitError;
+    }
+    return undo_from_command_line(journal, line.operands[0], count);
+}

@@ -1,0 +1,111 @@
+// The undo and redo of a write-back on the main screen.
+#include "app/undo_keys.h"
+
+#include "dos/dos.h"
+#include "edit/edit_cursor.h"
+#include "journal/journal_state.h"
+#include "journal/journal_undo.h"
+#include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/dump.h"
+#include "model/file_state.h"
+#include "model/sector.h"
+#include "model/sector_width.h"
+#include "screen/keyboard.h"
+#include "screen/prompts.h"
+#include "screen/screen.h"
+#include "screen/settings.h"
+
+namespace {
+
+// The write-back found in the journal; too big for the stack of every caller.
+JournalEntry g_step;
+
+void tell(const char* text) {
+    show_error_message(text, RENDITION_BLINK);
+    press_any_letter();
+}
+
+void show_sector(int64_t offset) {
+    browser.cur_sector = offset / SECTOR_SIZE;
+    if (read_sector(browser.cur_sector) == SectorRead::Done)
+        dump_sector(browser.sector_buf, browser.cur_sector, DUMP_TO_SCREEN);
+}
+
+// The bytes that the step will change, in reverse video over the dump.
+void mark_changing_bytes(const JournalEntry& e) {
+    const int first = static_cast<int>(e.offset % SECTOR_SIZE);
+    const int shift = dump_column_shift(browser.cur_sector);
+    set_rendition(RENDITION_REVERSE);
+    for (uint32_t i = 0; i < e.count; ++i) {
+        if (e.before[i] == e.after[i]) continue;
+        const int b = first + static_cast<int>(i);
+        const int nibble = (b % 16) * 2;
+        const uint8_t shown = browser.sector_buf[b];
+        set_cursor(edit_screen_row(b / 16), edit_digit_col(nibble, shift));
+        screen_printf("%02X", static_cast<unsigned>(shown));
+        set_cursor(edit_screen_row(b / 16), edit_char_col(nibble, shift));
+        put_char(shown_char(shown));
+    }
+    set_rendition(RENDITION_NORMAL);
+}
+
+bool user_says_yes(bool redo) {
+    set_rendition_pair(RENDITION_GREEN, RENDITION_BRIGHT);
+    set_cursor(settings.msg_row, settings.msg_col);
+    put_string(redo ? "Redo this write? (Y/N)     " : "Undo this write? (Y/N)     ");
+    set_rendition(RENDITION_NORMAL);
+    const KeyCode key = read_key_code();
+    set_cursor(settings.msg_row, settings.msg_col);
+    clear_to_eol();
+    return key == 'Y' || key == 'y';
+}
+
+void show_write_failure() {
+    beep(1);
+    set_rendition(RENDITION_BLINK);
+    set_cursor(settings.msg_row, settings.msg_col);
+    screen_printf("Error on write %04X",
+                  static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
+    set_rendition(RENDITION_NORMAL);
+    press_any_letter();
+}
+
+}  // namespace
+
+void undo_write_back(bool redo) {
+    if (!journal_on()) return tell("Journal off - no undo");
+    const char* journal = journal_path();
+    if (journal == nullptr) return tell("No journal - no undo");
+    const char* changed = redo ? "Sector changed - not redone" : "Sector changed - not undone";
+    switch (find_journal_step(journal, files.file_handle, redo, &g_step)) {
+        case JournalStep::Nothing:
+            return tell(redo ? "Nothing to redo" : "Nothing to undo");
+        case JournalStep::Failed:
+            return tell("Journal not readable");
+        case JournalStep::Changed:
+            show_sector(g_step.offset);
+            return tell(changed);
+        case JournalStep::Found:
+            break;
+    }
+    show_sector(g_step.offset);
+    mark_changing_bytes(g_step);
+    if (!user_says_yes(redo)) return;
+    switch (apply_journal_step(journal, files.file_handle, files.file_path, g_step, redo)) {
+        case StepWrite::Done:
+            show_sector(g_step.offset);
+            set_cursor(settings.msg_row, settings.msg_col);
+            set_rendition(RENDITION_BRIGHT);
+            put_string(redo ? "SECTOR REDONE      " : "SECTOR RESTORED    ");
+            set_rendition(RENDITION_NORMAL);
+            press_any_letter();
+            return;
+        case StepWrite::Changed:
+            return tell(changed);
+        case StepWrite::NoJournal:
+            return tell(redo ? "No journal - not redone" : "No journal - not undone");
+        case StepWrite::WriteFailed:
+            return show_write_failure();
+    }
+}

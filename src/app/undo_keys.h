@@ -1,0 +1,11 @@
+// u and Ctrl-R on the main screen: undo the viewed file's latest write-back
+// that the journal holds, and redo the latest undo.
+#pragma once
+#include <cstdint>
+
+constexpr int16_t KEY_UNDO = 'u';
+constexpr int16_t KEY_REDO = 0x12;  // Ctrl-R
+
+// Shows the sector with the bytes that would change in reverse video, asks in the
+// message area, and writes on Y. Leaves browser.cur_sector at that sector.
+void undo_write_back(bool redo);

@@ -1,0 +1,64 @@
+#include "journal/journal_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+JournalState journal_state;
+
+void reset_journal_state() {
+    journal_state = JournalState{};
+}
+
+namespace {
+
+void set_path(const char* path) {
+    std::snprintf(journal_state.path, sizeof journal_state.path, "%s", path);
+}
+
+// The default under the state folder: an absolute XDG_STATE_HOME, else HOME's.
+void set_default_path() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    char path[JOURNAL_PATH_MAX + 1] = "";
+    int n = -1;
+    if (state != nullptr && state[0] == '/')
+        n = std::snprintf(path, sizeof path, "%s/secview/journal", state);
+    else if (home != nullptr && home[0] == '/')
+        n = std::snprintf(path, sizeof path, "%s/.local/state/secview/journal", home);
+    // A name cut short would be another file: then there is no journal.
+    if (n > 0 && n < static_cast<int>(sizeof path)) set_path(path);
+}
+
+void settle() {
+    if (journal_state.chosen) return;
+    journal_state.chosen = true;
+    const char* env = std::getenv("SECVIEW_JOURNAL");
+    if (env != nullptr && std::strcmp(env, "off") == 0) {
+        journal_state.off = true;
+    } else if (env != nullptr && env[0] != '\0') {
+        if (std::strlen(env) <= JOURNAL_PATH_MAX) set_path(env);
+    } else {
+        set_default_path();
+    }
+}
+
+}  // namespace
+
+void choose_journal(const char* path, bool off) {
+    journal_state = JournalState{};
+    journal_state.chosen = true;
+    journal_state.off = off;
+    if (!off && path != nullptr && std::strlen(path) <= JOURNAL_PATH_MAX) set_path(path);
+}
+
+bool journal_on() {
+    settle();
+    return !journal_state.off;
+}
+
+const char* journal_path() {
+    settle();
+    if (journal_state.off || journal_state.path[0] == '\0') return nullptr;
+    return journal_state.path;
+}

@@ -1,0 +1,26 @@
+// Where the session's journal is: the file named by --journal or
+// SECVIEW_JOURNAL, else $XDG_STATE_HOME/secview/journal, else
+// ~/.local/state/secview/journal; or none at all (--no-journal, SECVIEW_JOURNAL=off).
+#pragma once
+
+#include "journal/journal_entry.h"
+
+// The most bytes the journal keeps: an entry that would pass it drops the oldest
+// entries, down to half of it.
+constexpr int64_t JOURNAL_LIMIT = 64ll * 1024 * 1024;
+
+struct JournalState {
+    bool chosen = false;  // the path (or off) has been settled
+    bool off = false;
+    char path[JOURNAL_PATH_MAX + 1] = "";
+};
+extern JournalState journal_state;
+void reset_journal_state();
+
+// The command line's choice, which wins over the environment: path, or off.
+void choose_journal(const char* path, bool off);
+// True when write-backs are journaled (and can be undone).
+bool journal_on();
+// The journal's path, or nullptr when it is off or no home can be found (then
+// no write-back is possible with it on).
+const char* journal_path();

@@ -1,0 +1,174 @@
+#include "journal/journal_undo.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dos/dos.h"
+#include "dos/dos_private_file.h"
+#include "journal/journal_file.h"
+#include "journal/journal_state.h"
+
+namespace {
+
+// More than a journal of JOURNAL_LIMIT bytes holds; a bigger journal (of
+// another limit) is replayed from its newest entries that fit.
+constexpr int kMaxChain = 16384;
+
+struct Stack {
+    int64_t index[kMaxChain];
+    uint64_t serial[kMaxChain];
+    int size = 0;
+};
+Stack g_undo;
+Stack g_redo;
+JournalEntry g_entry;
+JournalEntry g_newest;
+
+void push(Stack& s, int64_t index, uint64_t serial) {
+    if (s.size == kMaxChain) {  // the oldest goes: it could never be reached
+        std::memmove(s.index, s.index + 1, sizeof s.index[0] * (kMaxChain - 1));
+        std::memmove(s.serial, s.serial + 1, sizeof s.serial[0] * (kMaxChain - 1));
+        --s.size;
+    }
+    s.index[s.size] = index;
+    s.serial[s.size] = serial;
+    ++s.size;
+}
+
+// Takes serial out of the stack; its entry's index, or -1 when it was not there.
+int64_t take(Stack& s, uint64_t serial) {
+    for (int i = s.size - 1; i >= 0; --i) {
+        if (s.serial[i] != serial) continue;
+        const int64_t index = s.index[i];
+        std::memmove(s.index + i, s.index + i + 1, sizeof s.index[0] * (s.size - i - 1));
+        std::memmove(s.serial + i, s.serial + i + 1, sizeof s.serial[0] * (s.size - i - 1));
+        --s.size;
+        return index;
+    }
+    return -1;
+}
+
+bool never_written(int16_t file, const JournalEntry& e) {
+    return sector_holds(file, e.offset, e.before, e.count) &&
+           !sector_holds(file, e.offset, e.after, e.count);
+}
+
+}  // namespace
+
+int64_t unwritten_newest_entry(const JournalReader& r, const DosFileId& id, int16_t file) {
+    for (int64_t i = r.entries - 1; i >= 0; --i) {
+        if (!read_journal_entry(r, i, &g_newest) || !same_file_id(g_newest.file, id)) continue;
+        return never_written(file, g_newest) ? i : -1;
+    }
+    return -1;
+}
+
+namespace {
+
+// Replays the file's entries into the two stacks. The file's newest entry is
+// left out when its sector never got its bytes.
+void replay(const JournalReader& r, const DosFileId& id, int16_t file) {
+    g_undo.size = 0;
+    g_redo.size = 0;
+    const int64_t left_out = unwritten_newest_entry(r, id, file);
+    for (int64_t i = 0; i < r.entries; ++i) {
+        if (i == left_out || !read_journal_entry(r, i, &g_entry)) continue;
+        if (!same_file_id(g_entry.file, id)) continue;
+        switch (g_entry.kind) {
+            case JournalKind::Write:
+                push(g_undo, i, g_entry.serial);
+                g_redo.size = 0;
+                break;
+            case JournalKind::Undo: {
+                const int64_t w = take(g_undo, g_entry.target);
+                if (w >= 0) push(g_redo, w, g_entry.target);
+                break;
+            }
+            case JournalKind::Redo: {
+                const int64_t w = take(g_redo, g_entry.target);
+                if (w >= 0) push(g_undo, w, g_entry.target);
+                break;
+            }
+        }
+    }
+}
+
+void fill_entry(JournalEntry& e, JournalKind kind, const DosFileId& id, const char* path,
+                int64_t offset, const uint8_t* before, const uint8_t* after, uint32_t count) {
+    e = JournalEntry{};
+    e.kind = kind;
+    e.file = id;
+    e.offset = offset;
+    e.count = count;
+    std::memcpy(e.before, before, count);
+    std::memcpy(e.after, after, count);
+    // The name as the file system knows it, so that a list names it from anywhere.
+    if (path == nullptr || !dos_full_path(path, e.path, sizeof e.path))
+        std::snprintf(e.path, sizeof e.path, "%s", path != nullptr ? path : "");
+}
+
+}  // namespace
+
+bool sector_holds(int16_t file, int64_t offset, const uint8_t* bytes, uint32_t count) {
+    uint8_t disk[JOURNAL_SECTOR];
+    if (count > JOURNAL_SECTOR) return false;
+    return dos_read_at(file, disk, count, offset) == static_cast<int32_t>(count) &&
+           std::memcmp(disk, bytes, count) == 0;
+}
+
+JournalStep find_journal_step(const char* journal, int16_t file, bool redo, JournalEntry* out) {
+    DosFileId id;
+    if (!dos_file_id(file, &id)) return JournalStep::Failed;
+    JournalReader r;
+    const JournalOpen opened = open_journal_reader(journal, &r);
+    if (opened == JournalOpen::Missing) return JournalStep::Nothing;
+    if (opened == JournalOpen::Failed) return JournalStep::Failed;
+    replay(r, id, file);
+    JournalStep found = JournalStep::Nothing;
+    Stack& s = redo ? g_redo : g_undo;
+    for (int i = s.size - 1; i >= 0; --i) {
+        if (!read_journal_entry(r, s.index[i], out)) continue;
+        const uint8_t* now = redo ? out->before : out->after;
+        if (sector_holds(file, out->offset, now, out->count)) {
+            found = JournalStep::Found;
+            break;
+        }
+        // A write-back whose sector holds what it found was never written.
+        if (!redo && sector_holds(file, out->offset, out->before, out->count)) continue;
+        found = JournalStep::Changed;
+        break;
+    }
+    close_journal_reader(&r);
+    return found;
+}
+
+StepWrite apply_journal_step(const char* journal, int16_t file, const char* file_path,
+                             const JournalEntry& w, bool redo) {
+    const uint8_t* expected = redo ? w.before : w.after;
+    const uint8_t* wanted = redo ? w.after : w.before;
+    if (!sector_holds(file, w.offset, expected, w.count)) return StepWrite::Changed;
+    // A file that cannot be written gets no entry that claims it was.
+    if (dos_read_only(file)) {
+        dos_state.dos_error = DOS_ACCESS_DENIED;
+        return StepWrite::WriteFailed;
+    }
+    DosFileId id;
+    if (!dos_file_id(file, &id)) return StepWrite::WriteFailed;
+    JournalEntry& e = g_entry;
+    fill_entry(e, redo ? JournalKind::Redo : JournalKind::Undo, id, file_path, w.offset, expected,
+               wanted, w.count);
+    e.target = w.serial;
+    if (!journal_record(journal, e, JOURNAL_LIMIT)) return StepWrite::NoJournal;
+    if (dos_lseek(file, w.offset, DOS_SEEK_SET) < 0) return StepWrite::WriteFailed;
+    if (dos_write(file, wanted, w.count) != static_cast<int32_t>(w.count))
+        return StepWrite::WriteFailed;
+    return dos_sync(file) == 0 ? StepWrite::Done : StepWrite::WriteFailed;
+}
+
+bool record_write_back(const char* journal, int16_t file, const char* file_path, int64_t offset,
+                       const uint8_t* before, const uint8_t* after, uint32_t count) {
+    DosFileId id;
+    if (!dos_file_id(file, &id) || count < 1 || count > JOURNAL_SECTOR) return false;
+    fill_entry(g_entry, JournalKind::Write, id, file_path, offset, before, after, count);
+    return journal_record(journal, g_entry, JOURNAL_LIMIT);
+}
