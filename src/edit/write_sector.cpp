@@ -22,6 +22,7 @@ bool report_seek_failure() {
     return false;
 }
 
+// Intended: see docs/quirks.md, "Short write shows code 0000".
 // dos_error is 0 when the write merely came back short (or nothing was written).
 bool report_write_failure() {
     beep(1);
