@@ -71,6 +71,7 @@ void draw_menu() {
 
 void read_step() {
     if (read_sector(browser.cur_sector) != SectorRead::Done) {
+        // Intended: see docs/quirks.md, "A failed read is out of range".
         show_sector_out_of_range();
         return;
     }
@@ -87,6 +88,7 @@ KeyCode field_step() {
     settings.field_exit_when_full = 1;
     settings.field_extended_exit = 1;
     settings.field_exit_chars = kLetterKeys;
+    // Intended: see docs/quirks.md, "Typed numbers fill from the left".
     KeyCode key = field_input(browser.sector_text, 3, 1, width, RENDITION_BRIGHT, FIELD_HEX, "");
     browser.last_key = key;
     upcase_text(browser.sector_text, width);
@@ -183,6 +185,7 @@ void browse_sectors() {
                 switch_char_mode();
                 break;
             case KEY_F2:
+                // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
                 edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset,
                             editor_first_byte());
                 break;
@@ -198,6 +201,7 @@ void browse_sectors() {
                 print_dialog();
                 break;
             case KEY_F8:
+                // Intended: see docs/quirks.md, "Cancelled hash lookup shows sector 0".
                 browser.cur_sector = keyed_lookup();
                 break;
             case KEY_F5:

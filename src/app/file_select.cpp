@@ -112,6 +112,7 @@ bool choose_file() {
         // be longer than the field or hold blanks.
         if (files.file_path[0] != '\0' && std::memcmp(shown, files.file_name, sizeof shown) == 0)
             return true;
+        // Intended: see docs/quirks.md, "The file prompt keeps the old name's tail".
         // A typed name ends at its first blank, or at a terminator an earlier
         // name left, and is opened as typed.
         int n = name_length(files.file_name);

@@ -35,6 +35,7 @@ void show_empty_file_message() {
     set_rendition(settings.error_rendition);
     // The open went well: the code is 0000 also for a file without a size, whose
     // seek to its end has failed.
+    // Intended: see docs/quirks.md, "Empty-file code 0000".
     screen_printf("Open Error=%04X: ", 0u);
     put_string("File Length is 0 bytes");
     press_any_letter();
@@ -84,6 +85,7 @@ void close_viewed_file() {
     int16_t rc = dos_close(files.file_handle);
     files.file_handle = -1;
     if (rc == -1) {
+        // Intended: see docs/quirks.md, "Close error code".
         screen_printf("\n\rerror closing file. rc = %4X", static_cast<uint16_t>(rc));
         press_any_letter();
     }
@@ -118,6 +120,7 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
     const bool unattended = platform::backend().unattended();
     bool have_name = argc >= 1;
     for (;;) {
+        // Intended: see docs/quirks.md, "Exit 255 at the file prompt".
         if (!have_name && !choose_file()) return 255;
         have_name = false;
         if (!open_viewed_file()) {
@@ -142,6 +145,7 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
                 return 2;
             }
             char argument[9] = "FFFFFFFF";
+            // Intended: see docs/quirks.md, "Scans start at sector 1".
             const bool ran = run_scan(1, files.last_sector, argument, 0);
             dos_close(files.file_handle);
             files.file_handle = -1;
@@ -151,6 +155,7 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
         browse_sectors();
         close_viewed_file();
         if (browser.last_key == KEY_F1) continue;
+        // Intended: see docs/quirks.md, "The screen stays at the end".
         set_cursor(25, 1);
         put_string(" ");
         cursor_control(1);

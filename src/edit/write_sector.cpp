@@ -26,6 +26,7 @@ WriteOutcome report_seek_failure() {
     return WriteOutcome::Failed;
 }
 
+// Intended: see docs/quirks.md, "Short write shows code 0000".
 // dos_error is 0 when the write merely came back short (or nothing was written).
 WriteOutcome report_write_failure() {
     beep(1);

@@ -41,6 +41,7 @@ int16_t key_hash(int16_t bucket_count, const char* key_text) {
     }
 
     int32_t m = bucket_count;
+    // Intended: see docs/quirks.md, "Negative bucket count".
     if (m < 0) m = -m;
     if (m == 0) return 1;
     return static_cast<int16_t>(static_cast<int32_t>(fold) % m + 1);

@@ -97,6 +97,7 @@ bool ebcdic_code(uint8_t ch, uint8_t* code) {
         *code = !code_page && j == 255 ? 0x40 : static_cast<uint8_t>(j);
         return true;
     }
+    // Intended: see docs/quirks.md, "EBCDIC editor stores 00h for a character it lacks".
     // The built-in table gives 00h for a character it lacks; a code page has none.
     *code = 0x00;
     return !code_page;

@@ -22,6 +22,7 @@ struct FileState {
     // The viewed file's name, whole: the file is opened under it.
     char file_path[NAME_PATH_MAX + 1] = "";
     // The report file's name, whole: the report is created under it.
+    // Intended: see docs/quirks.md, "Default report name VORKELIN".
     char report_name[NAME_PATH_MAX + 1] = "VORKELIN";
     int16_t report_dest = 0;  // 0 printer, 1 report file (Alt-F4), 2 batch report file
     int16_t file_handle = -1;

@@ -28,6 +28,7 @@ void swap_bytes(uint16_t* word) {
     *word = static_cast<uint16_t>(*word << 8 | *word >> 8);
 }
 
+// Intended: see docs/quirks.md, "12G4 is sector 1200".
 int64_t parse_sector_text(const char* text, int digits) {
     int64_t value = 0;
     bool stopped = false;

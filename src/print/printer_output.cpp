@@ -79,6 +79,7 @@ bool answer_fault(int16_t code) {
 
 }  // namespace
 
+// Intended: see docs/quirks.md, "Paper out alone is an I/O error".
 int16_t printer_status_code(uint8_t status) {
     uint8_t masked = status & kFaultBits;
     if (masked == 0) return 0;
@@ -114,6 +115,7 @@ int16_t prn_puts(const char* text) {
     return printer_status_code(status);
 }
 
+// Intended: see docs/quirks.md, "A retried line is printed again whole".
 int16_t print_line() {
     for (;;) {
         EscEndsWaits watch;

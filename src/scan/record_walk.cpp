@@ -46,6 +46,7 @@ bool next_record(const ScanWork& work, int& pos, Record& rec) {
     return true;
 }
 
+// Intended: see docs/quirks.md, "The comparison reaches past the record".
 bool record_matches(const ScanWork& work, const Record& rec, const ScanPattern& pattern) {
     bool match = true;
     for (int j = 0; j < 4; ++j) {
@@ -56,6 +57,7 @@ bool record_matches(const ScanWork& work, const Record& rec, const ScanPattern& 
     return match;
 }
 
+// Intended: see docs/quirks.md, "Report file masks".
 void apply_masks(ScanWork& work, const Record& rec) {
     const int d = rec.data;
     const int len = rec.len;

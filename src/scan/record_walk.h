@@ -21,6 +21,7 @@ constexpr int SCAN_WORK_SIZE = 514;  // positions 0 to 513
 // at a time; they are never part of a record's bytes.
 constexpr int SCAN_WORK_PAD = 16;
 constexpr int LAST_LENGTH_POS = 254;
+// Intended: see docs/quirks.md, "FF in the scan argument is any byte".
 constexpr uint8_t SCAN_WILDCARD = 0xFF;
 
 struct ScanWork {
@@ -73,6 +74,7 @@ class RecordSink {
 // 255 data bytes) on the buffer b of its sector. They then reach from position
 // -3 to 509 (d[L-5] to d[L-1]) and to 266 (d[11]); only the first can leave the
 // buffer, before byte 0, and is cut there.
+// Intended: see docs/quirks.md, "Report file masks" and "Masks past the record".
 inline void apply_walk_masks(uint8_t* b, int data, int len) {
     const int end = data + len;  // one past the last data byte
     if (end >= 3 && b[end - 3] == 0x55) {

@@ -42,6 +42,7 @@ void format_header_piece(int i, const ReportHeader& h, char* out, int size) {
     }
 }
 
+// Intended: see docs/quirks.md, "Report offset is of the first data byte".
 void format_record_head(int64_t sector, const Record& rec, char* out, int size) {
     std::snprintf(out, static_cast<size_t>(size), "%06llX %02X  ",
                   as_unsigned(sector * SECTOR_SIZE + rec.data), static_cast<unsigned>(rec.len));

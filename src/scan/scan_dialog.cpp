@@ -48,6 +48,7 @@ bool ask_values(char* text, int64_t& first, int64_t& last, char* argument, int16
     const int width = sector_field_width();
 
     write_prompt(13, "Enter first sector to scan:");
+    // Intended: see docs/quirks.md, "Scans start at sector 1".
     sector_to_text(1, width, text);
     if (sector_field(text, 13, kFieldCol, {}, first) == SectorFieldEnd::Escape) return false;
 

@@ -92,6 +92,7 @@ void erase_improper_message(int16_t highlight) {
     set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     save_cursor();
     set_cursor(settings.msg_row, settings.msg_col);
+    // Intended: see docs/quirks.md, "The blank that erases the field message".
     for (int16_t i = 0; i < kMessageWidth; ++i) screen_printf("%1c", clock_state.date_text[0]);
     restore_cursor();
     set_rendition(highlight);
@@ -194,6 +195,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
                 }
                 break;
             case KEY_BACKSPACE:
+                // Intended: see docs/quirks.md, "Backspace erases nothing".
                 move_left(position, field_template);
                 state = KEY_MOVED;
                 break;

@@ -1,13 +1,15 @@
 // Whole screens of the program compared with their fixtures in tests/golden/:
-// the main screen, the editor, the print and scan dialogs, the keyed pop-up,
-// the printer fault dialog and the inspector, each as it stands while the
-// program waits for the user. SECVIEW_UPDATE_GOLDEN=1 writes the fixtures from the screens.
+// the main screen, the editor, the print and scan dialogs, the keyed pop-up, the
+// printer fault dialog, the inspector, a find, a go-to and the keys window, each
+// at every wait of a scripted run (the first wait in <name>.txt, the k-th in
+// <name>.<k>.txt). SECVIEW_UPDATE_GOLDEN=1 writes the fixtures from the screens.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "demo_file.h"
@@ -36,19 +38,15 @@ class GoldenScreens : public ::testing::Test {
     void TearDown() override { platform::set_printer(nullptr); }
 
     // Runs the program on the demo file: the keys are typed ahead, the answers
-    // given one at each wait. Returns the screen at the first wait.
-    platform::VideoMemory first_wait(std::initializer_list<int> typed,
-                                     std::initializer_list<int> answers) {
+    // given one at each wait. Returns the screen at every wait, in order.
+    std::vector<platform::VideoMemory> waits(std::initializer_list<int> typed,
+                                             std::initializer_list<int> answers) {
         AnsweringUser user(answers);
         keys(typed);
         const char* argv[] = {"demo.dat"};
         run_secview(1, argv);
         EXPECT_TRUE(user.answered_all());
-        if (user.at_wait.empty()) {
-            ADD_FAILURE() << "the program never waited";
-            return platform::VideoMemory{};
-        }
-        return user.at_wait.front();
+        return user.at_wait;
     }
 
     MemoryPrinter printer;
@@ -66,38 +64,53 @@ void go_to_a_record_sector() {
 
 TEST_F(GoldenScreens, MainScreenOnARecordSector) {
     go_to_a_record_sector();
-    EXPECT_TRUE(matches_golden(first_wait({}, {kEsc}), "main_screen"));
+    EXPECT_TRUE(matches_golden_run(waits({}, {kEsc}), "main_screen"));
 }
 
 TEST_F(GoldenScreens, EditorAfterTwoTypedDigits) {
     go_to_a_record_sector();
-    EXPECT_TRUE(matches_golden(first_wait({KEY_F2, '4', '1'}, {kEsc, kEsc}), "editor"));
+    EXPECT_TRUE(matches_golden_run(waits({KEY_F2, '4', '1'}, {kEsc, kEsc}), "editor"));
 }
 
 // Ten bytes on from byte 0: the record's number F1 F0 F0 F1 as a zoned field.
 TEST_F(GoldenScreens, InspectorOnTheRecordNumber) {
     go_to_a_record_sector();
     EXPECT_TRUE(
-        matches_golden(first_wait({'i', KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT,
-                                   KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT},
-                                  {kEsc, kEsc}),
-                       "inspector"));
+        matches_golden_run(waits({'i', KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT,
+                                  KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT},
+                                 {kEsc, kEsc}),
+                           "inspector"));
 }
 
 TEST_F(GoldenScreens, PrintDialogAtTheLastSectorPrompt) {
-    EXPECT_TRUE(matches_golden(first_wait({KEY_F7, kEnter}, {kEsc, kEsc}), "print_dialog"));
+    EXPECT_TRUE(matches_golden_run(waits({KEY_F7, kEnter}, {kEsc, kEsc}), "print_dialog"));
 }
 
 TEST_F(GoldenScreens, ScanDialogAtTheArgumentField) {
-    EXPECT_TRUE(matches_golden(first_wait({KEY_F4, kEnter, kEnter}, {kEsc, kEsc}), "scan_dialog"));
+    EXPECT_TRUE(matches_golden_run(waits({KEY_F4, kEnter, kEnter}, {kEsc, kEsc}), "scan_dialog"));
 }
 
 TEST_F(GoldenScreens, KeyedPopUp) {
-    EXPECT_TRUE(matches_golden(first_wait({KEY_F8}, {kEsc, kEsc}), "keyed_popup"));
+    EXPECT_TRUE(matches_golden_run(waits({KEY_F8}, {kEsc, kEsc}), "keyed_popup"));
 }
 
 TEST_F(GoldenScreens, PrinterFaultDialog) {
     printer.faults = {0x29};  // out of paper at the heading
-    EXPECT_TRUE(matches_golden(first_wait({KEY_F7, KEY_F6, 'x'}, {kEsc, kEsc}), "printer_fault"));
+    EXPECT_TRUE(matches_golden_run(waits({KEY_F7, KEY_F6, 'x'}, {kEsc, kEsc}), "printer_fault"));
     EXPECT_EQ(printer.bytes, "");
+}
+
+TEST_F(GoldenScreens, FindOfTwoHexBytes) {
+    // Each key is an answer, so that every screen of the dialog is recorded; the
+    // second find has no match, and its message waits for a letter.
+    EXPECT_TRUE(matches_golden_run(
+        waits({}, {'/', 'C', '1', ' ', 'C', '2', kEnter, 'n', 'x', kEsc}), "find"));
+}
+
+TEST_F(GoldenScreens, GoToAnOffset) {
+    EXPECT_TRUE(matches_golden_run(waits({}, {'g', '2', '1', '0', kEnter, kEsc}), "goto"));
+}
+
+TEST_F(GoldenScreens, KeysWindowPagedDownAndClosed) {
+    EXPECT_TRUE(matches_golden_run(waits({}, {'?', KEY_PGDN, KEY_PGUP, 'x', kEsc}), "keys_help"));
 }

@@ -1,6 +1,7 @@
 #include "golden_screen.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +37,16 @@ std::string describe(uint8_t attr) {
 char letter(size_t index) {
     constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     return index < sizeof kLetters - 1 ? kLetters[index] : '?';
+}
+
+bool updating() {
+    const char* update = std::getenv("SECVIEW_UPDATE_GOLDEN");
+    return update != nullptr && std::string(update) == "1";
+}
+
+// The fixture of the wait numbered `wait` (1 is the first) of a run.
+std::string wait_name(const std::string& name, size_t wait) {
+    return wait == 1 ? name : name + "." + std::to_string(wait);
 }
 
 std::string golden_path(const std::string& name) {
@@ -87,8 +98,7 @@ std::string golden_text(const platform::VideoMemory& screen) {
                                           const std::string& name) {
     const std::string path = golden_path(name);
     const std::string actual = golden_text(screen);
-    const char* update = std::getenv("SECVIEW_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
+    if (updating()) {
         std::ofstream(path, std::ios::binary) << actual;
         return ::testing::AssertionSuccess() << "wrote " << path;
     }
@@ -99,4 +109,27 @@ std::string golden_text(const platform::VideoMemory& screen) {
            << " (SECVIEW_UPDATE_GOLDEN=1 writes it anew)\n--- expected\n"
            << expected << "--- shown\n"
            << actual;
+}
+
+::testing::AssertionResult matches_golden_run(const std::vector<platform::VideoMemory>& waits,
+                                              const std::string& name) {
+    if (waits.empty()) return ::testing::AssertionFailure() << name << ": the program never waited";
+    std::string failures;
+    for (size_t i = 0; i < waits.size(); ++i) {
+        const ::testing::AssertionResult one = matches_golden(waits[i], wait_name(name, i + 1));
+        if (!one) failures += "at wait " + std::to_string(i + 1) + ": " + one.message() + "\n";
+    }
+    // Fixtures for waits past the run's last one.
+    for (size_t wait = waits.size() + 1;; ++wait) {
+        const std::string path = golden_path(wait_name(name, wait));
+        if (!std::filesystem::exists(path)) break;
+        if (updating()) {
+            std::filesystem::remove(path);
+        } else {
+            failures += "the run waited " + std::to_string(waits.size()) + " times, but " + path +
+                        " holds a screen for wait " + std::to_string(wait) + "\n";
+        }
+    }
+    if (failures.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << failures;
 }

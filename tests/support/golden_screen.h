@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/video.h"
 
@@ -19,3 +20,10 @@ std::string golden_text(const platform::VideoMemory& screen);
 // SECVIEW_UPDATE_GOLDEN is 1.
 ::testing::AssertionResult matches_golden(const platform::VideoMemory& screen,
                                           const std::string& name);
+
+// The screens at every wait of one run: the first against <name>.txt, the k-th
+// against <name>.<k>.txt. A run that waits fewer or more times than its
+// fixtures fails too; SECVIEW_UPDATE_GOLDEN=1 writes them all and removes the
+// fixtures of waits the run no longer has.
+::testing::AssertionResult matches_golden_run(const std::vector<platform::VideoMemory>& waits,
+                                              const std::string& name);

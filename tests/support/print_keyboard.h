@@ -23,16 +23,14 @@ class AnsweringUser final : public platform::Backend {
     AnsweringUser& operator=(const AnsweringUser&) = delete;
 
     bool key_waiting() override { return platform::headless().key_waiting(); }
+    // A wait with no time-out is a wait for the user, as a read is.
+    bool wait_key(int timeout_ms) override {
+        if (timeout_ms != platform::kNoTimeout) return key_waiting();
+        answer_if_idle();
+        return true;
+    }
     uint8_t read_key() override {
-        if (platform::headless().pending() == 0) {
-            at_wait.push_back(platform::video());
-            if (answers_.empty()) {
-                ADD_FAILURE() << "the program waited for an answer after the last one";
-                return 27;
-            }
-            platform::headless().push_key(answers_.front());
-            answers_.pop_front();
-        }
+        answer_if_idle();
         return platform::headless().read_key();
     }
     void bell() override { platform::headless().bell(); }
@@ -45,5 +43,18 @@ class AnsweringUser final : public platform::Backend {
     std::vector<platform::VideoMemory> at_wait;
 
   private:
+    // With nothing typed ahead: keeps the screen and hands out the next answer.
+    void answer_if_idle() {
+        if (platform::headless().pending() != 0) return;
+        at_wait.push_back(platform::video());
+        if (answers_.empty()) {
+            ADD_FAILURE() << "the program waited for an answer after the last one";
+            platform::headless().push_key(27);
+            return;
+        }
+        platform::headless().push_key(answers_.front());
+        answers_.pop_front();
+    }
+
     std::deque<int> answers_;
 };
