@@ -68,8 +68,13 @@ bool wide_column() {
     return charset.utf8 && charset.code_page[0] != '\0' && charset.char_mode == 'E';
 }
 
+char32_t code_page_char(uint8_t byte) {
+    const bool chosen = charset.code_page[0] != '\0' && charset.char_mode == 'E';
+    return chosen ? charset.code_page_chars[byte] : 0;
+}
+
 char32_t shown_wide(uint8_t byte) {
-    return wide_column() ? charset.code_page_chars[byte] : 0;
+    return charset.utf8 ? code_page_char(byte) : 0;
 }
 
 bool ebcdic_code_of(char32_t c, uint8_t* code) {

@@ -32,6 +32,10 @@ void from_ebcdic(uint8_t* buffer, int count);
 // place of its shown_char, or 0 where shown_char stands: only in EBCDIC mode
 // with a code page chosen on a UTF-8 terminal, and never for a control.
 char32_t shown_wide(uint8_t byte);
+// The chosen code page's own character of a byte in EBCDIC mode (what a
+// printer that takes UTF-8 prints for it), else 0: without a code page, in
+// ASCII mode, and for a control.
+char32_t code_page_char(uint8_t byte);
 // Whether the character column shows the code page's own characters now.
 bool wide_column();
 // The code of a typed character in the chosen code page's table: true with

@@ -7,6 +7,10 @@ namespace platform {
 
 constexpr uint8_t kPrinterOk = 0x90;  // selected, not busy
 
+// Beside a byte given to send_text: the byte goes out as itself where the port
+// writes UTF-8, being a piece of UTF-8 text.
+constexpr char32_t kPrintAsIs = 0xFFFFFFFF;
+
 // What a wait on the printer looks at between its pauses: a spooler that has not
 // begun to read, a destination that takes no byte, a job slow to end. give_up
 // never waits; true ends the wait at once, and the job with it.
@@ -23,6 +27,14 @@ class PrinterPort {
     // Sends len bytes. *sent is the number that reached the printer before the
     // first fault; the result is that fault's status, or kPrinterOk when all went.
     virtual uint8_t send(const uint8_t* data, int len, int* sent) = 0;
+    // Sends len bytes as send does, where chars (nullptr: all 0) gives beside
+    // each byte what it stands for when the port writes UTF-8: 0 its PC
+    // character, kPrintAsIs the byte itself, anything else that character. A
+    // port that writes the bytes sends the bytes.
+    virtual uint8_t send_text(const uint8_t* data, const char32_t* chars, int len, int* sent) {
+        (void)chars;
+        return send(data, len, sent);
+    }
     // Ends the current print job (a print run or a scan report), however it ended.
     // kPrinterOk once the job is handed over. The I/O error when the destination
     // failed with it (a spooler that ended with a failure): the job is over. A

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/printer.h"
+
 namespace platform {
 
 // True for UTF-8. SECVIEW_PRINTER_CHARSET's value `setting` decides when it is
@@ -20,5 +22,12 @@ constexpr int kUtf8PerByte = 3;
 // the glyph the screen shows for them. ends[i] is the output's length once byte
 // i is encoded. Returns the output's length (at most kUtf8PerByte * len).
 int cp437_to_utf8(const uint8_t* in, int len, uint8_t* out, int* ends);
+
+// The most bytes line_to_utf8 writes for one byte.
+constexpr int kUtf8PerLineByte = 4;
+// As cp437_to_utf8, where chars (nullptr: all 0) gives beside each byte what it
+// stands for (see PrinterPort::send_text): 0 its PC glyph, kPrintAsIs the byte
+// itself, else that character. Returns at most kUtf8PerLineByte * len.
+int line_to_utf8(const uint8_t* in, const char32_t* chars, int len, uint8_t* out, int* ends);
 
 }  // namespace platform

@@ -48,6 +48,10 @@ enum class Destination { None, File, Device, Spooler };
 class EnvironmentPrinter final : public PrinterPort {
   public:
     uint8_t send(const uint8_t* data, int len, int* sent) override {
+        return send_text(data, nullptr, len, sent);
+    }
+
+    uint8_t send_text(const uint8_t* data, const char32_t* chars, int len, int* sent) override {
         *sent = 0;
         if (len <= 0) return kPrinterOk;
         ignore_broken_pipe();
@@ -63,11 +67,12 @@ class EnvironmentPrinter final : public PrinterPort {
         // A piece at a time in UTF-8; what reached the printer counts in the
         // caller's bytes, each one whole.
         constexpr int kPiece = 256;
-        uint8_t out[kPiece * kUtf8PerByte];
+        uint8_t out[kPiece * kUtf8PerLineByte];
         int ends[kPiece];
         while (*sent < len) {
             const int count = len - *sent < kPiece ? len - *sent : kPiece;
-            const int n = cp437_to_utf8(data + *sent, count, out, ends);
+            const int n =
+                line_to_utf8(data + *sent, chars ? chars + *sent : nullptr, count, out, ends);
             int put_bytes = 0;
             const uint8_t status = put(out, n, &put_bytes);
             int whole = 0;

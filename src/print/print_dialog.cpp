@@ -132,18 +132,36 @@ bool read_run_sector(int64_t sector) {
     return false;
 }
 
-// The print run's destination of the dump: each line through line_buf to the
-// printer.
-int16_t print_dump_line(const char* line, int64_t, bool) {
+// The byte lines of the printed sector sent so far: the dump's lines come in
+// order after its header.
+int g_dump_lines = 0;
+
+// The print run's destination of the dump (of browser.sector_buf): each line
+// through line_buf to the printer, with the code page's own characters of its
+// character column, which stands between the line's two asterisks.
+int16_t print_dump_line(const char* line, int64_t, bool header) {
     std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "%s", line);
-    return print_line();
+    if (header) {
+        g_dump_lines = 0;
+        return print_line();
+    }
+    char32_t chars[sizeof print_out.line_buf] = {};
+    const uint8_t* bytes = browser.sector_buf + 16 * (g_dump_lines++ % 16);
+    const char* star = std::strchr(print_out.line_buf, '*');
+    if (star != nullptr) {
+        const auto column = static_cast<size_t>(star + 1 - print_out.line_buf);
+        for (size_t k = 0; k < 16 && column + k < sizeof chars; ++k)
+            chars[column + k] = code_page_char(bytes[k]);
+    }
+    return print_line(chars);
 }
 
 void print_run(Range range) {
     char shown_name[NAME_FIELD_LEN + 1];
-    printable_text(files.file_name, shown_name, sizeof shown_name, platform::locale_is_utf8());
+    const bool utf8_names = platform::locale_is_utf8();
+    printable_text(files.file_name, shown_name, sizeof shown_name, utf8_names);
     std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "FILE: %s  MODE: ", shown_name);
-    if (print_line() != 0) return;
+    if (print_heading_line(utf8_names) != 0) return;
     if (!print_text(charset.char_mode == 'E' ? "EBCDIC\n\n" : "ASCII\n\n")) return;
     for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {
         std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "\f");

@@ -104,25 +104,26 @@ const char* printer_message(int16_t code) {
     }
 }
 
-int16_t prn_puts(const char* text) {
+int16_t prn_puts(const char* text, const char32_t* chars) {
     int len = static_cast<int>(std::strlen(text));
     if (len == 0) return 0;
     // The printer may keep the program waiting: the screen shows the state of
     // things first.
     platform::backend().present();
     int sent = 0;
-    uint8_t status = platform::printer().send(reinterpret_cast<const uint8_t*>(text), len, &sent);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    uint8_t status = platform::printer().send_text(bytes, chars, len, &sent);
     return printer_status_code(status);
 }
 
 // Intended: see docs/quirks.md, "A retried line is printed again whole".
-int16_t print_line() {
+int16_t print_line(const char32_t* chars) {
     for (;;) {
         EscEndsWaits watch;
         int16_t code = 0;
         {
             WatchedWaits watched(&watch);
-            code = prn_puts(print_out.line_buf);
+            code = prn_puts(print_out.line_buf, chars);
         }
         // Esc in a wait on the printer voids as the dialog's Esc does; the keys
         // typed after it are read as after any line.
@@ -137,6 +138,13 @@ int16_t print_line() {
         if (voided && code != 0) platform::printer().cancel_job();
         if (code == 0 || voided) return voided ? 1 : 0;
     }
+}
+
+int16_t print_heading_line(bool utf8_names) {
+    if (!utf8_names) return print_line();
+    char32_t chars[sizeof print_out.line_buf];
+    for (char32_t& c : chars) c = platform::kPrintAsIs;
+    return print_line(chars);
 }
 
 bool end_print_job() {

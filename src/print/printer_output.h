@@ -11,13 +11,20 @@ extern PrintOutputState print_out;
 void reset_print_state();
 
 // 0 when all bytes were sent, else -1 out of paper, -2 I/O error, -3 time-out.
-int16_t prn_puts(const char* text);
+// chars (nullptr: none) gives beside each byte of text the character it stands
+// for where the printer takes UTF-8 (see platform::PrinterPort::send_text).
+int16_t prn_puts(const char* text, const char32_t* chars = nullptr);
 // Maps a masked printer status (bits 5, 3, 0) to the result code of prn_puts.
 int16_t printer_status_code(uint8_t status);
 // The dialog message for a result code.
 const char* printer_message(int16_t code);
-// Sends print_out.line_buf. Returns 1 when the user voided the output, else 0.
-int16_t print_line();
+// Sends print_out.line_buf, with chars as for prn_puts. Returns 1 when the user
+// voided the output, else 0.
+int16_t print_line(const char32_t* chars = nullptr);
+// Sends print_out.line_buf, a heading with a file name as printable_text gives
+// it: where names are read as UTF-8 (utf8_names), a printer that takes UTF-8
+// gets the line as it stands; else as print_line.
+int16_t print_heading_line(bool utf8_names);
 // Ends the print job at the printer. A printer that does not finish with it in
 // time, or fails with it, brings up the fault dialog: any key but Esc waits
 // again, Esc gives the job up; Esc while it waits gives the job up at once.

@@ -37,7 +37,9 @@ ReportFile g_report;
 // piece per data byte and the line end, each sent at once so that Esc works.
 class PrinterSink final {
   public:
-    explicit PrinterSink(const ReportHeader& header) : header_(header) {}
+    // utf8_names: the header's file name is UTF-8 (see print_heading_line).
+    PrinterSink(const ReportHeader& header, bool utf8_names)
+        : header_(header), utf8_names_(utf8_names) {}
     int64_t sector = 0;  // the sector walked
     bool listed = false;
 
@@ -48,7 +50,7 @@ class PrinterSink final {
             listed = true;
             for (int i = 0; i < REPORT_HEADER_PIECES; ++i) {
                 format_header_piece(i, header_, line, size);
-                if (!send()) return false;
+                if (i == 0 ? print_heading_line(utf8_names_) != 0 : !send()) return false;
             }
         }
         format_record_head(sector, rec, line, size);
@@ -65,6 +67,7 @@ class PrinterSink final {
     // False when the user voided the report.
     static bool send() { return print_line() == 0; }
     const ReportHeader& header_;
+    bool utf8_names_;
 };
 
 // Upper-cases the argument text in place (up to 8 characters) and converts
@@ -147,14 +150,15 @@ bool scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, 
         }
         ReportHeader header;
         char shown_name[NAME_FIELD_LEN + 1];
-        header.file_name = printable_text(files.file_name, shown_name, sizeof shown_name,
-                                          platform::locale_is_utf8());
+        const bool utf8_names = platform::locale_is_utf8();
+        header.file_name =
+            printable_text(files.file_name, shown_name, sizeof shown_name, utf8_names);
         header.char_mode = charset.char_mode;
         header.first = first;
         header.last = last;
         header.argument = argument != nullptr ? argument : "";
         header.offset = offset;
-        PrinterSink sink(header);
+        PrinterSink sink(header, utf8_names);
         if (!walk_range(first, last, pattern, data, count, sink)) return false;
         listed = sink.listed;
     }

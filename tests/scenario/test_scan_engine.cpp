@@ -688,3 +688,56 @@ TEST_F(ScanEngine, PrintedHeadingShowsNoControlByte) {
     EXPECT_NE(heading.find("?]2;PWNED??x.dat"), std::string::npos) << heading;
     for (char ch : heading) EXPECT_GE(static_cast<unsigned char>(ch), 0x20u) << heading;
 }
+
+namespace {
+
+// An environment variable set for one test, put back afterwards.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedVariable() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+}  // namespace
+
+// In a UTF-8 locale a UTF-8 name reaches a printer that takes UTF-8 as it
+// stands, not as PC characters once more: the report file of the printer
+// destination holds exactly what the scan handed to the port.
+TEST_F(ScanEngine, PrintedHeadingHoldsAUtf8NameOnce) {
+    ScopedVariable locale("LC_ALL", "C.UTF-8");
+    view(fixture_bytes(),
+         "gr\xC3\xB6\xC3\x9F"
+         "e.bin");
+    files.report_dest = 0;
+    EXPECT_TRUE(run(1, 3));
+    const std::string handed = printer.bytes;
+    ASSERT_NE(handed.find("/gr\xC3\xB6\xC3\x9F"
+                          "e.bin "),
+              std::string::npos)
+        << handed;
+
+    const std::string prn = temp_path("scan.prn");
+    std::remove(prn.c_str());
+    ScopedVariable destination("SECVIEW_PRINTER", prn.c_str());
+    platform::set_printer(nullptr);
+    EXPECT_TRUE(run(1, 3));
+    const std::vector<uint8_t> printed = read_file(prn);
+    EXPECT_EQ(std::string(printed.begin(), printed.end()), handed);
+}

@@ -3,7 +3,8 @@
 # or through a |command they go out as UTF-8 in a UTF-8 locale, the glyphs the
 # screen shows; SECVIEW_PRINTER_CHARSET=cp437 (or a locale without UTF-8)
 # gives the bytes themselves, and =utf-8 UTF-8 again. Form feeds and line
-# feeds are as before.
+# feeds are as before. With a code page in EBCDIC mode its letters that the PC
+# set lacks print as themselves, and a UTF-8 name in the heading once.
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
@@ -22,14 +23,17 @@ for b in $(seq 0 255); do printf "\\$(printf '%03o' "$b")"; done >bytes.dat
 LC_ALL=C grep -q $'\xA0' raw.expected || { echo "FAIL: no PC characters in the listing"; exit 1; }
 iconv -f IBM437 -t UTF-8 raw.expected >utf8.expected || { echo "FAIL: iconv"; exit 1; }
 
-# Prints sector 0 in ASCII mode with the environment given; the listing goes
-# where SECVIEW_PRINTER says.
+# Prints sector 0 of $viewed (with $options) with the environment given, in
+# ASCII mode unless $mode is EBCDIC; the listing goes where SECVIEW_PRINTER says.
+viewed=bytes.dat options=() mode=ASCII
 print_sector() {
-    tmux_start utf8 80 25 env "$@" "$SECVIEW_BUILD/secview" bytes.dat
+    tmux_start utf8 80 25 env "$@" "$SECVIEW_BUILD/secview" "${options[@]}" "$viewed"
     trap cleanup EXIT
     tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
-    tmux_keys F9
-    tmux_wait_for "MODE: ASCII" || tmux_fail "F9 did not switch to ASCII"
+    if [ "$mode" = ASCII ]; then
+        tmux_keys F9
+        tmux_wait_for "MODE: ASCII" || tmux_fail "F9 did not switch to ASCII"
+    fi
     tmux_keys F7
     tmux_wait_for "Enter first sector to print:" || tmux_fail "no print dialog"
     tmux_keys F6
@@ -73,4 +77,18 @@ expect_file c.prn raw.expected
 
 print_sector SECVIEW_PRINTER="$work/forced.prn" LC_ALL=C SECVIEW_PRINTER_CHARSET=utf-8
 expect_file forced.prn utf8.expected
+
+# IBM1142: A C1h, Ø 7Ch, € 5Ah, a blank 40h, B C2h, æ C0h.
+if printf 'A' | iconv -f IBM1142 -t UTF-8 >/dev/null 2>&1; then
+    { printf '\xC1\x7C\x5A\x40\xC2\xC0'; head -c 250 /dev/zero; } >größe.bin
+    viewed=größe.bin options=(--codepage IBM1142) mode=EBCDIC
+    print_sector SECVIEW_PRINTER="$work/page.prn" LC_ALL=C.UTF-8
+    grep -qF '*AØ€ Bæ          *' page.prn || tmux_fail "no Ø and € in the listing: $(sed -n 5p page.prn)"
+    grep -qF 'FILE: größe.bin ' page.prn || tmux_fail "the name: $(head -c 60 page.prn | od -c)"
+    iconv -f UTF-8 -t UTF-32 page.prn >/dev/null || tmux_fail "the listing is no valid UTF-8"
+    print_sector SECVIEW_PRINTER="$work/page-raw.prn" LC_ALL=C.UTF-8 SECVIEW_PRINTER_CHARSET=cp437
+    LC_ALL=C grep -qF "*A   B$(printf '\x91')          *" page-raw.prn || tmux_fail "the bytes with cp437"
+else
+    echo "no IBM1142 in this system's iconv: its listing not tried"
+fi
 echo "PASS"

@@ -39,4 +39,21 @@ TEST(PrinterCharset, PcCharactersBecomeTheirGlyphsInUtf8) {
     for (size_t i = 0; i < sizeof in; ++i) EXPECT_EQ(ends[i], expected_ends[i]) << i;
 }
 
+TEST(PrinterCharset, CharactersBesideTheBytesGoOutInTheirPlace) {
+    // A PC blank that stands for Ø, a UTF-8 name's bytes as they are, a PC
+    // character without a character beside it, and characters beyond the BMP
+    // and beyond Unicode.
+    const uint8_t in[] = {' ', 0xC3, 0xB6, 0x84, 'x', ' ', ' ', ' '};
+    const char32_t chars[] = {
+        U'\u00D8', platform::kPrintAsIs, platform::kPrintAsIs, 0, 0, U'\U0001F600', 0x110000,
+        0xD800};
+    uint8_t out[sizeof in * platform::kUtf8PerLineByte];
+    int ends[sizeof in];
+    const int n = platform::line_to_utf8(in, chars, sizeof in, out, ends);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(n)),
+              "\u00D8\xC3\xB6\u00E4x\U0001F600??");
+    const int expected_ends[] = {2, 3, 4, 6, 7, 11, 12, 13};
+    for (size_t i = 0; i < sizeof in; ++i) EXPECT_EQ(ends[i], expected_ends[i]) << i;
+}
+
 }  // namespace
