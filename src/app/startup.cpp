@@ -152,7 +152,7 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
         browse_sectors();
         close_viewed_file();
         if (browser.last_key == KEY_F1) continue;
-        set_cursor(PROMPT_ROW, 1);
+        set_cursor(25, 1);
         put_string(" ");
         cursor_control(1);
         return 0;
