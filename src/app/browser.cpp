@@ -17,6 +17,7 @@
 #include "model/hex_text.h"
 #include "model/sector.h"
 #include "print/print_dialog.h"
+#include "platform/screen_regions.h"
 #include "scan/scan_dialog.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
@@ -53,14 +54,14 @@ constexpr KeyText kMenuTexts[] = {
 };
 
 void draw_menu() {
-    clear_window(19, 1, 24, 80);
-    set_cursor(19, 3);
+    clear_window(STATUS_ROW, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
+    set_cursor(STATUS_ROW, 3);
     write_status_line();
     set_rendition(settings.frame_rendition);
-    draw_box(20, 1, 24, 80);
-    draw_line(20, 30, 24, 30);
-    draw_line(20, 50, 24, 50);
-    draw_line(20, 66, 24, 66);
+    draw_box(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
+    draw_line(MENU_BOX.top, 30, MENU_BOX.bottom, 30);
+    draw_line(MENU_BOX.top, 50, MENU_BOX.bottom, 50);
+    draw_line(MENU_BOX.top, 66, MENU_BOX.bottom, 66);
     set_rendition(RENDITION_GREEN);
     for (const KeyText& k : kMenuTexts) {
         set_cursor(k.row, k.col);
@@ -104,9 +105,9 @@ void check_step() {
         press_any_letter();
         browser.cur_sector = files.last_sector;
     }
-    set_cursor(19, 3);
+    set_cursor(STATUS_ROW, 3);
     clear_to_eol();
-    set_cursor(19, 3);
+    set_cursor(STATUS_ROW, 3);
     write_status_line();
 }
 
@@ -120,7 +121,7 @@ int editor_first_byte() {
 }
 
 void switch_char_mode() {
-    set_cursor(19, 3);
+    set_cursor(STATUS_ROW, 3);
     set_rendition(RENDITION_GREEN);
     put_status_name();
     if (charset.char_mode == 'E') {

@@ -16,6 +16,7 @@
 #include "model/sector.h"
 #include "platform/backend.h"
 #include "platform/printer.h"
+#include "platform/screen_regions.h"
 #include "scan/report_file.h"
 #include "platform/printer_charset.h"
 #include "scan/scan_engine.h"
@@ -134,8 +135,8 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
             }
             continue;
         }
-        settings.msg_row = 19;
-        settings.msg_col = 54;
+        settings.msg_row = MESSAGE_ROW;
+        settings.msg_col = MESSAGE_COL;
         settings.frame_rendition = RENDITION_BLUE;
         clear_screen();
         if (files.report_dest == 2) {

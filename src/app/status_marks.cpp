@@ -4,11 +4,12 @@
 #include "journal/journal_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
+#include "platform/screen_regions.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
 namespace {
-constexpr int16_t kRow = 19;
+constexpr int16_t kRow = STATUS_ROW;
 constexpr int16_t kFirstCol = 61;  // one blank after the mode, which ends at column 59
 constexpr int16_t kLastCol = 80;
 }  // namespace

@@ -2,7 +2,6 @@
 #include "app/undo_keys.h"
 
 #include "dos/dos.h"
-#include "edit/edit_cursor.h"
 #include "journal/journal_state.h"
 #include "journal/journal_undo.h"
 #include "model/browser_state.h"
@@ -10,7 +9,6 @@
 #include "model/dump.h"
 #include "model/file_state.h"
 #include "model/sector.h"
-#include "model/sector_width.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
@@ -35,16 +33,16 @@ void show_sector(int64_t offset) {
 // The bytes that the step will change, in reverse video over the dump.
 void mark_changing_bytes(const JournalEntry& e) {
     const int first = static_cast<int>(e.offset % SECTOR_SIZE);
-    const int shift = dump_column_shift(browser.cur_sector);
+    const DumpLayout layout = dump_layout(browser.cur_sector);
     set_rendition(RENDITION_REVERSE);
     for (uint32_t i = 0; i < e.count; ++i) {
         if (e.before[i] == e.after[i]) continue;
         const int b = first + static_cast<int>(i);
-        const int nibble = (b % 16) * 2;
+        const int16_t row = DumpLayout::row(b / DUMP_BYTES_PER_LINE);
         const uint8_t shown = browser.sector_buf[b];
-        set_cursor(edit_screen_row(b / 16), edit_digit_col(nibble, shift));
+        set_cursor(row, layout.hex_col(b));
         screen_printf("%02X", static_cast<unsigned>(shown));
-        set_cursor(edit_screen_row(b / 16), edit_char_col(nibble, shift));
+        set_cursor(row, layout.char_col(b));
         put_char(shown_char(shown));
     }
     set_rendition(RENDITION_NORMAL);

@@ -1,13 +1,12 @@
 // The editor's cursor: key moves over the dump's digits and characters.
 #include "edit/edit_cursor.h"
 
+#include "model/dump.h"
+
 namespace {
-constexpr int kLines = 16;
-constexpr int kNibbles = 32;
-constexpr int kFirstDumpRow = 3;
-constexpr int kFirstDigitCol = 9;
-constexpr int kFirstCharCol = 53;
-constexpr int kBytesPerLine = 16;
+constexpr int kLines = DUMP_LINES;
+constexpr int kBytesPerLine = DUMP_BYTES_PER_LINE;
+constexpr int kNibbles = 2 * kBytesPerLine;
 }  // namespace
 
 EditCursor edit_cursor_at(int byte) {
@@ -80,18 +79,17 @@ void normalise_edit_cursor(EditCursor& c) {
 }
 
 int edit_byte_index(const EditCursor& c) {
-    return kLines * c.row + c.nibble / 2;
+    return kBytesPerLine * c.row + c.nibble / 2;
 }
 
 int16_t edit_screen_row(int row) {
-    return static_cast<int16_t>(kFirstDumpRow + row);
+    return DumpLayout::row(row);
 }
 
-// Four digits to a two-byte group, one blank between groups.
 int16_t edit_digit_col(int nibble, int shift) {
-    return static_cast<int16_t>(kFirstDigitCol + shift + nibble + nibble / 4);
+    return static_cast<int16_t>(DumpLayout{shift}.hex_col(nibble / 2) + nibble % 2);
 }
 
 int16_t edit_char_col(int nibble, int shift) {
-    return static_cast<int16_t>(kFirstCharCol + shift + nibble / 2);
+    return DumpLayout{shift}.char_col(nibble / 2);
 }

@@ -25,7 +25,7 @@ void normalise_edit_cursor(EditCursor& cursor);
 // Index in the sector of the byte under the cursor.
 int edit_byte_index(const EditCursor& cursor);
 // Screen places (1-based) of the dump's digits and characters; shift is how far
-// the dump's columns stand right of their usual place (dump_column_shift).
+// the dump's columns stand right of their usual place (DumpLayout::shift).
 int16_t edit_screen_row(int row);
 int16_t edit_digit_col(int nibble, int shift);
 int16_t edit_char_col(int nibble, int shift);

@@ -8,9 +8,9 @@
 #include "inspect/inspect_window.h"
 #include "model/browser_state.h"
 #include "model/charset.h"
+#include "model/dump.h"
 #include "model/hex_text.h"
 #include "model/sector.h"
-#include "model/sector_width.h"
 #include "platform/backend.h"
 #include "screen/char_class.h"
 #include "screen/field.h"
@@ -113,7 +113,7 @@ void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset, int first_byte
     uint8_t as_read[SECTOR_SIZE];
     std::memcpy(as_read, buffer, SECTOR_SIZE);
     EditCursor cursor = edit_cursor_at(first_byte);
-    cursor.col_shift = dump_column_shift(offset / SECTOR_SIZE);
+    cursor.col_shift = dump_layout(offset / SECTOR_SIZE).shift;
     place_cursor(cursor);
     InspectWindow inspector;
     bool inspecting = false;

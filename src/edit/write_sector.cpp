@@ -7,15 +7,16 @@
 #include "model/browser_state.h"
 #include "model/file_state.h"
 #include "model/sector.h"
+#include "platform/screen_regions.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
 namespace {
 
-constexpr int16_t kResultRow = 19;
-constexpr int16_t kResultCol = 54;
-// Fits the message area, from column 54 to the end of row 19.
+constexpr int16_t kResultRow = MESSAGE_ROW;
+constexpr int16_t kResultCol = MESSAGE_COL;
+// Fits the message area, from its column to the end of its row.
 constexpr char kFileMoved[] = "File moved - not written";
 constexpr char kSectorChanged[] = "Sector changed - not saved";
 constexpr char kNoJournal[] = "No journal - not written";

@@ -8,6 +8,8 @@
 #include "find/find_search.h"
 #include "find/find_state.h"
 #include "model/charset.h"
+#include "platform/screen_regions.h"
+#include "screen/dialog_box.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
@@ -17,7 +19,8 @@
 
 namespace {
 
-constexpr int16_t kTop = 12, kLeft = 10, kBottom = 17, kRight = 71;
+constexpr int16_t kTop = FIND_DIALOG_BOX.top, kLeft = FIND_DIALOG_BOX.left,
+                  kBottom = FIND_DIALOG_BOX.bottom, kRight = FIND_DIALOG_BOX.right;
 constexpr int16_t kPromptCol = 12, kFieldCol = 30;
 constexpr int16_t kPatternRow = 13, kDirectionRow = 14, kKeysRow = 15, kHintRow = 16;
 constexpr int kHintWidth = kRight - kPromptCol;
@@ -136,10 +139,7 @@ bool ask_pattern() {
 }  // namespace
 
 void find_dialog() {
-    save_rect(kTop, kLeft, kBottom, kRight);
-    clear_window(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
-    draw_box(kTop, kLeft, kBottom, kRight);
+    open_dialog_box(kTop, kLeft, kBottom, kRight);
     draw_prompts();
     const bool accepted = ask_pattern();
     restore_rect(0, 0);

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kBytesPerLine = 16;
-
 void show_found_message(int64_t offset) {
     char text[28];
     std::snprintf(text, sizeof text, "Found at %06llX", static_cast<unsigned long long>(offset));
@@ -39,15 +37,16 @@ void show_find_mark() {
         if (to > SECTOR_SIZE) to = SECTOR_SIZE;
         cursor_control(0);
         set_rendition(RENDITION_REVERSE);
+        const DumpLayout layout = dump_layout(sector);
         char line[82];
         int formatted = -1;
         for (int64_t at = from; at < to; ++at) {
             const int b = static_cast<int>(at);
-            if (b / kBytesPerLine != formatted) {
-                formatted = b / kBytesPerLine;
+            if (b / DUMP_BYTES_PER_LINE != formatted) {
+                formatted = b / DUMP_BYTES_PER_LINE;
                 format_dump_line(browser.sector_buf, sector, formatted, line);
             }
-            redraw_dump_byte(b, line, browser.sector_buf[b]);
+            redraw_dump_byte(layout, b, line, browser.sector_buf[b]);
         }
         f.mark_shown = from < to;
         f.shown_from = first + from;

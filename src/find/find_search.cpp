@@ -12,6 +12,8 @@
 #include "model/file_state.h"
 #include "model/sector.h"
 #include "platform/backend.h"
+#include "platform/screen_regions.h"
+#include "screen/dialog_box.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
@@ -119,15 +121,13 @@ void message_and_prompt(const char* text) {
 // A read that failed, or a file cut short: its code and the offset of the first
 // byte not read, in a box where the find dialog stood, until a letter is typed.
 void show_read_error(int64_t offset) {
-    constexpr int16_t kTop = 13, kLeft = 10, kBottom = 15, kRight = 71;
+    constexpr int16_t kTop = FIND_ERROR_BOX.top, kLeft = FIND_ERROR_BOX.left,
+                      kBottom = FIND_ERROR_BOX.bottom, kRight = FIND_ERROR_BOX.right;
     char text[kRight - kLeft];
     std::snprintf(text, sizeof text, "Error Reading File %04X at offset %06llX",
                   static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)),
                   static_cast<unsigned long long>(offset < 0 ? 0 : offset));
-    save_rect(kTop, kLeft, kBottom, kRight);
-    clear_window(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
-    draw_box(kTop, kLeft, kBottom, kRight);
+    open_dialog_box(kTop, kLeft, kBottom, kRight);
     set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
     set_cursor(kTop + 1, kLeft + 2);
     put_string(text);

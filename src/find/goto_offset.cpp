@@ -10,6 +10,8 @@
 #include "model/browser_state.h"
 #include "model/file_state.h"
 #include "model/sector.h"
+#include "platform/screen_regions.h"
+#include "screen/dialog_box.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
@@ -18,7 +20,8 @@
 
 namespace {
 
-constexpr int16_t kTop = 13, kLeft = 18, kBottom = 15, kRight = 63;
+constexpr int16_t kTop = GOTO_DIALOG_BOX.top, kLeft = GOTO_DIALOG_BOX.left,
+                  kBottom = GOTO_DIALOG_BOX.bottom, kRight = GOTO_DIALOG_BOX.right;
 constexpr int16_t kRow = 14, kPromptCol = 20, kFieldCol = 42;
 
 int hex_digits(uint64_t value) {
@@ -63,11 +66,7 @@ void goto_offset_dialog() {
     std::memset(text, ' ', sizeof text - 1);
     text[GOTO_FIELD_MAX] = '\0';
 
-    save_rect(kTop, kLeft, kBottom, kRight);
-    clear_window(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
-    draw_box(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    open_dialog_box(kTop, kLeft, kBottom, kRight);
     set_rendition(settings.prompt_rendition);
     set_cursor(kRow, kPromptCol);
     put_string("Go to offset (hex) :");

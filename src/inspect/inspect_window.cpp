@@ -22,10 +22,10 @@
 namespace {
 
 constexpr int16_t kRows = 12, kLeft = 1, kRight = 80, kTextCol = 3, kRightCol = 55;
-constexpr int16_t kFirstDumpRow = 3, kLastTopRow = 13;
+constexpr int16_t kLastTopRow = 13;
 
 int16_t window_top(int index) {
-    const int row = kFirstDumpRow + index / 16;
+    const int row = DumpLayout::row(index / DUMP_BYTES_PER_LINE);
     return row <= kLastTopRow ? kLastTopRow + 1 : 1;
 }
 
@@ -168,9 +168,9 @@ void show_dump_with_byte(int index) {
     const int64_t sector = browser.sector_offset / SECTOR_SIZE;
     dump_sector(browser.sector_buf, sector, DUMP_TO_SCREEN);
     char line[82];
-    format_dump_line(browser.sector_buf, sector, index / 16, line);
+    format_dump_line(browser.sector_buf, sector, index / DUMP_BYTES_PER_LINE, line);
     set_rendition(RENDITION_REVERSE);
-    redraw_dump_byte(index, line, browser.sector_buf[index]);
+    redraw_dump_byte(dump_layout(sector), index, line, browser.sector_buf[index]);
     set_rendition(RENDITION_NORMAL);
 }
 

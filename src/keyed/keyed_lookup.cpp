@@ -6,6 +6,7 @@
 #include "model/dialog_fields.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
+#include "platform/screen_regions.h"
 #include "screen/char_class.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
@@ -37,7 +38,7 @@ static_assert(sizeof kPrompt - 1 == kPromptWidth, "the prompt ends just before t
 int16_t header_error(const char* message) {
     show_error_message(message, RENDITION_REVERSE);
     press_any_letter();
-    restore_rect(19, 1);
+    restore_rect(MESSAGE_ROW, MENU_BOX.left);
     return 0;
 }
 
@@ -64,9 +65,11 @@ void prepare_default_key(int chars) {
 }  // namespace
 
 int16_t keyed_lookup() {
-    save_rect(19, 1, 24, 80);
-    clear_window(20, 1, 24, 80);
-    draw_box(20, 1, 24, 80);
+    // The message row above the pop-up is saved with it: the header errors
+    // write there. The frame takes the rendition already set.
+    save_rect(MESSAGE_ROW, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
+    clear_window(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
+    draw_box(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
 
     // A failed seek shows up as a failed read.
     uint8_t header[kHeaderSize] = {};
@@ -92,7 +95,7 @@ int16_t keyed_lookup() {
     put_string(kPrompt);
     const KeyCode ended = hex_field(key, kPromptRow, field_col, chars, false);
 
-    restore_rect(19, 1);
+    restore_rect(MESSAGE_ROW, MENU_BOX.left);
     if (ended == KEY_ESC) return 0;
     key[chars] = '\0';
     // The field takes a byte of 80h or more by its 7-bit class; the hash takes it

@@ -21,7 +21,7 @@ constexpr char kHeader[] =
 // The header's labels stand over the hex and character columns wherever the
 // offsets put them.
 void format_header(int64_t sector, char* line) {
-    const int shift = dump_column_shift(sector);
+    const int shift = dump_layout(sector).shift;
     std::memset(line, ' ', static_cast<size_t>(shift));
     std::memcpy(line + shift, kHeader, sizeof kHeader);
 }
@@ -35,17 +35,22 @@ void put_span(const char* text, int n) {
 }
 
 // The code page's own characters into the character column's cells just
-// written, where a Unicode terminal shows them (line i on row 3 + i).
+// written, where a Unicode terminal shows them.
 void put_wide_column(const uint8_t* buffer, int64_t sector) {
-    const int col = 52 + dump_column_shift(sector);
-    for (int i = 0; i < 16; ++i) {
-        platform::Cell* cells = platform::video().cells[2 + i];
-        for (int k = 0; k < 16 && col + k < platform::kCols; ++k)
-            cells[col + k].wide = static_cast<uint16_t>(shown_wide(buffer[16 * i + k]));
+    const int col = dump_layout(sector).char_col(0) - 1;
+    for (int i = 0; i < DUMP_LINES; ++i) {
+        platform::Cell* cells = platform::video().cells[DumpLayout::row(i) - 1];
+        const uint8_t* b = buffer + DUMP_BYTES_PER_LINE * i;
+        for (int k = 0; k < DUMP_BYTES_PER_LINE && col + k < platform::kCols; ++k)
+            cells[col + k].wide = static_cast<uint16_t>(shown_wide(b[k]));
     }
 }
 
 }  // namespace
+
+DumpLayout dump_layout(int64_t sector) {
+    return DumpLayout{dump_column_shift(sector)};
+}
 
 void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) {
     std::memset(line, ' ', 80);
@@ -53,45 +58,40 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     // sector fits four, else two more than its sector numbers. Offsets that do
     // not fit the first eight columns move the other columns right.
     const int digits = dump_offset_digits(sector);
-    const int shift = dump_column_shift(sector);
+    const DumpLayout layout = dump_layout(sector);
     char text[24];
     std::snprintf(text, sizeof text, "%0*llX", digits,
-                  static_cast<unsigned long long>(sector * SECTOR_SIZE + i * 16));
+                  static_cast<unsigned long long>(sector * SECTOR_SIZE + i * DUMP_BYTES_PER_LINE));
     std::memcpy(line, text, static_cast<size_t>(digits));
-    // Eight groups of two bytes as four upper-case digits and a blank, from
-    // position 8 ("%02X%02X " eight times, written directly: this is the hot path
-    // of every sector step).
-    const uint8_t* b = buffer + 16 * i;
-    char* out = line + 8 + shift;
-    for (int k = 0; k < 16; ++k) {
+    // Eight groups of two bytes as four upper-case digits and a blank ("%02X%02X "
+    // eight times, written directly: this is the hot path of every sector step).
+    const uint8_t* b = buffer + DUMP_BYTES_PER_LINE * i;
+    char* out = line + layout.hex_col(0) - 1;
+    for (int k = 0; k < DUMP_BYTES_PER_LINE; ++k) {
         std::memcpy(out, kHexPairs.pair[b[k]], 2);
         out += 2;
         if (k % 2 == 1) *out++ = ' ';
     }
-    char* tail = line + shift;
-    tail[51] = '*';
-    uint8_t* chars = reinterpret_cast<uint8_t*>(tail + 52);
-    for (int k = 0; k < 16; ++k) chars[k] = shown_char(b[k]);
-    tail[68] = '*';
-    tail[69] = '\n';
+    char* const column = line + layout.char_col(0) - 1;
+    column[-1] = '*';
+    uint8_t* chars = reinterpret_cast<uint8_t*>(column);
+    for (int k = 0; k < DUMP_BYTES_PER_LINE; ++k) chars[k] = shown_char(b[k]);
+    column[DUMP_BYTES_PER_LINE] = '*';
+    column[DUMP_BYTES_PER_LINE + 1] = '\n';
     for (int k = 0; k < 80; ++k)
         if (line[k] == '\0') line[k] = ' ';
-    tail[70] = '\0';
+    column[DUMP_BYTES_PER_LINE + 2] = '\0';
 }
 
-void redraw_dump_byte(int b, const char* line, uint8_t byte) {
-    // In a dump line, the first asterisk stands 43 positions after byte 0's hex
-    // digits and just before its character; the offset in front of them may widen.
-    constexpr int kHexBeforeStar = 43;
-    const int in_line = b % 16;
-    const int16_t row = static_cast<int16_t>(3 + b / 16);
-    const int star = static_cast<int>(std::strchr(line, '*') - line);
-    const int hex = star - kHexBeforeStar + 5 * (in_line / 2) + 2 * (in_line % 2);
-    set_cursor(row, static_cast<int16_t>(hex + 1));
+void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, uint8_t byte) {
+    const int16_t row = DumpLayout::row(b / DUMP_BYTES_PER_LINE);
+    const int16_t hex = layout.hex_col(b);
+    set_cursor(row, hex);
+    put_char(static_cast<uint8_t>(line[hex - 1]));
     put_char(static_cast<uint8_t>(line[hex]));
-    put_char(static_cast<uint8_t>(line[hex + 1]));
-    set_cursor(row, static_cast<int16_t>(star + 1 + in_line + 1));
-    put_wide_char(static_cast<uint8_t>(line[star + 1 + in_line]), shown_wide(byte));
+    const int16_t col = layout.char_col(b);
+    set_cursor(row, col);
+    put_wide_char(static_cast<uint8_t>(line[col - 1]), shown_wide(byte));
 }
 
 int16_t show_dump_line(const char* line, int64_t sector, bool header) {
@@ -105,17 +105,19 @@ int16_t show_dump_line(const char* line, int64_t sector, bool header) {
         return 0;
     }
     // Offset and asterisks green, hex and characters cyan.
-    const int shift = dump_column_shift(sector);
+    const DumpLayout layout = dump_layout(sector);
+    const int hex = layout.hex_col(0) - 1;
+    const int chars = layout.char_col(0) - 1;
     set_rendition(RENDITION_GREEN);
-    put_span(line, 8 + shift);
+    put_span(line, hex);
     set_rendition(RENDITION_CYAN);
-    put_span(line + 8 + shift, 43);
+    put_span(line + hex, chars - 1 - hex);
     set_rendition(RENDITION_GREEN);
-    put_span(line + 51 + shift, 1);
+    put_span(line + chars - 1, 1);
     set_rendition(RENDITION_CYAN);
-    put_span(line + 52 + shift, 16);
+    put_span(line + chars, DUMP_BYTES_PER_LINE);
     set_rendition(RENDITION_GREEN);
-    put_string(line + 68 + shift);
+    put_string(line + chars + DUMP_BYTES_PER_LINE);
     return 0;
 }
 
@@ -128,7 +130,7 @@ int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination desti
     set_rendition(RENDITION_GREEN);
     format_header(sector, line);
     if (destination(line, sector, true) != 0) return 1;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < DUMP_LINES; ++i) {
         format_dump_line(buffer, sector, i, line);
         if (destination(line, sector, false) != 0) return 1;
     }

@@ -8,6 +8,33 @@
 // stops; else 0.
 using DumpDestination = int16_t (*)(const char* line, int64_t sector, bool header);
 
+constexpr int DUMP_LINES = 16;
+constexpr int DUMP_BYTES_PER_LINE = 16;
+
+// Where the dump stands on the screen, in the 1-based rows and columns that
+// set_cursor takes; a dump line's text starts at column 1, so column c is its
+// position c - 1. The header is on row 1, line i (0 to 15) on row 3 + i. A line
+// holds the offset from column 1, byte k's two hex digits in eight groups of
+// two bytes and a blank from column 9, an asterisk, byte k's character from
+// column 53 and an asterisk; offsets too wide for the first eight columns move
+// all but the offset right by the shift.
+struct DumpLayout {
+    int shift = 0;  // dump_column_shift of the sector shown
+
+    static constexpr int16_t row(int line) { return static_cast<int16_t>(3 + line); }
+    // Column of the high hex digit of byte b of the sector (0 to 255).
+    constexpr int16_t hex_col(int b) const {
+        const int k = b % DUMP_BYTES_PER_LINE;
+        return static_cast<int16_t>(9 + shift + 5 * (k / 2) + 2 * (k % 2));
+    }
+    // Column of the character of byte b of the sector.
+    constexpr int16_t char_col(int b) const {
+        return static_cast<int16_t>(53 + shift + b % DUMP_BYTES_PER_LINE);
+    }
+};
+// The layout of the dump of the given sector of the open file.
+DumpLayout dump_layout(int64_t sector);
+
 // The screen: rows 1 to 18, offset and asterisks green, hex and characters cyan.
 int16_t show_dump_line(const char* line, int64_t sector, bool header);
 inline constexpr DumpDestination DUMP_TO_SCREEN = show_dump_line;
@@ -16,7 +43,7 @@ inline constexpr DumpDestination DUMP_TO_SCREEN = show_dump_line;
 void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line);
 // Rewrites byte b (0 to 255) of the sector on the screen, in the current
 // rendition, over its hex digits and its character; line is its dump line as
-// format_dump_line gave it.
-void redraw_dump_byte(int b, const char* line, uint8_t byte);
+// format_dump_line gave it, layout the sector's.
+void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, uint8_t byte);
 // Returns 1 when the destination voided the output, else 0.
 int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination destination);

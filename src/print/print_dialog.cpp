@@ -16,6 +16,7 @@
 #include "model/sector.h"
 #include "model/sector_width.h"
 #include "platform/printer_charset.h"
+#include "platform/screen_regions.h"
 #include "print/printer_output.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
@@ -36,13 +37,14 @@ constexpr int16_t kFieldCol = 52;
 // The box ends at column 56, or one column after a wider sector field.
 int16_t dialog_right() {
     const int16_t right = static_cast<int16_t>(kFieldCol + sector_field_width());
-    return right < 56 ? 56 : right;
+    return right < PRINT_DIALOG_BOX.right ? PRINT_DIALOG_BOX.right : right;
 }
 
 void draw_dialog_box() {
-    clear_window(12, 22, 17, dialog_right());
+    clear_window(PRINT_DIALOG_BOX.top, PRINT_DIALOG_BOX.left, PRINT_DIALOG_BOX.bottom,
+                 dialog_right());
     set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
-    draw_box(12, 22, 17, dialog_right());
+    draw_box(PRINT_DIALOG_BOX.top, PRINT_DIALOG_BOX.left, PRINT_DIALOG_BOX.bottom, dialog_right());
 }
 
 void put_at(int16_t row, int16_t col, const char* text) {

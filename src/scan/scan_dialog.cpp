@@ -9,6 +9,7 @@
 #include "model/hex_text.h"
 #include "model/paper_prompt.h"
 #include "model/sector_width.h"
+#include "platform/screen_regions.h"
 #include "scan/scan_engine.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
@@ -17,13 +18,14 @@
 
 namespace {
 
-constexpr int16_t kTop = 12, kLeft = 22, kBottom = 17;
+constexpr int16_t kTop = SCAN_DIALOG_BOX.top, kLeft = SCAN_DIALOG_BOX.left,
+                  kBottom = SCAN_DIALOG_BOX.bottom;
 constexpr int16_t kPromptCol = 23, kFieldCol = 51;
 
 // The window ends at column 60, or one column after a wider sector field.
 int16_t window_right() {
     const int16_t right = static_cast<int16_t>(kFieldCol + sector_field_width() + 1);
-    return right < 60 ? 60 : right;
+    return right < SCAN_DIALOG_BOX.right ? SCAN_DIALOG_BOX.right : right;
 }
 
 void write_prompt(int16_t row, const char* text) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/screen_regions.h"
 #include "platform/video.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr char kLetterPrompt[] = "PRESS ANY LETTER TO CONTINUE ";
-constexpr int16_t kPromptRow = 25, kPromptCol = 26;
+constexpr int16_t kPromptRow = PROMPT_ROW, kPromptCol = 26;
 
 // Unattended runs: the line the cursor stands on (the message just written) goes
 // to the back-end's report, leading and trailing blanks cut; bytes other than printable

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/reset.h"
+#include "edit/edit_cursor.h"
 #include "model/charset.h"
 #include "model/dump.h"
 #include "model/file_state.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
+#include "screen/screen.h"
 #include "test_env.h"
 
 namespace {
@@ -175,5 +178,99 @@ TEST(DumpSector, LabelsFollowTheColumnsOfABigFile) {
         EXPECT_EQ(attr_at(3, 9 + c.shift), 0x03);   // hex cyan
         EXPECT_EQ(attr_at(3, 52 + c.shift), 0x02);  // asterisk green
         EXPECT_EQ(attr_at(3, 53 + c.shift), 0x03);  // characters cyan
+    }
+}
+
+namespace {
+
+// The big files whose offsets widen the dump, and how far its columns move.
+struct LayoutCase {
+    int64_t last_sector;
+    int64_t sector;
+    int shift;
+};
+constexpr LayoutCase kLayoutCases[] = {
+    {0xFFFF, 0x12, 0},
+    {0x13FFFFF, 0x13FFFFF, 2},
+    {0xFFFFFFFFF, 5, 4},
+    {0x7FFFFFFFFFFFFF, 0x7FFFFFFFFFFFFF, 9},  // the last sector of the largest file
+};
+
+class DumpLayoutTest : public testing::Test {
+  protected:
+    // Every byte of the sector differs from the others (and none shows as '*').
+    void SetUp() override {
+        for (int b = 0; b < 256; ++b) sector[b] = static_cast<uint8_t>(b == '*' ? 0 : b);
+    }
+    // The sector on the screen as the given file's sector c.sector, in ASCII.
+    void show(const LayoutCase& c) {
+        fresh_state();
+        charset.char_mode = 'A';
+        files.last_sector = c.last_sector;
+        dump_sector(sector, c.sector, DUMP_TO_SCREEN);
+    }
+    uint8_t sector[256];
+};
+
+}  // namespace
+
+TEST_F(DumpLayoutTest, EveryByteStandsWhereTheLayoutSays) {
+    for (const LayoutCase& c : kLayoutCases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.last_sector);
+        show(c);
+        const DumpLayout layout = dump_layout(c.sector);
+        EXPECT_EQ(layout.shift, c.shift);
+        for (int b = 0; b < 256; ++b) {
+            const int row = DumpLayout::row(b / 16);
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", sector[b]);
+            ASSERT_EQ(row_text(row, layout.hex_col(b), layout.hex_col(b) + 1), hex) << b;
+            ASSERT_EQ(char_at(row, layout.char_col(b)), shown_char(sector[b])) << b;
+        }
+        EXPECT_EQ(char_at(DumpLayout::row(0), layout.char_col(0) - 1), '*');
+        EXPECT_EQ(char_at(DumpLayout::row(15), layout.char_col(15) + 1), '*');
+    }
+}
+
+// A mark over one byte reverses its two digits and its character, nothing else.
+TEST_F(DumpLayoutTest, RedrawnByteCoversItsDigitsAndCharacterOnly) {
+    for (const LayoutCase& c : kLayoutCases) {
+        for (const int b : {0, 1, 17, 130, 255}) {
+            SCOPED_TRACE(testing::Message() << std::hex << c.last_sector << " byte " << b);
+            show(c);
+            platform::Cell before[platform::kRows][platform::kCols];
+            std::memcpy(before, platform::video().cells, sizeof before);
+            char line[82];
+            format_dump_line(sector, c.sector, b / 16, line);
+            const DumpLayout layout = dump_layout(c.sector);
+            set_rendition(RENDITION_REVERSE);
+            redraw_dump_byte(layout, b, line, sector[b]);
+            const int row = DumpLayout::row(b / 16);
+            for (int r = 1; r <= platform::kRows; ++r)
+                for (int col = 1; col <= platform::kCols; ++col) {
+                    const bool marked =
+                        r == row && (col == layout.hex_col(b) || col == layout.hex_col(b) + 1 ||
+                                     col == layout.char_col(b));
+                    ASSERT_EQ(char_at(r, col), before[r - 1][col - 1].ch) << r << "," << col;
+                    ASSERT_EQ(attr_at(r, col), marked ? 0x70 : before[r - 1][col - 1].attr)
+                        << r << "," << col;
+                }
+        }
+    }
+}
+
+// The editor's cursor stands on the digit and the character that it changes.
+TEST_F(DumpLayoutTest, EditorCursorFollowsTheColumns) {
+    for (const LayoutCase& c : kLayoutCases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.last_sector);
+        show(c);
+        for (int line = 0; line < 16; ++line)
+            for (int nibble = 0; nibble < 32; ++nibble) {
+                const uint8_t byte = sector[16 * line + nibble / 2];
+                const char digit = "0123456789ABCDEF"[nibble % 2 ? byte & 0x0F : byte >> 4];
+                const int row = edit_screen_row(line);
+                ASSERT_EQ(char_at(row, edit_digit_col(nibble, c.shift)), digit) << nibble;
+                ASSERT_EQ(char_at(row, edit_char_col(nibble, c.shift)), shown_char(byte)) << nibble;
+            }
     }
 }

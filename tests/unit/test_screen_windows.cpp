@@ -3,8 +3,12 @@
 
 #include <string>
 
+#include "platform/screen_regions.h"
 #include "platform/video.h"
+#include "screen/dialog_box.h"
+#include "screen/rect.h"
 #include "screen/screen.h"
+#include "screen/settings.h"
 #include "test_env.h"
 
 namespace {
@@ -131,6 +135,38 @@ TEST_F(ScreenWindows, DrawBoxFullWidthFrame) {
     EXPECT_EQ(char_at(25, 1), filler(25, 1));
     EXPECT_EQ(screen.cur_row, 1) << "the cursor stays where it was";
     EXPECT_EQ(screen.cur_col, 1);
+}
+
+// Each dialog's box: framed in the frame rendition over a blanked inside, the
+// rendition left normal on the background, and the screen under it given back.
+TEST_F(ScreenWindows, DialogBoxOpensFramedAndGivesTheScreenBack) {
+    const ScreenBox boxes[] = {FIND_DIALOG_BOX, FIND_ERROR_BOX, GOTO_DIALOG_BOX, {1, 1, 25, 80}};
+    for (const ScreenBox& b : boxes) {
+        SCOPED_TRACE(testing::Message()
+                     << b.top << "," << b.left << "," << b.bottom << "," << b.right);
+        SetUp();
+        settings.frame_rendition = RENDITION_BLUE;
+        set_rendition(RENDITION_RED);
+        open_dialog_box(b.top, b.left, b.bottom, b.right);
+        EXPECT_EQ(screen.cur_attribute, 0x07) << "normal on the background afterwards";
+        EXPECT_EQ(char_at(b.top, b.left), BOX_TOP_LEFT);
+        EXPECT_EQ(char_at(b.bottom, b.right), BOX_BOTTOM_RIGHT);
+        EXPECT_EQ(char_at(b.top + 1, b.left + 1), ' ');
+        EXPECT_EQ(attr_at(b.top + 1, b.left + 1), 0x07);
+        EXPECT_EQ(char_at(b.bottom - 1, b.right - 1), ' ');
+        for (int r = b.top; r <= b.bottom; ++r) {
+            EXPECT_EQ(attr_at(r, b.left), 0x01) << r;  // blue frame
+            EXPECT_EQ(attr_at(r, b.right), 0x01) << r;
+        }
+        if (b.left > 1) {
+            EXPECT_EQ(char_at(b.top, b.left - 1), filler(b.top, b.left - 1));
+        }
+        if (b.bottom < 25) {
+            EXPECT_EQ(char_at(b.bottom + 1, b.left), filler(b.bottom + 1, b.left));
+        }
+        restore_rect(0, 0);
+        expect_untouched();
+    }
 }
 
 TEST_F(ScreenWindows, DrawBoxAtBottomRightDoesNotScroll) {
