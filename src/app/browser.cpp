@@ -84,11 +84,16 @@ KeyCode field_step() {
     // file's last sector needs.
     const int16_t width = static_cast<int16_t>(sector_field_width());
     sector_to_text(browser.cur_sector, width, browser.sector_text);
-    settings.field_exit_when_full = 1;
-    settings.field_extended_exit = 1;
-    settings.field_exit_chars = kLetterKeys;
-    KeyCode key = field_input(browser.sector_text, 3, 1, width, RENDITION_BRIGHT, FIELD_HEX, "");
-    browser.last_key = key;
+    FieldSpec field;
+    field.buffer = browser.sector_text;
+    field.row = 3;
+    field.col = 1;
+    field.length = width;
+    field.type = FIELD_HEX;
+    field.exit_when_full = true;
+    field.extended_exit = true;
+    field.exit_chars = kLetterKeys;
+    const KeyCode key = field_input(field);
     upcase_text(browser.sector_text, width);
     browser.cur_sector = parse_sector_text(browser.sector_text, width);
     return key;
@@ -152,7 +157,7 @@ void write_status_line() {
     write_status_marks();
 }
 
-void browse_sectors() {
+KeyCode browse_sectors() {
     read_step();
     for (;;) {
         // Bytes marked by a find or a go-to stay until the next key.
@@ -232,13 +237,11 @@ void browse_sectors() {
                 break;
             case KEY_ESC:
             case KEY_F1:
-                return;
+                return key;
             case 'q':
-                browser.last_key = KEY_ESC;
-                return;
+                return KEY_ESC;
             case 'o':
-                browser.last_key = KEY_F1;
-                return;
+                return KEY_F1;
             default:
                 beep(1);
                 continue;

@@ -148,9 +148,9 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
             clear_screen();
             return ran ? 0 : 1;
         }
-        browse_sectors();
+        const KeyCode left_with = browse_sectors();
         close_viewed_file();
-        if (browser.last_key == KEY_F1) continue;
+        if (left_with == KEY_F1) continue;
         set_cursor(25, 1);
         put_string(" ");
         cursor_control(1);

@@ -63,7 +63,7 @@ void prepare_default_key(int chars) {
 
 }  // namespace
 
-int16_t keyed_lookup() {
+int16_t keyed_lookup(KeyCode* end_key) {
     save_rect(19, 1, 24, 80);
     clear_window(20, 1, 24, 80);
     draw_box(20, 1, 24, 80);
@@ -91,6 +91,7 @@ int16_t keyed_lookup() {
     set_cursor(kPromptRow, static_cast<int16_t>(field_col - kPromptWidth));
     put_string(kPrompt);
     const KeyCode ended = hex_field(key, kPromptRow, field_col, chars, false);
+    if (end_key) *end_key = ended;
 
     restore_rect(19, 1);
     if (ended == KEY_ESC) return 0;
