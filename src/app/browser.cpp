@@ -192,12 +192,11 @@ KeyCode browse_sectors() {
                             editor_first_byte());
                 break;
             case KEY_F4:
-                scan_dialog();
+                scan_dialog(ReportDest::Printer, nullptr);
                 break;
             case KEY_ALT_F4:
             case 'r':
-                files.report_dest = 1;
-                scan_dialog();
+                scan_dialog(ReportDest::File, kScreenReportName);
                 break;
             case KEY_F7:
                 print_dialog();

@@ -381,14 +381,18 @@ TEST_F(FilePrompt, AReportNamedBeforeAFailedOpenIsForgotten) {
     make("other_file.dat", 2048);  // longer than the name it is typed over
     const std::string victim = temp_path("prompt/victim.dat");
     const auto before = read_file(victim);
+    std::filesystem::remove(temp_path("prompt/VORKELIN"));
     ScreenLog log;
     keys({'x'});  // the open error's letter prompt
     type_text("other_file.dat");
-    keys({KEY_ENTER, KEY_DOWN, KEY_ESC});
+    // Alt-F4 with the dialog's four defaults writes its report under its own name.
+    keys({KEY_ENTER, KEY_ALT_F4, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_PAUSE, KEY_DOWN,
+          KEY_ESC});
     const char* argv[] = {"missing.dat", "victim.dat"};
     EXPECT_EQ(run_secview(2, argv), 0);
     EXPECT_TRUE(log.saw(12, 20, "Open Error=0002: File Not Found")) << log.all();
     EXPECT_EQ(browser.cur_sector, 1) << "other_file.dat was not browsed";
+    EXPECT_EQ(keys_left(), 0u);
     EXPECT_EQ(read_file(victim), before);
-    EXPECT_STREQ(files.report_name, FileState{}.report_name);
+    EXPECT_TRUE(std::filesystem::exists(temp_path("prompt/VORKELIN")));
 }
