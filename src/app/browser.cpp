@@ -20,6 +20,7 @@
 #include "scan/scan_dialog.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
+#include "screen/overdrawn.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -75,6 +76,10 @@ void read_step() {
         return;
     }
     dump_sector(browser.sector_buf, browser.cur_sector, DUMP_TO_SCREEN);
+    // The status line and the menu are the browser's rows 19 to 24; whoever
+    // drew over them (the editor, the printer's fault dialog, the file prompt)
+    // has marked them.
+    if (take_overdrawn_rows(19, 24)) browser.menu_drawn = 0;
     if (browser.menu_drawn == 0) draw_menu();
     set_rendition(RENDITION_NORMAL);
 }

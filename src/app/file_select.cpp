@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "dos/dos.h"
-#include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
 #include "model/names.h"
 #include "screen/field.h"
+#include "screen/overdrawn.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -92,7 +92,7 @@ bool choose_file() {
         settings.msg_row = 1;
         settings.msg_col = 54;
         clear_screen();
-        browser.menu_drawn = 0;
+        mark_rows_overdrawn(1, 25);
         set_rendition(settings.prompt_rendition);
         set_cursor(10, 10);
         put_string("Enter the file to be displayed:");

@@ -98,6 +98,18 @@ TEST(Browser, OutOfRangeShowsTheMessageAndWaitsAtTheLetterPrompt) {
     EXPECT_EQ(row_text(19, 54, 72), "EBCDIC" + std::string(13, ' '));
 }
 
+// The editor draws its own menu in the browser's rows and marks them; back in
+// the browser, its menu is drawn again.
+TEST(Browser, TheMenuComesBackAfterTheEditor) {
+    fresh_state();
+    keys({KEY_F2, KEY_ESC});
+    EXPECT_EQ(run_file(sixteen_k_file(), {KEY_ESC}), 0);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(row_text(21, 32, 48), "F1 Different File") << screen_dump();
+    EXPECT_EQ(row_text(21, 68, 78), "Esc to Exit");
+    EXPECT_EQ(row_text(22, 32, 45), "F2 Change Data");
+}
+
 TEST(Browser, ScreenLayoutOfTheMainScreen) {
     fresh_state();
     std::string path = sixteen_k_file();
