@@ -111,8 +111,9 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
     charset.utf8 = platform::locale_is_utf8();
     build_ebcdic_table();
     if (argc >= 1) set_viewed_name(argv[0]);
-    // The batch job's report, named after the file: kept as its first
-    // NAME_PATH_MAX characters, so a longer name is refused as the whole would be.
+    // The batch job's report, named on the command line after the file: kept as
+    // its first NAME_PATH_MAX characters, so that a longer name is refused as the
+    // whole would be.
     char report_path[NAME_PATH_MAX + 1] = "";
     bool batch = argc >= 2;
     if (batch) set_path(report_path, argv[1]);

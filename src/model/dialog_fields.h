@@ -1,4 +1,4 @@
-// The fields of the dialogs: one hex field with a dialog's one-shot settings,
+// The fields of the dialogs: one hex field with a dialog's options,
 // and the sector-number field with its check, as wide as the file needs.
 #pragma once
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Random key streams through field_input on the headless keyboard, with a random
 // field (type, length, place, highlight, template, switches) and random screen
 // facts. The field must stay inside its buffer and on the screen, store only
-// what its type accepts, and leave the one-shot switches and the cursor reset.
+// what its type accepts, and leave the session's settings as they were.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
