@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "dos/errno_map.h"
 #include "dos/fault_injection.h"
+#include "memory_printer.h"
 #include "model/browser_state.h"
 #include "model/file_state.h"
 #include "platform/video.h"
@@ -407,4 +408,40 @@ TEST_F(FilePrompt, AReportNamedBeforeAFailedOpenIsForgotten) {
     EXPECT_EQ(keys_left(), 0u);
     EXPECT_EQ(read_file(victim), before);
     EXPECT_TRUE(std::filesystem::exists(temp_path("prompt/VORKELIN")));
+}
+
+// The scan keys of the main screen each give their own destination: an Alt-F4
+// left with Esc leaves nothing behind for the F4 after it, which prints and
+// writes no report file.
+class BrowserScanKeys : public testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        std::filesystem::create_directories(temp_path("scan-keys"));
+        std::filesystem::current_path(temp_path("scan-keys"));
+        std::filesystem::remove("VORKELIN");
+        fresh_state();
+        platform::set_printer(&printer_);
+    }
+    void TearDown() override {
+        platform::set_printer(nullptr);
+        std::filesystem::current_path(old_);
+    }
+    MemoryPrinter printer_;
+    std::filesystem::path old_;
+};
+
+TEST_F(BrowserScanKeys, F4AfterAnAltF4LeftWithEscPrints) {
+    // r and Esc in the first field; F4, its four defaults and the paper key;
+    // an Esc that voids the listing once it has begun, and Esc to leave.
+    keys({'r', KEY_ESC, KEY_F4, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_PAUSE, 'x',
+          KEY_PAUSE, KEY_ESC, KEY_PAUSE, KEY_ESC});
+    // Records of one byte each, so the scan lists at once.
+    const std::string path = write_file("scan-keys/viewed.dat", std::vector<uint8_t>(4 * 256, 1));
+    const char* argv[] = {path.c_str()};
+    EXPECT_EQ(run_secview(1, argv), 0);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(printer_.bytes.substr(0, 6), "FILE: ") << screen_dump();
+    EXPECT_EQ(printer_.jobs_ended, 1);
+    EXPECT_FALSE(std::filesystem::exists("VORKELIN"));
 }
