@@ -21,6 +21,7 @@
 #include "scan/scan_dialog.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
+#include "screen/overdrawn.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -77,6 +78,10 @@ void read_step() {
         return;
     }
     dump_sector(browser.sector_buf, browser.cur_sector, DUMP_TO_SCREEN);
+    // The status line and the menu are the browser's rows 19 to 24; whoever
+    // drew over them (the editor, the printer's fault dialog, the file prompt)
+    // has marked them.
+    if (take_overdrawn_rows(19, 24)) browser.menu_drawn = 0;
     if (browser.menu_drawn == 0) draw_menu();
     set_rendition(RENDITION_NORMAL);
 }
@@ -86,12 +91,17 @@ KeyCode field_step() {
     // file's last sector needs.
     const int16_t width = static_cast<int16_t>(sector_field_width());
     sector_to_text(browser.cur_sector, width, browser.sector_text);
-    settings.field_exit_when_full = 1;
-    settings.field_extended_exit = 1;
-    settings.field_exit_chars = kLetterKeys;
+    FieldSpec field;
+    field.buffer = browser.sector_text;
+    field.row = 3;
+    field.col = 1;
+    field.length = width;
+    field.type = FIELD_HEX;
+    field.exit_when_full = true;
+    field.extended_exit = true;
+    field.exit_chars = kLetterKeys;
     // Intended: see docs/quirks.md, "Typed numbers fill from the left".
-    KeyCode key = field_input(browser.sector_text, 3, 1, width, RENDITION_BRIGHT, FIELD_HEX, "");
-    browser.last_key = key;
+    const KeyCode key = field_input(field);
     upcase_text(browser.sector_text, width);
     browser.cur_sector = parse_sector_text(browser.sector_text, width);
     return key;
@@ -155,7 +165,7 @@ void write_status_line() {
     write_status_marks();
 }
 
-void browse_sectors() {
+KeyCode browse_sectors() {
     read_step();
     for (;;) {
         // Bytes marked by a find or a go-to stay until the next key.
@@ -191,12 +201,11 @@ void browse_sectors() {
                             editor_first_byte());
                 break;
             case KEY_F4:
-                scan_dialog();
+                scan_dialog(ReportDest::Printer, nullptr);
                 break;
             case KEY_ALT_F4:
             case 'r':
-                files.report_dest = 1;
-                scan_dialog();
+                scan_dialog(ReportDest::File, kScreenReportName);
                 break;
             case KEY_F7:
                 print_dialog();
@@ -237,13 +246,11 @@ void browse_sectors() {
                 break;
             case KEY_ESC:
             case KEY_F1:
-                return;
+                return key;
             case 'q':
-                browser.last_key = KEY_ESC;
-                return;
+                return KEY_ESC;
             case 'o':
-                browser.last_key = KEY_F1;
-                return;
+                return KEY_F1;
             default:
                 beep(1);
                 continue;

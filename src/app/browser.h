@@ -1,7 +1,10 @@
 // The sector browser: the main screen and its key loop.
 #pragma once
 
-void browse_sectors();
+#include "screen/keyboard.h"
+
+// Returns the key that left it: KEY_ESC to end, KEY_F1 for a different file.
+KeyCode browse_sectors();
 // The status line at the cursor, in green: "FILE: name  MODE: EBCDIC" or "ASCII ".
 void write_status_line();
 // Its first part, "FILE: name  MODE: ", in the current rendition.

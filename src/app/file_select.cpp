@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "dos/dos.h"
-#include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
 #include "model/names.h"
 #include "screen/field.h"
+#include "screen/overdrawn.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -44,6 +44,18 @@ void refuse_blank_start() {
 
 enum class NameAnswer { Esc, Name, Blank };
 
+// The name field of the prompt on buffer, with its characters in chars where
+// names are read as UTF-8.
+FieldSpec name_field(char* buffer, char32_t* chars) {
+    FieldSpec field;
+    field.buffer = buffer;
+    field.row = 10;
+    field.col = 43;
+    field.length = NAME_FIELD_LEN;
+    field.chars = chars;
+    return field;
+}
+
 // The prompt where names are read as UTF-8: the field holds characters, and a
 // typed name opens as the UTF-8 bytes they spell.
 NameAnswer ask_utf8_name() {
@@ -56,9 +68,7 @@ NameAnswer ask_utf8_name() {
     char field[NAME_FIELD_LEN + 1];
     for (int i = 0; i < NAME_FIELD_LEN; ++i) field[i] = static_cast<char>(stand_in_byte(chars[i]));
     field[NAME_FIELD_LEN] = '\0';
-    settings.field_chars = chars;
-    const KeyCode key = field_input(field, 10, 43, NAME_FIELD_LEN, RENDITION_BRIGHT, FIELD_ANY, "");
-    browser.last_key = key;
+    const KeyCode key = field_input(name_field(field, chars));
     if (key == KEY_ESC) return NameAnswer::Esc;
     if (chars[0] == ' ' || chars[0] == 0) return NameAnswer::Blank;
     // The field as it was shown stands for the whole name it shows.
@@ -82,7 +92,7 @@ bool choose_file() {
         settings.msg_row = 1;
         settings.msg_col = 54;
         clear_screen();
-        browser.menu_drawn = 0;
+        mark_rows_overdrawn(1, 25);
         set_rendition(settings.prompt_rendition);
         set_cursor(10, 10);
         put_string("Enter the file to be displayed:");
@@ -100,9 +110,7 @@ bool choose_file() {
         }
         char shown[sizeof files.file_name];
         std::memcpy(shown, files.file_name, sizeof shown);
-        KeyCode key =
-            field_input(files.file_name, 10, 43, NAME_FIELD_LEN, RENDITION_BRIGHT, FIELD_ANY, "");
-        browser.last_key = key;
+        const KeyCode key = field_input(name_field(files.file_name, nullptr));
         if (key == KEY_ESC) return false;
         if (files.file_name[0] == ' ') {
             refuse_blank_start();

@@ -95,16 +95,16 @@ void close_viewed_file() {
 // Batch mode writes a report only where no file would be lost: a name that
 // holds what no report holds is kept, unless forced. False after the message:
 // in a terminal on the screen, as Alt-F4 has it, else the line on stderr.
-bool batch_report_allowed(bool force, bool unattended) {
-    if (force || dos_same_file(files.file_handle, files.report_name) ||
-        report_place(files.report_name) != ReportPlace::NoReport)
+bool batch_report_allowed(const char* report_path, bool force, bool unattended) {
+    if (force || dos_same_file(files.file_handle, report_path) ||
+        report_place(report_path) != ReportPlace::NoReport)
         return true;
     if (!unattended) {
         show_report_not_replaced();
         return false;
     }
     std::fprintf(stderr, "secview: %s holds no report and is kept; --force overwrites it\n",
-                 ShownArgument(files.report_name).text());
+                 ShownArgument(report_path).text());
     return false;
 }
 
@@ -114,10 +114,12 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
     charset.utf8 = platform::locale_is_utf8();
     build_ebcdic_table();
     if (argc >= 1) set_viewed_name(argv[0]);
-    if (argc >= 2) {
-        set_path(files.report_name, argv[1]);
-        files.report_dest = 2;
-    }
+    // The batch job's report, named on the command line after the file: kept as
+    // its first NAME_PATH_MAX characters, so that a longer name is refused as the
+    // whole would be.
+    char report_path[NAME_PATH_MAX + 1] = "";
+    bool batch = argc >= 2;
+    if (batch) set_path(report_path, argv[1]);
     const bool unattended = platform::backend().unattended();
     bool have_name = argc >= 1;
     for (;;) {
@@ -129,33 +131,36 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
             if (unattended) return 1;
             // A file chosen at the prompt is viewed: the report named for the
             // file of the command line is not written into.
-            if (files.report_dest == 2) {
-                files.report_dest = 0;
-                set_path(files.report_name, FileState{}.report_name);
-            }
+            batch = false;
             continue;
         }
         settings.msg_row = MESSAGE_ROW;
         settings.msg_col = MESSAGE_COL;
         settings.frame_rendition = RENDITION_BLUE;
         clear_screen();
-        if (files.report_dest == 2) {
-            if (!batch_report_allowed(force_report, unattended)) {
+        if (batch) {
+            if (!batch_report_allowed(report_path, force_report, unattended)) {
                 dos_close(files.file_handle);
                 files.file_handle = -1;
                 return 2;
             }
             char argument[9] = "FFFFFFFF";
             // Intended: see docs/quirks.md, "Scans start at sector 1".
-            const bool ran = run_scan(1, files.last_sector, argument, 0);
+            ScanRequest request;
+            request.dest = ReportDest::Batch;
+            request.report_path = report_path;
+            request.first = 1;
+            request.last = files.last_sector;
+            request.argument = argument;
+            const bool ran = run_scan(request);
             dos_close(files.file_handle);
             files.file_handle = -1;
             clear_screen();
             return ran ? 0 : 1;
         }
-        browse_sectors();
+        const KeyCode left_with = browse_sectors();
         close_viewed_file();
-        if (browser.last_key == KEY_F1) continue;
+        if (left_with == KEY_F1) continue;
         // Intended: see docs/quirks.md, "The screen stays at the end".
         set_cursor(25, 1);
         put_string(" ");

@@ -6,7 +6,6 @@
 #include "edit/edit_cursor.h"
 #include "edit/editor.h"
 #include "inspect/inspect_window.h"
-#include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/dump.h"
 #include "model/hex_text.h"
@@ -15,6 +14,7 @@
 #include "screen/char_class.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
+#include "screen/overdrawn.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -29,7 +29,7 @@ constexpr KeyCode kInspectKey = 14;  // Ctrl-N
 // The editor's own menu in the rows of the browser's menu.
 void draw_editor_menu() {
     clear_window(20, 1, 24, 80);
-    browser.menu_drawn = 0;
+    mark_rows_overdrawn(20, 24);
     set_rendition(settings.frame_rendition);
     draw_box(20, 1, 24, 80);
     draw_line(20, 30, 24, 30);

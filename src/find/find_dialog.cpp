@@ -95,14 +95,18 @@ PatternStatus field_pattern(FindPattern& p, char* refusal, int cap) {
 bool ask_pattern() {
     FindState& f = find_state;
     for (;;) {
-        settings.field_extended_exit = 1;
+        FieldSpec field;
+        field.buffer = f.pattern_text;
+        field.row = kPatternRow;
+        field.col = kFieldCol;
+        field.length = FIND_FIELD_LEN;
+        field.type = f.text_mode ? FIELD_ANY : FIELD_PRINTABLE;
+        field.extended_exit = true;
         if (f.text_mode) {
             sync_pattern_chars();
-            settings.field_chars = f.pattern_chars;
+            field.chars = f.pattern_chars;
         }
-        const KeyCode key =
-            field_input(f.pattern_text, kPatternRow, kFieldCol, FIND_FIELD_LEN, RENDITION_BRIGHT,
-                        f.text_mode ? FIELD_ANY : FIELD_PRINTABLE, "");
+        const KeyCode key = field_input(field);
         switch (key) {
             case KEY_ESC:
                 return false;

@@ -74,9 +74,14 @@ void goto_offset_dialog() {
     uint64_t offset = 0;
     KeyCode key = KEY_ESC;
     for (;;) {
-        settings.field_exit_when_full = 1;
-        key = field_input(text, kRow, kFieldCol, static_cast<int16_t>(length), RENDITION_BRIGHT,
-                          FIELD_HEX, "");
+        FieldSpec field;
+        field.buffer = text;
+        field.row = kRow;
+        field.col = kFieldCol;
+        field.length = static_cast<int16_t>(length);
+        field.type = FIELD_HEX;
+        field.exit_when_full = true;
+        key = field_input(field);
         if (key == KEY_ESC) {
             restore_rect(0, 0);
             return;

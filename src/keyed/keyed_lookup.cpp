@@ -64,7 +64,7 @@ void prepare_default_key(int chars) {
 
 }  // namespace
 
-int16_t keyed_lookup() {
+int16_t keyed_lookup(KeyCode* end_key) {
     // The message row above the pop-up is saved with it: the header errors
     // write there. The frame takes the rendition already set.
     save_rect(MESSAGE_ROW, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
@@ -94,6 +94,7 @@ int16_t keyed_lookup() {
     set_cursor(kPromptRow, static_cast<int16_t>(field_col - kPromptWidth));
     put_string(kPrompt);
     const KeyCode ended = hex_field(key, kPromptRow, field_col, chars, false);
+    if (end_key) *end_key = ended;
 
     restore_rect(MESSAGE_ROW, MENU_BOX.left);
     if (ended == KEY_ESC) return 0;

@@ -13,6 +13,5 @@ struct BrowserState {
     uint16_t sector_len = 0;
     char sector_text[SECTOR_DIGITS_MAX + 1] = "0000";  // as wide as the file needs
     int16_t menu_drawn = 0;
-    int16_t last_key = 0;
 };
 extern BrowserState browser;

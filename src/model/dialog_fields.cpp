@@ -1,19 +1,21 @@
 #include "model/dialog_fields.h"
 
-#include "model/browser_state.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
 #include "model/sector_width.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
-#include "screen/settings.h"
 
 KeyCode hex_field(char* text, int16_t row, int16_t col, int16_t length, bool extended_exit) {
-    settings.field_exit_when_full = 1;
-    if (extended_exit) settings.field_extended_exit = 1;
-    const KeyCode key = field_input(text, row, col, length, RENDITION_BRIGHT, FIELD_HEX, "");
-    browser.last_key = key;
-    return key;
+    FieldSpec field;
+    field.buffer = text;
+    field.row = row;
+    field.col = col;
+    field.length = length;
+    field.type = FIELD_HEX;
+    field.exit_when_full = true;
+    field.extended_exit = extended_exit;
+    return field_input(field);
 }
 
 bool field_accepted(KeyCode key) {
@@ -43,13 +45,16 @@ int64_t accepted_number(const char* text, int width, const SectorFieldRules& rul
 }  // namespace
 
 SectorFieldEnd sector_field(char* text, int16_t row, int16_t col, const SectorFieldRules& rules,
-                            int64_t& value) {
+                            int64_t& value, KeyCode* exit_key) {
     const int16_t width = static_cast<int16_t>(sector_field_width());
     for (;;) {
         const KeyCode key = hex_field(text, row, col, width, !rules.exit_keys.empty());
         upcase_text(text, width);
         if (key == KEY_ESC) return SectorFieldEnd::Escape;
-        if (is_exit_key(key, rules.exit_keys)) return SectorFieldEnd::ExitKey;
+        if (is_exit_key(key, rules.exit_keys)) {
+            if (exit_key) *exit_key = key;
+            return SectorFieldEnd::ExitKey;
+        }
         if (field_accepted(key)) {
             const int64_t number = accepted_number(text, width, rules);
             if (number >= 0) {

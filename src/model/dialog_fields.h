@@ -1,4 +1,4 @@
-// The fields of the dialogs: one hex field with a dialog's one-shot settings,
+// The fields of the dialogs: one hex field with a dialog's options,
 // and the sector-number field with its check, as wide as the file needs.
 #pragma once
 #include <cstdint>
@@ -7,8 +7,7 @@
 #include "screen/keyboard.h"
 
 // One hex field at (row, col), highlighted, that also ends when it is full and,
-// with extended_exit, on Tab and the extended keys. The ending key goes into
-// browser.last_key and is returned.
+// with extended_exit, on Tab and the extended keys. Returns the ending key.
 KeyCode hex_field(char* text, int16_t row, int16_t col, int16_t length, bool extended_exit);
 // True for the keys that accept a field: Enter, and a field that was filled.
 bool field_accepted(KeyCode key);
@@ -26,8 +25,8 @@ struct SectorFieldRules {
 
 // Runs the sector field at (row, col) on text, upper-casing it after every
 // end, until Enter or a full field gives a number the rules accept (Number,
-// with value set), Esc (Escape), or one of the exit keys (ExitKey; the key is
-// in browser.last_key). Any other end, a refused number and a text that is not
-// all hex digits beep once and run the field again on the text as left.
+// with value set), Esc (Escape), or one of the exit keys (ExitKey; the key goes
+// to *exit_key when given). Any other end, a refused number and a text that is
+// not all hex digits beep once and run the field again on the text as left.
 SectorFieldEnd sector_field(char* text, int16_t row, int16_t col, const SectorFieldRules& rules,
-                            int64_t& value);
+                            int64_t& value, KeyCode* exit_key = nullptr);

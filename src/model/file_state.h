@@ -1,5 +1,4 @@
-// The viewed file and the report: their names, the open handle, the last
-// sector and where a scan report goes.
+// The viewed file: its names, the open handle and the last sector.
 #pragma once
 #include <cstdint>
 
@@ -21,10 +20,6 @@ struct FileState {
     int16_t file_name_shown = 0;
     // The viewed file's name, whole: the file is opened under it.
     char file_path[NAME_PATH_MAX + 1] = "";
-    // The report file's name, whole: the report is created under it.
-    // Intended: see docs/quirks.md, "Default report name VORKELIN".
-    char report_name[NAME_PATH_MAX + 1] = "VORKELIN";
-    int16_t report_dest = 0;  // 0 printer, 1 report file (Alt-F4), 2 batch report file
     int16_t file_handle = -1;
     int64_t last_sector = 0;
 };

@@ -1,6 +1,5 @@
 #include "model/paper_prompt.h"
 
-#include "model/browser_state.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -19,8 +18,7 @@ bool paper_prompt(bool wait_for_key, int16_t cancel_rendition) {
     put_at(14, 28, "Position the Paper");
     put_at(16, 23, "Press a key to continue");
     if (wait_for_key) {
-        browser.last_key = read_key_code();
-        if (browser.last_key == KEY_ESC) return false;
+        if (read_key_code() == KEY_ESC) return false;
     }
     discard_pending_keys();
     set_rendition_pair(RENDITION_NORMAL, RENDITION_BLINK);

@@ -72,11 +72,12 @@ bool ask_sector(int16_t row, const SectorFieldRules& rules, int64_t& value, Rang
                 bool& settled) {
     char field[sizeof browser.sector_text];
     std::memcpy(field, browser.sector_text, sizeof field);
-    const SectorFieldEnd end = sector_field(field, row, kFieldCol, rules, value);
+    KeyCode exit_key = 0;
+    const SectorFieldEnd end = sector_field(field, row, kFieldCol, rules, value, &exit_key);
     if (end == SectorFieldEnd::Escape) return false;
     settled = end == SectorFieldEnd::ExitKey;
-    if (settled && browser.last_key == KEY_F5) whole_file(range);
-    if (settled && browser.last_key == KEY_F6) current_sector(range);
+    if (settled && exit_key == KEY_F5) whole_file(range);
+    if (settled && exit_key == KEY_F6) current_sector(range);
     return true;
 }
 

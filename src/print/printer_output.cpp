@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "model/browser_state.h"
 #include "platform/backend.h"
 #include "platform/printer.h"
+#include "screen/overdrawn.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -23,7 +23,7 @@ constexpr uint8_t kKeyEsc = 27;
 // the key it had to read to wait for one (a back-end that blocks in its read).
 // It covers the browser's menu, which is drawn again on the way back.
 int show_fault_dialog(int16_t code) {
-    browser.menu_drawn = 0;
+    mark_rows_overdrawn(20, 24);
     clear_window(20, 2, 24, 78);
     set_cursor(22, 15);
     set_rendition_pair(RENDITION_NORMAL, RENDITION_BRIGHT);

@@ -80,7 +80,7 @@ bool ask_values(char* text, int64_t& first, int64_t& last, char* argument, int16
 
 }  // namespace
 
-void scan_dialog() {
+void scan_dialog(ReportDest dest, const char* report_path) {
     char text[SECTOR_DIGITS_MAX + 1] = {};
     char argument[9] = {};
     int64_t first = 0, last = 0;
@@ -91,16 +91,17 @@ void scan_dialog() {
     set_rendition(settings.frame_rendition);
     draw_box(kTop, kLeft, kBottom, right);
     set_rendition(settings.prompt_rendition);
-    if (!ask_values(text, first, last, argument, offset)) {
-        files.report_dest = 0;
-        return;
-    }
+    if (!ask_values(text, first, last, argument, offset)) return;
 
     clear_window(kTop, kLeft, kBottom, right);
     draw_box(kTop, kLeft, kBottom, right);
-    if (!paper_prompt(files.report_dest == 0, RENDITION_NORMAL)) {
-        files.report_dest = 0;
-        return;
-    }
-    run_scan(first, last, argument, offset);
+    if (!paper_prompt(dest == ReportDest::Printer, RENDITION_NORMAL)) return;
+    ScanRequest request;
+    request.dest = dest;
+    request.report_path = report_path;
+    request.first = first;
+    request.last = last;
+    request.argument = argument;
+    request.offset = offset;
+    run_scan(request);
 }

@@ -1,4 +1,12 @@
 #pragma once
 #include <cstdint>
 
-void scan_dialog();
+#include "scan/scan_engine.h"
+
+// The report file that Alt-F4 writes, in the current directory.
+// Intended: see docs/quirks.md, "Default report name VORKELIN".
+constexpr char kScreenReportName[] = "VORKELIN";
+
+// The scan dialog, then the scan to dest; report_path names the report file
+// for ReportDest::File.
+void scan_dialog(ReportDest dest, const char* report_path);

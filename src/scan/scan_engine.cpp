@@ -1,6 +1,6 @@
 // The scan run: create the report file, read the range, walk every sector's
 // records, list the matches to the printer or the report file, and say so when
-// nothing matched. report_dest is 0 again when the run ends, however it ends.
+// nothing matched. The request says where the listing goes.
 #include "scan/scan_engine.h"
 
 #include <cstdio>
@@ -115,7 +115,10 @@ void show_no_records() {
 // The run once the report file, if any, is there (report, or -1 for the
 // printer). Returns true when it ran to its end, false after a message or a
 // voided report.
-bool scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, int16_t report) {
+bool scan_and_list(const ScanRequest& request, int16_t report) {
+    const int64_t first = request.first, last = request.last;
+    char* const argument = request.argument;
+    const int16_t offset = request.offset;
     const ScanPattern pattern = make_pattern(argument, offset);
     browser.sector_offset = first * SECTOR_SIZE;
     if (dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET) < 0) {
@@ -135,7 +138,7 @@ bool scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, 
         if (run == ReportRun::write_failed) return false;
         // A batch job's report cut short is a failure that its caller must see;
         // on the screen the listing ends quietly where the reads ended.
-        if (cut.sector >= 0 && files.report_dest == 2) {
+        if (cut.sector >= 0 && request.dest == ReportDest::Batch) {
             show_report_cut(cut.sector, cut.error);
             return false;
         }
@@ -168,25 +171,26 @@ bool scan_and_list(int64_t first, int64_t last, char* argument, int16_t offset, 
 
 }  // namespace
 
-bool run_scan(int64_t first, int64_t last, char* argument, int16_t offset) {
-    const bool to_file = files.report_dest != 0;
+bool run_scan(const ScanRequest& request) {
+    const bool to_file = request.dest != ReportDest::Printer;
+    const char* const name = request.report_path;
     bool ran = false;
-    const ReportPlace place = to_file ? report_place(files.report_name) : ReportPlace::Direct;
+    const ReportPlace place = to_file ? report_place(name) : ReportPlace::Direct;
     // Creating the report empties it: a name that is the viewed file (itself, or
     // a link to it) would empty the file being scanned, so nothing is created.
     // A file that is no report is kept too; batch mode has asked about it (and
     // heeded --force) before the run.
-    if (to_file && dos_same_file(files.file_handle, files.report_name)) {
+    if (to_file && dos_same_file(files.file_handle, name)) {
         show_report_is_viewed_file();
-    } else if (to_file && files.report_dest == 1 && place == ReportPlace::NoReport) {
+    } else if (request.dest == ReportDest::File && place == ReportPlace::NoReport) {
         show_report_not_replaced();
     } else if (!to_file ||
-               create_report(files.report_name,
-                             files.report_dest == 2 && place == ReportPlace::Beside, g_report)) {
-        ran = scan_and_list(first, last, argument, offset, g_report.handle);
+               create_report(name,
+                             request.dest == ReportDest::Batch && place == ReportPlace::Beside,
+                             g_report)) {
+        ran = scan_and_list(request, g_report.handle);
     }
     if (!finish_report(g_report, ran)) ran = false;
     if (!to_file) end_print_job();
-    files.report_dest = 0;
     return ran;
 }

@@ -152,8 +152,10 @@ void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, int16
 
 }  // namespace
 
-void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, int16_t length,
-               const char* field_template) {
+void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec& spec) {
+    const int16_t type = spec.type;
+    const int16_t length = spec.length;
+    const char* const field_template = spec.field_template;
     const uint8_t byte = static_cast<uint8_t>(key);
     if (byte == 0) {
         key = platform::backend().read_key();
@@ -168,7 +170,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
         } else {
             state = KEY_END_EXTENDED;
         }
-        if (settings.field_extended_exit == 0) {
+        if (!spec.extended_exit) {
             if (state == KEY_END_EXTENDED) state = KEY_IMPROPER;
             if (key == kScanEnd) {
                 position = static_cast<int16_t>(length - 1);
@@ -187,7 +189,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
                 state = KEY_END;
                 break;
             case KEY_TAB:
-                if (settings.field_extended_exit != 0) {
+                if (spec.extended_exit) {
                     state = KEY_END;
                 } else {
                     position = static_cast<int16_t>(length - 1);
@@ -209,7 +211,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
             default: {
                 // A control key that the caller lets end the field (Ctrl-R on the
                 // main screen) ends it; any other is improper.
-                const char* exits = settings.field_exit_chars;
+                const char* exits = spec.exit_chars;
                 state = exits && std::strchr(exits, byte) ? KEY_END : KEY_IMPROPER;
                 break;
             }
@@ -217,7 +219,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
         return;
     }
     if (state == KEY_ACCEPT && !accepted_by_type(byte, type)) {
-        const char* exits = settings.field_exit_chars;
+        const char* exits = spec.exit_chars;
         state = exits && std::strchr(exits, byte) ? KEY_END : KEY_IMPROPER;
     }
     if (type == FIELD_YESNO && state == KEY_ACCEPT && is_lower(byte)) {
@@ -225,13 +227,18 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
     }
 }
 
-KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
-                    int16_t type, const char* field_template) {
-    if (col > 80 || col < 1) col = 1;
-    if (row > 25 || row < 1) row = 1;
-    if (col + length > 80) length = static_cast<int16_t>(81 - col);
+KeyCode field_input(const FieldSpec& spec) {
+    FieldSpec field = spec;
+    if (field.col > 80 || field.col < 1) field.col = 1;
+    if (field.row > 25 || field.row < 1) field.row = 1;
+    if (field.col + field.length > 80) field.length = static_cast<int16_t>(81 - field.col);
+    char* const buffer = field.buffer;
+    const int16_t row = field.row, col = field.col, length = field.length;
+    const int16_t type = field.type;
+    const int16_t highlight = field.highlight;
+    const char* const field_template = field.field_template;
 
-    char32_t* const chars = takes_any_character(type) ? settings.field_chars : nullptr;
+    char32_t* const chars = takes_any_character(type) ? field.chars : nullptr;
     const size_t fixed_count = template_length(field_template);
     for (int16_t i = 0; i < length && static_cast<size_t>(i) < fixed_count; ++i) {
         if (field_template[i] != ' ') buffer[i] = field_template[i];
@@ -248,7 +255,7 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
     int16_t key = 0;
     skip_fixed_positions(position, length, field_template);
     while (position < length) {
-        cursor_control(settings.field_cursor_shape);
+        cursor_control(field.cursor_shape);
         set_cursor(row, static_cast<int16_t>(col + position));
         key = wait_key_byte(true);
         if (state == KEY_IMPROPER) {
@@ -262,7 +269,7 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
             chars[position] = typed;
             if (key == platform::kTypedBeyondPc) key = '?';
         } else {
-            field_key(key, position, state, type, length, field_template);
+            field_key(key, position, state, field);
             if (chars && state == KEY_ACCEPT) chars[position] = static_cast<uint8_t>(key);
         }
         if (type == FIELD_DECIMAL && state == KEY_ACCEPT && key == '.' && position < length - 3) {
@@ -287,7 +294,7 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
         if (state == KEY_END || state == KEY_END_EXTENDED) break;
         if (state == KEY_MOVED) state = KEY_ACCEPT;
         if (state == KEY_IMPROPER) show_improper_message(highlight);
-        if (settings.field_exit_when_full == 0 && position > length - 1) {
+        if (!field.exit_when_full && position > length - 1) {
             position = static_cast<int16_t>(length - 1);
         }
         skip_fixed_positions(position, length, field_template);
@@ -304,11 +311,6 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
     } else if (state == KEY_END) {
         result = key;
     }
-    settings.field_cursor_shape = 1;
-    settings.field_extended_exit = 0;
-    settings.field_exit_when_full = 0;
-    settings.field_exit_chars = nullptr;
-    settings.field_chars = nullptr;
     cursor_control(1);
     return result;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "screen/keyboard.h"
+#include "screen/rendition.h"
 
 constexpr KeyCode KEY_BACKSPACE = 8;
 constexpr KeyCode KEY_TAB = 9;
@@ -60,9 +61,34 @@ enum KeyOutcome : int16_t {
     KEY_CLEAR_TO_END = 6,  // Ctrl-K in a field of any characters: blanks to the end
 };
 
-KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
-                    int16_t type, const char* field_template);
+// One field: where it stands, what it takes, and how it may end. Every option
+// describes this one call.
+struct FieldSpec {
+    char* buffer = nullptr;  // length bytes, edited in place
+    int16_t row = 1;
+    int16_t col = 1;
+    int16_t length = 0;
+    FieldType type = FIELD_ANY;
+    const char* field_template = "";  // non-blank positions are fixed
+    Rendition highlight = RENDITION_BRIGHT;
+    // The field also ends when it is full (KEY_FIELD_FULL).
+    bool exit_when_full = false;
+    // Tab and the extended keys other than the cursor keys end the field.
+    bool extended_exit = false;
+    // Characters that the field's type refuses and that end the field instead,
+    // reported like Enter (the main screen's letter keys). Null for none.
+    const char* exit_chars = nullptr;
+    int16_t cursor_shape = 1;  // the cursor_control selector while waiting
+    // For a field of any characters: its characters one per position, beside
+    // the buffer. A typed character beyond ASCII is then taken as itself and
+    // kept here, the buffer holding its CP437 byte or '?' as the stand-in; ASCII
+    // stands in both. Null: the buffer alone.
+    char32_t* chars = nullptr;
+};
+
+// Runs the field and returns the key that ended it.
+KeyCode field_input(const FieldSpec& spec);
 
 // Classifies one key byte just read; reads the scan code of an extended key.
-void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, int16_t length,
-               const char* field_template);
+// Takes the field's type, template, exits and (clamped) length from spec.
+void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec& spec);

@@ -15,6 +15,7 @@ struct ScreenState {
     uint16_t saved_cursor = 0;
     uint8_t saved_attribute = 0;
     char printf_buffer[256] = {};
+    uint32_t overdrawn_rows = 0;  // bit r-1 for row r (screen/overdrawn.h)
 };
 extern ScreenState screen;
 

@@ -1,7 +1,7 @@
 // Random key streams through field_input on the headless keyboard, with a random
 // field (type, length, place, highlight, template, switches) and random screen
 // facts. The field must stay inside its buffer and on the screen, store only
-// what its type accepts, and leave the one-shot switches and the cursor reset.
+// what its type accepts, and leave the session's settings as they were.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -83,10 +83,15 @@ extern "C" __attribute__((no_sanitize("vptr"))) int LLVMFuzzerTestOneInput(const
     const int16_t row = static_cast<int16_t>(static_cast<int8_t>(in.byte()));
     const int16_t col = static_cast<int16_t>(in.word() % 300);
     const uint8_t flags = in.byte();
-    const int16_t highlight = (flags & 0x08) ? 8 : 1;
-    settings.field_exit_when_full = flags & 1;
-    settings.field_extended_exit = (flags >> 1) & 1;
-    settings.field_cursor_shape = static_cast<int16_t>(in.byte() % 12);
+    FieldSpec field;
+    field.row = row;
+    field.col = col;
+    field.length = length;
+    field.type = static_cast<FieldType>(type);
+    field.highlight = (flags & 0x08) ? RENDITION_HIDDEN : RENDITION_BRIGHT;
+    field.exit_when_full = (flags & 1) != 0;
+    field.extended_exit = ((flags >> 1) & 1) != 0;
+    field.cursor_shape = static_cast<int16_t>(in.byte() % 12);
     settings.msg_row = static_cast<int16_t>(static_cast<int8_t>(in.byte()));
     settings.msg_col = static_cast<int16_t>(static_cast<int8_t>(in.byte()));
     platform::video().columns = (flags & 0x10) ? in.byte() : 80;
@@ -114,16 +119,17 @@ extern "C" __attribute__((no_sanitize("vptr"))) int LLVMFuzzerTestOneInput(const
     const uint8_t mode = platform::video().video_mode;
     const uint8_t columns = platform::video().columns;
 
-    const KeyCode result = field_input(owned ? buffer.data() : nullptr, row, col, length, highlight,
-                                       type, field_template);
+    field.buffer = owned ? buffer.data() : nullptr;
+    field.field_template = field_template;
+    const DisplaySettings settings_before = settings;
+    const KeyCode result = field_input(field);
 
     if (!(result == 0 || result == 9 || result == 13 || result == 27 ||
           (result >= 1000 && result <= 1255)))
         fail("unexpected result");
     if (result == 9 && !(flags & 2)) fail("Tab ended a field without extended exit");
-    if (settings.field_exit_when_full != 0 || settings.field_extended_exit != 0)
-        fail("a one-shot switch survived the call");
-    if (settings.field_cursor_shape != 1) fail("cursor shape selector not reset");
+    if (std::memcmp(&settings_before, &settings, sizeof settings) != 0)
+        fail("the field changed the session's settings");
     if (platform::video().equipment_word != equipment || platform::video().video_mode != mode ||
         platform::video().columns != columns)
         fail("video state beyond the cells was written");

@@ -17,7 +17,6 @@
 #include "app/reset.h"
 #include "dos/dos.h"
 #include "keyed/keyed_lookup.h"
-#include "model/browser_state.h"
 #include "model/file_state.h"
 #include "platform/headless.h"
 #include "platform/video.h"
@@ -104,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::headless().push_key(13);
     platform::headless().push_key('x');
 
-    const int16_t sector = keyed_lookup();
+    KeyCode end_key = 0;
+    const int16_t sector = keyed_lookup(&end_key);
 
     dos_close(h);
     unlink(file_path());
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (sector != 0 && (sector < 1 || sector > max_sector(buckets)) &&
         !(buckets == INT16_MIN && sector == INT16_MIN))
         fail("the lookup gave a sector outside the buckets");
-    if (keyed && browser.last_key != 27 && keyed_state.key_buf[2 * key_length] != '\0')
+    if (keyed && end_key != 27 && keyed_state.key_buf[2 * key_length] != '\0')
         fail("the key text does not end after 2 x L characters");
     // Line 25 holds the letter prompt, which is wiped with blanks.
     if (std::memcmp(before.cells, platform::video().cells, sizeof before.cells[0] * 24) != 0)

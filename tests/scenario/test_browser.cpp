@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "dos/errno_map.h"
 #include "dos/fault_injection.h"
+#include "memory_printer.h"
 #include "model/browser_state.h"
 #include "model/file_state.h"
 #include "platform/video.h"
@@ -96,6 +97,18 @@ TEST(Browser, OutOfRangeShowsTheMessageAndWaitsAtTheLetterPrompt) {
     EXPECT_EQ(browser.cur_sector, kSectors - 1);
     // The status line is written again, which wipes the message.
     EXPECT_EQ(row_text(19, 54, 72), "EBCDIC" + std::string(13, ' '));
+}
+
+// The editor draws its own menu in the browser's rows and marks them; back in
+// the browser, its menu is drawn again.
+TEST(Browser, TheMenuComesBackAfterTheEditor) {
+    fresh_state();
+    keys({KEY_F2, KEY_ESC});
+    EXPECT_EQ(run_file(sixteen_k_file(), {KEY_ESC}), 0);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(row_text(21, 32, 48), "F1 Different File") << screen_dump();
+    EXPECT_EQ(row_text(21, 68, 78), "Esc to Exit");
+    EXPECT_EQ(row_text(22, 32, 45), "F2 Change Data");
 }
 
 TEST(Browser, ScreenLayoutOfTheMainScreen) {
@@ -381,14 +394,54 @@ TEST_F(FilePrompt, AReportNamedBeforeAFailedOpenIsForgotten) {
     make("other_file.dat", 2048);  // longer than the name it is typed over
     const std::string victim = temp_path("prompt/victim.dat");
     const auto before = read_file(victim);
+    std::filesystem::remove(temp_path("prompt/VORKELIN"));
     ScreenLog log;
     keys({'x'});  // the open error's letter prompt
     type_text("other_file.dat");
-    keys({KEY_ENTER, KEY_DOWN, KEY_ESC});
+    // Alt-F4 with the dialog's four defaults writes its report under its own name.
+    keys({KEY_ENTER, KEY_ALT_F4, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_PAUSE, KEY_DOWN,
+          KEY_ESC});
     const char* argv[] = {"missing.dat", "victim.dat"};
     EXPECT_EQ(run_secview(2, argv), 0);
     EXPECT_TRUE(log.saw(12, 20, "Open Error=0002: File Not Found")) << log.all();
     EXPECT_EQ(browser.cur_sector, 1) << "other_file.dat was not browsed";
+    EXPECT_EQ(keys_left(), 0u);
     EXPECT_EQ(read_file(victim), before);
-    EXPECT_STREQ(files.report_name, FileState{}.report_name);
+    EXPECT_TRUE(std::filesystem::exists(temp_path("prompt/VORKELIN")));
+}
+
+// The scan keys of the main screen each give their own destination: an Alt-F4
+// left with Esc leaves nothing behind for the F4 after it, which prints and
+// writes no report file.
+class BrowserScanKeys : public testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        std::filesystem::create_directories(temp_path("scan-keys"));
+        std::filesystem::current_path(temp_path("scan-keys"));
+        std::filesystem::remove("VORKELIN");
+        fresh_state();
+        platform::set_printer(&printer_);
+    }
+    void TearDown() override {
+        platform::set_printer(nullptr);
+        std::filesystem::current_path(old_);
+    }
+    MemoryPrinter printer_;
+    std::filesystem::path old_;
+};
+
+TEST_F(BrowserScanKeys, F4AfterAnAltF4LeftWithEscPrints) {
+    // r and Esc in the first field; F4, its four defaults and the paper key;
+    // an Esc that voids the listing once it has begun, and Esc to leave.
+    keys({'r', KEY_ESC, KEY_F4, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_PAUSE, 'x',
+          KEY_PAUSE, KEY_ESC, KEY_PAUSE, KEY_ESC});
+    // Records of one byte each, so the scan lists at once.
+    const std::string path = write_file("scan-keys/viewed.dat", std::vector<uint8_t>(4 * 256, 1));
+    const char* argv[] = {path.c_str()};
+    EXPECT_EQ(run_secview(1, argv), 0);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(printer_.bytes.substr(0, 6), "FILE: ") << screen_dump();
+    EXPECT_EQ(printer_.jobs_ended, 1);
+    EXPECT_FALSE(std::filesystem::exists("VORKELIN"));
 }

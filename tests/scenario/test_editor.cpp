@@ -10,6 +10,7 @@
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "screen/field.h"
+#include "screen/overdrawn.h"
 #include "screen/screen.h"
 
 namespace {
@@ -42,9 +43,9 @@ class Editor : public EditorFixture {
 };
 
 TEST_F(Editor, DrawsItsMenuAndStartsOnTheFirstDigit) {
-    browser.menu_drawn = 1;
     run_editor({ESC});
-    EXPECT_EQ(browser.menu_drawn, 0);
+    EXPECT_TRUE(take_overdrawn_rows(20, 24)) << "the browser's menu rows were marked";
+    EXPECT_FALSE(take_overdrawn_rows(1, 19)) << "only the menu rows";
     EXPECT_EQ(row_text(21, 3, 15), "\x11\xC4\xC4\xD9 next row");
     EXPECT_EQ(row_text(22, 3, 18), "\x18 \x19  move cursor");
     EXPECT_EQ(row_text(23, 3, 21), "F10 hex/char switch");

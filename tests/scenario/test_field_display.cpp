@@ -141,13 +141,13 @@ TEST(FieldDisplay, MessageErasedWhenTheNextKeyEndsTheField) {
 }
 
 TEST(FieldDisplay, CursorShapeWhileWaitingThenUnderline) {
-    const FieldRun run = run_field({FIELD_ANY, 3, 4, 4, "abc"}, {'q', Enter},
-                                   [] { settings.field_cursor_shape = 3; });
+    FieldSetup block{FIELD_ANY, 3, 4, 4, "abc"};
+    block.cursor_shape = 3;
+    const FieldRun run = run_field(block, {'q', Enter});
     ASSERT_EQ(run.at_key.size(), 2u);
     EXPECT_EQ(run.at_key[0].cursor_shape, 0x0007) << "full block while waiting";
     EXPECT_EQ(run.at_key[1].cursor_shape, 0x0007);
     EXPECT_EQ(platform::video().cursor_shape, 0x0607);
-    EXPECT_EQ(settings.field_cursor_shape, 1);
 }
 
 TEST(FieldDisplay, NulAndLineFeedInTheBufferTakeOneCellEach) {
@@ -164,7 +164,7 @@ TEST(FieldDisplay, NulAndLineFeedInTheBufferTakeOneCellEach) {
 void wait_in_field_without_keys() {
     fresh_state();
     char buffer[4] = {'0', '0', '0', '0'};
-    field_input(buffer, 3, 1, 4, 1, FIELD_HEX, "");
+    field_input(four_digit_field(buffer));
 }
 
 TEST(FieldWait, NoScriptedKeyFailsInsteadOfSpinning) {
@@ -176,7 +176,7 @@ TEST(FieldWait, UnattendedRunGetsEscAtOnce) {
     fresh_state();
     platform::headless().set_unattended(true);
     char buffer[4] = {'0', '0', '0', '0'};
-    EXPECT_EQ(field_input(buffer, 3, 1, 4, 1, FIELD_HEX, ""), KEY_ESC);
+    EXPECT_EQ(field_input(four_digit_field(buffer)), KEY_ESC);
     EXPECT_EQ(std::string(buffer, 4), "0000");
 }
 
@@ -207,7 +207,7 @@ TEST(FieldWait, ShowsTheClockWhileWaiting) {
     char buffer[4] = {'0', '0', '0', '0'};
     {
         SlowKeyboard keyboard;
-        EXPECT_EQ(field_input(buffer, 3, 1, 4, 1, FIELD_HEX, ""), KEY_ENTER);
+        EXPECT_EQ(field_input(four_digit_field(buffer)), KEY_ENTER);
     }
     EXPECT_EQ(std::string(buffer, 4), "7000");
     EXPECT_EQ(row_text(clock_state.time_row, clock_state.time_col, clock_state.time_col + 7),

@@ -54,9 +54,6 @@ void run_scripts(const std::vector<Script>& scripts) {
         EXPECT_EQ(run.message_at_last_key(), s.message) << screen_dump();
         EXPECT_EQ(run.beeps, s.beeps);
         EXPECT_EQ(keys_left(), s.keys_left);
-        EXPECT_EQ(settings.field_exit_when_full, 0);
-        EXPECT_EQ(settings.field_extended_exit, 0);
-        EXPECT_EQ(settings.field_cursor_shape, 1);
         EXPECT_EQ(platform::video().cursor_shape, 0x0607) << "underline cursor on return";
     }
 }
@@ -219,13 +216,14 @@ TEST(FieldScripts, OneShotSwitchesSeparately) {
 TEST(FieldScripts, SwitchesDescribeOnlyTheNextCall) {
     fresh_state();
     char buffer[4] = {'0', '0', '0', '0'};
-    settings.field_exit_when_full = 1;
-    settings.field_extended_exit = 1;
+    FieldSpec exits = four_digit_field(buffer);
+    exits.exit_when_full = true;
+    exits.extended_exit = true;
     keys({KEY_DOWN});
-    EXPECT_EQ(field_input(buffer, 3, 1, 4, 1, FIELD_HEX, ""), KEY_DOWN);
+    EXPECT_EQ(field_input(exits), KEY_DOWN);
     // The same keys in the next call, with no switch set, are handled as inside a field.
     keys({KEY_DOWN, '1', '2', '3', '4', Enter});
-    EXPECT_EQ(field_input(buffer, 3, 1, 4, 1, FIELD_HEX, ""), KEY_ENTER);
+    EXPECT_EQ(field_input(four_digit_field(buffer)), KEY_ENTER);
     EXPECT_EQ(std::string(buffer, 4), "1234");
     EXPECT_EQ(beeps(), 1);
 }

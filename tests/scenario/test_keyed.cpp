@@ -12,7 +12,6 @@
 #include "dos/dos.h"
 #include "dos/fault_injection.h"
 #include "keyed/keyed_lookup.h"
-#include "model/browser_state.h"
 #include "model/file_state.h"
 #include "platform/headless.h"
 #include "platform/video.h"
@@ -88,8 +87,10 @@ class Keyed : public ::testing::Test {
         shots.clear();
         type_text(typed);
         for (int k : then) platform::headless().push_key(k);
-        return keyed_lookup();
+        end_key = -1;
+        return keyed_lookup(&end_key);
     }
+    KeyCode end_key = -1;  // the key that ended the last lookup's field
 
     // Lines 1 to 24 as they were; line 25 as well unless the letter prompt stood there.
     void expect_lines_given_back(bool prompted = false) const {
@@ -186,13 +187,13 @@ TEST_F(Keyed, TheFirstLookupOffersZerosAndTheNextTheKeyTyped) {
     EXPECT_EQ(shots[0].cells[21][49].attr, 0x0E) << "field rendition, bright";
     EXPECT_EQ(shots[0].cells[19][0].ch, 0xDA);
     EXPECT_EQ(shots[0].cells[23][79].ch, 0xD9);
-    EXPECT_EQ(browser.last_key, 0) << "ended by being filled";
+    EXPECT_EQ(end_key, 0) << "ended by being filled";
     expect_lines_given_back();
 
     EXPECT_EQ(lookup("", {KEY_ENTER}), 85);
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(text_of(shots[0], 22, 50, 8), "12345678");
-    EXPECT_EQ(browser.last_key, KEY_ENTER);
+    EXPECT_EQ(end_key, KEY_ENTER);
     EXPECT_EQ(beeps(), 0);
     expect_lines_given_back();
 }
@@ -236,7 +237,7 @@ TEST_F(Keyed, BytesWithBit7AreTheirHexDigits) {
 TEST_F(Keyed, EscGivesBackTheLinesAndSector0) {
     open_file(keyed_header(0x0400, 4, 100));
     EXPECT_EQ(lookup("12", {KEY_ESC}), 0);
-    EXPECT_EQ(browser.last_key, KEY_ESC);
+    EXPECT_EQ(end_key, KEY_ESC);
     EXPECT_EQ(beeps(), 0);
     expect_lines_given_back();
 }

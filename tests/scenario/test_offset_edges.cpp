@@ -157,10 +157,9 @@ TEST(OffsetEdges, AScanOfTheLastSectorOfTheLargestFileListsItsRecord) {
     fresh_state();
     scan_fixture::open_viewed(file.path());
     const std::string report = temp_path("largest.rep");
-    scan_fixture::set_report_name(report);
-    files.report_dest = 1;
     char argument[9] = "FFFFFFFF";
-    EXPECT_TRUE(run_scan(files.last_sector, files.last_sector, argument, 0));
+    EXPECT_TRUE(run_scan(
+        scan_fixture::scan_request(1, report, files.last_sector, files.last_sector, argument)));
     scan_fixture::close_viewed();
     const std::vector<uint8_t> listed = read_file(report);
     EXPECT_EQ(std::string(listed.begin(), listed.end()), "C1C2\r\n");

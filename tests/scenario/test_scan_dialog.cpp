@@ -1,5 +1,5 @@
 // The scan dialog of F4 and Alt-F4 on the headless back-end: the fields, their
-// defaults, clamping and beeps, the paper wait, the key drain and report_dest.
+// defaults, clamping and beeps, the paper wait and the key drain.
 // The values handed to the scan are read back from the printed report's header.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,6 @@ class ScanDialog : public ::testing::Test {
         ASSERT_EQ(files.last_sector, 0x3F);
         report = temp_path("VORKELIN");
         std::remove(report.c_str());
-        set_report_name(report);
     }
     void TearDown() override {
         close_viewed();
@@ -59,9 +58,14 @@ class ScanDialog : public ::testing::Test {
         return std::string(b.begin(), b.end());
     }
 
+    // The dialog of F4 (dest_code 0) or Alt-F4 (1), writing its report file
+    // to report.
+    void scan() { scan_dialog(report_dest(dest_code), report.c_str()); }
+
     MemoryPrinter printer;
     std::vector<uint8_t> bytes;
     std::string report;
+    int dest_code = 0;
 };
 
 }  // namespace
@@ -69,12 +73,11 @@ class ScanDialog : public ::testing::Test {
 TEST_F(ScanDialog, DefaultsScanSectorOneToTheLastForEveryRecord) {
     ScreenLog log;
     keys({kEnter, kEnter, kEnter, kEnter, 'x'});
-    scan_dialog();
+    scan();
     EXPECT_EQ(printer.bytes, printed(1, 0x3F));
     EXPECT_EQ(printer.jobs_ended, 1);
     EXPECT_EQ(beeps(), 0);
     EXPECT_EQ(keys_left(), 0u);
-    EXPECT_EQ(files.report_dest, 0);
 
     // What stood on the screen while each field waited.
     EXPECT_TRUE(log.saw(13, 23, "Enter first sector to scan:"));
@@ -99,7 +102,7 @@ TEST_F(ScanDialog, TheLastSectorDefaultIsTheWholeNumber) {
     files.last_sector = 0x12345;
     ScreenLog log;
     keys({kEnter, kEsc});
-    scan_dialog();
+    scan();
     EXPECT_TRUE(log.saw(13, 51, "00001")) << log.all();
     EXPECT_TRUE(log.saw(14, 51, "12345")) << log.all();
 }
@@ -139,12 +142,11 @@ TEST_F(ScanDialog, FieldsAcceptTypedValues) {
         platform::set_printer(&printer);
         open_viewed(temp_path("dialog.dat"));
         type_text(c.typed + "x");  // x: the paper is in
-        scan_dialog();
+        scan();
         ASSERT_NE(printer.bytes, "");
         EXPECT_EQ(printer.bytes, printed(c.first, c.last, c.argument, c.offset));
         EXPECT_EQ(beeps(), c.beeps);
         EXPECT_EQ(keys_left(), 0u);
-        EXPECT_EQ(files.report_dest, 0);
         close_viewed();
     }
 }
@@ -152,7 +154,7 @@ TEST_F(ScanDialog, FieldsAcceptTypedValues) {
 TEST_F(ScanDialog, AFirstSectorAboveTheLastKeepsItsText) {
     type_text("0050");
     keys({kEnter, kEsc});
-    scan_dialog();
+    scan();
     EXPECT_EQ(beeps(), 2);
     EXPECT_EQ(row_text(13, 51, 54), "0050");
     EXPECT_EQ(printer.bytes, "");
@@ -173,7 +175,7 @@ TEST_F(ScanDialog, KeyByteOf80hOrMoreIsNoDigitInEitherSectorField) {
         SCOPED_TRACE(c.name);
         const int beeps_before = beeps();
         keys(c.typed);
-        scan_dialog();
+        scan();
         EXPECT_EQ(beeps() - beeps_before, 1);
         EXPECT_EQ(keys_left(), 0u);
         EXPECT_EQ(printer.bytes, "");
@@ -182,7 +184,7 @@ TEST_F(ScanDialog, KeyByteOf80hOrMoreIsNoDigitInEitherSectorField) {
 
 TEST_F(ScanDialog, OtherKeysEndingTheArgumentFieldBeep) {
     keys({kEnter, kEnter, kTab, KEY_F2, KEY_UP, kEnter, kEnter, 'x'});
-    scan_dialog();
+    scan();
     EXPECT_EQ(beeps(), 3);
     EXPECT_EQ(printer.bytes, printed(1, 0x3F));
 }
@@ -209,11 +211,9 @@ TEST_F(ScanDialog, EscAnywhereLeavesWithoutAScanAndAResetDestination) {
         printer.bytes.clear();
         printer.jobs_ended = 0;
         open_viewed(temp_path("dialog.dat"));
-        set_report_name(report);
-        files.report_dest = c.dest;
+        dest_code = c.dest;
         for (int k : c.keys) keys({k});
-        scan_dialog();
-        EXPECT_EQ(files.report_dest, 0);
+        scan();
         EXPECT_EQ(keys_left(), 0u);
         EXPECT_EQ(beeps(), 0);
         EXPECT_EQ(printer.bytes, "");
@@ -223,8 +223,9 @@ TEST_F(ScanDialog, EscAnywhereLeavesWithoutAScanAndAResetDestination) {
                   c.prompt);
 
         // The next F4 prints.
+        dest_code = 0;
         keys({kEnter, kEnter, kEnter, kEnter, 'x'});
-        scan_dialog();
+        scan();
         EXPECT_EQ(printer.bytes, printed(1, 0x3F));
         EXPECT_FALSE(std::filesystem::exists(report));
         close_viewed();
@@ -234,15 +235,14 @@ TEST_F(ScanDialog, EscAnywhereLeavesWithoutAScanAndAResetDestination) {
 TEST_F(ScanDialog, AltF4WritesTheReportFileWithoutAPaperWait) {
     // Any wait for a key beyond these fails the test.
     AnsweringUser user({});
-    files.report_dest = 1;
+    dest_code = 1;
     keys({kEnter, kEnter, kEnter, kEnter});
-    scan_dialog();
+    scan();
     EXPECT_TRUE(user.at_wait.empty());
     std::string want;
     for (int s = 1; s <= 0x3F; ++s) want += hex2(static_cast<unsigned>(s)) + "\r\n";
     EXPECT_EQ(report_text(), want);
     EXPECT_EQ(printer.bytes, "");
-    EXPECT_EQ(files.report_dest, 0);
     EXPECT_EQ(row_text(14, 28, 45), "Print in Progress ");
 }
 
@@ -261,17 +261,15 @@ TEST_F(ScanDialog, KeysTypedAheadAreDiscardedBeforeTheScan) {
         printer.bytes.clear();
         std::remove(report.c_str());
         open_viewed(temp_path("dialog.dat"));
-        set_report_name(report);
-        files.report_dest = c.dest;
+        dest_code = c.dest;
         for (int k : c.keys) keys({k});
-        scan_dialog();
+        scan();
         EXPECT_EQ(keys_left(), 0u);
         if (c.dest == 0) {
             EXPECT_EQ(printer.bytes, printed(1, 0x3F));
         } else {
             EXPECT_EQ(report_text().size(), 0x3Fu * 4);
         }
-        EXPECT_EQ(files.report_dest, 0);
         close_viewed();
     }
 }
@@ -279,11 +277,11 @@ TEST_F(ScanDialog, KeysTypedAheadAreDiscardedBeforeTheScan) {
 TEST_F(ScanDialog, NothingFoundIsShownOverTheProgressText) {
     // The letter prompt's key comes after the drain, when the program waits.
     AnsweringUser user({'l'});
-    files.report_dest = 1;
+    dest_code = 1;
     keys({kEnter, kEnter});
     type_text("AAAAAAAA");
     keys({kEnter});
-    scan_dialog();
+    scan();
     EXPECT_TRUE(user.answered_all());
     EXPECT_EQ(row_text(14, 28, 45), "No Records found  ");
     EXPECT_EQ(beeps(), 1);

@@ -1,5 +1,5 @@
 // The scan engine on the headless back-end: report files and printed reports
-// byte for byte, the messages, the exit status and report_dest afterwards.
+// byte for byte, the messages and the exit status.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -114,7 +114,7 @@ class ScanEngine : public ::testing::Test {
         platform::set_printer(&printer);
         report = temp_path("scan.rep");
         std::remove(report.c_str());
-        set_report_name(report);
+        report_name = report;
     }
     void TearDown() override {
         close_viewed();
@@ -128,7 +128,7 @@ class ScanEngine : public ::testing::Test {
 
     bool run(int64_t first, int64_t last, const char* arg = "FFFFFFFF", int16_t offset = 0) {
         std::snprintf(argument, sizeof argument, "%s", arg);
-        return run_scan(first, last, argument, offset);
+        return run_scan(scan_request(dest_code, report_name, first, last, argument, offset));
     }
 
     std::string report_text() {
@@ -139,6 +139,9 @@ class ScanEngine : public ::testing::Test {
 
     MemoryPrinter printer;
     std::string report;
+    // Where run() lists: the destination's table code and the report's name.
+    int dest_code = 0;
+    std::string report_name;
     std::vector<uint8_t> file;
     char argument[9] = {};
 };
@@ -147,10 +150,9 @@ class ScanEngine : public ::testing::Test {
 
 TEST_F(ScanEngine, ReportFileHoldsTheMaskedDataLines) {
     view(fixture_bytes());
-    files.report_dest = 1;
+    dest_code = 1;
     EXPECT_TRUE(run(1, files.last_sector));
     EXPECT_EQ(report_text(), fixture_file_report());
-    EXPECT_EQ(files.report_dest, 0);
     EXPECT_EQ(beeps(), 0);
     EXPECT_EQ(printer.bytes, "");
     EXPECT_EQ(printer.jobs_ended, 0);
@@ -160,7 +162,7 @@ TEST_F(ScanEngine, ReportFileHoldsTheMaskedDataLines) {
 
 TEST_F(ScanEngine, PrinterReportHasTheHeaderAndTheRealBytes) {
     view(fixture_bytes());
-    files.report_dest = 0;
+    dest_code = 0;
     EXPECT_TRUE(run(1, 3));
     EXPECT_EQ(printer.bytes, "FILE: " + name_field() +
                                  "  MODE: EBCDIC\r\n\r\n"
@@ -170,7 +172,6 @@ TEST_F(ScanEngine, PrinterReportHasTheHeaderAndTheRealBytes) {
                                  "A\r\n\r\n" +
                                  fixture_printed_records());
     EXPECT_EQ(printer.jobs_ended, 1);
-    EXPECT_EQ(files.report_dest, 0);
     EXPECT_FALSE(std::filesystem::exists(report)) << "the printer run creates no report file";
 
     printer.bytes.clear();
@@ -184,7 +185,7 @@ TEST_F(ScanEngine, PrintedHeadingShowsALongNameCutWithItsMark) {
     view(fixture_bytes(), "a file name longer than its field.dat");
     const std::string path = files.file_path;
     ASSERT_GT(path.size(), 37u);
-    files.report_dest = 0;
+    dest_code = 0;
     EXPECT_TRUE(run(1, 3));
     EXPECT_EQ(printer.bytes.substr(0, printer.bytes.find("START")),
               "FILE: <" + path.substr(path.size() - 36) + "  MODE: EBCDIC\r\n\r\n");
@@ -234,14 +235,13 @@ TEST_F(ScanEngine, NothingFoundShowsItsMessageAndLeavesTheReportEmpty) {
         fresh_state();
         platform::set_printer(&printer);
         open_viewed(path);
-        set_report_name(report);
-        files.report_dest = static_cast<int16_t>(dest);
+        report_name = report;
+        dest_code = dest;
         keys({'x'});
         EXPECT_TRUE(run(1, files.last_sector));
         EXPECT_EQ(row_text(14, 28, 45), "No Records found  ");
         EXPECT_EQ(beeps(), 1);
         EXPECT_EQ(keys_left(), 0u) << "the letter prompt waited";
-        EXPECT_EQ(files.report_dest, 0);
         EXPECT_EQ(printer.bytes, "");
         if (dest == 1) {
             EXPECT_EQ(report_text(), "");
@@ -288,8 +288,8 @@ TEST_F(ScanEngine, EveryErrorShowsItsMessageWaitsAndFails) {
         platform::set_printer(&printer);
         std::remove(report.c_str());
         view(fixture_bytes());
-        set_report_name(c.report_name.empty() ? report : c.report_name);
-        files.report_dest = c.dest;
+        report_name = c.report_name.empty() ? report : c.report_name;
+        dest_code = c.dest;
         BeepWatcher watcher;
         if (c.inject) c.inject();
         keys({'y'});
@@ -299,7 +299,6 @@ TEST_F(ScanEngine, EveryErrorShowsItsMessageWaitsAndFails) {
         ASSERT_EQ(watcher.message_shown_at_beep.size(), 1u);
         EXPECT_EQ(watcher.message_shown_at_beep[0], !c.beep_first);
         EXPECT_EQ(keys_left(), 0u) << "the letter prompt waited";
-        EXPECT_EQ(files.report_dest, 0);
         EXPECT_EQ(row_text(14, 28, 45), std::string(18, ' ')) << "no \"No Records found\"";
         if (c.report_after == "-") {
             EXPECT_FALSE(std::filesystem::exists(report));
@@ -318,14 +317,13 @@ TEST_F(ScanEngine, AFileOfOneSectorHasNothingAtSectorOne) {
         auto bytes = record_sector({{1, 2, 3}});
         bytes.resize(static_cast<size_t>(size));
         view(bytes);
-        set_report_name(report);
+        report_name = report;
         ASSERT_EQ(files.last_sector, 0);
-        files.report_dest = 2;
+        dest_code = 2;
         keys({'z'});
         EXPECT_FALSE(run(1, files.last_sector));
         EXPECT_EQ(row_text(19, 54, 76), "Error Reading File 0000");
         EXPECT_EQ(report_text(), "");
-        EXPECT_EQ(files.report_dest, 0);
         close_viewed();
     }
 }
@@ -340,8 +338,8 @@ TEST_F(ScanEngine, BatchReportNameIsUsedWhole) {
     const std::vector<std::string> cut = {temp_path("monthly"), whole.substr(0, 37)};
     for (const std::string& name : cut) std::ofstream(name) << "keep me";
     view(fixture_bytes());
-    set_report_name(whole);
-    files.report_dest = 2;
+    report_name = whole;
+    dest_code = 2;
     EXPECT_TRUE(run(1, files.last_sector));
     auto b = read_file(whole);
     EXPECT_EQ(std::string(b.begin(), b.end()), fixture_file_report());
@@ -349,7 +347,6 @@ TEST_F(ScanEngine, BatchReportNameIsUsedWhole) {
         auto kept = read_file(name);
         EXPECT_EQ(std::string(kept.begin(), kept.end()), "keep me") << name;
     }
-    EXPECT_EQ(files.report_dest, 0);
 }
 
 TEST_F(ScanEngine, EscWhilePrintingVoidsTheReport) {
@@ -358,7 +355,6 @@ TEST_F(ScanEngine, EscWhilePrintingVoidsTheReport) {
     EXPECT_FALSE(run(1, 3));
     EXPECT_EQ(printer.bytes, "FILE: " + name_field() + "  MODE: ");
     EXPECT_EQ(printer.jobs_ended, 1);
-    EXPECT_EQ(files.report_dest, 0);
     EXPECT_EQ(row_text(14, 28, 45), std::string(18, ' '));
     EXPECT_EQ(beeps(), 0);
 }
@@ -458,8 +454,8 @@ TEST_F(ScanEngine, RandomRecordFilesMatchTheModelAcrossReadBlocks) {
                 platform::set_printer(&printer);
                 printer.bytes.clear();
                 view(bytes);
-                set_report_name(report);
-                files.report_dest = dest;
+                report_name = report;
+                dest_code = dest;
                 auto want = expected_matches(bytes, 1, files.last_sector, p.bytes, p.offset, dest);
                 ASSERT_FALSE(want.empty());
                 EXPECT_TRUE(run(1, files.last_sector, p.text, p.offset));
@@ -485,7 +481,7 @@ TEST_F(ScanEngine, AReportLargerThanItsBufferIsWrittenWhole) {
     }
     auto bytes = join(sectors);
     view(bytes);
-    files.report_dest = 1;
+    dest_code = 1;
     EXPECT_TRUE(run(1, files.last_sector));
     const uint8_t all[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     auto want = file_report(expected_matches(bytes, 1, files.last_sector, all, 0, true));
@@ -498,14 +494,13 @@ TEST_F(ScanEngine, AFailedWriteInTheMiddleEndsTheReport) {
     std::vector<std::vector<uint8_t>> sectors;
     for (int s = 0; s < 600; ++s) sectors.push_back(record_sector({bytes_of(254, 0x42)}));
     view(join(sectors));
-    files.report_dest = 1;
+    dest_code = 1;
     dos_inject_short_write(10);
     keys({'w'});
     EXPECT_FALSE(run(1, files.last_sector));
     EXPECT_EQ(row_text(19, 54, 72), "Error on write 0000");
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(report_text(), "4242424242") << "nothing is written after the failed write";
-    EXPECT_EQ(files.report_dest, 0);
 }
 
 TEST_F(ScanEngine, WriteReportBytesShowsAShortWrite) {
@@ -550,11 +545,10 @@ TEST_F(ScanEngine, ThreadedReportsAreTheSingleThreadReportAcrossChunkEdges) {
             fresh_state();
             scan_settings.threads = threads;
             view(bytes);
-            set_report_name(report);
-            files.report_dest = 2;
+            report_name = report;
+            dest_code = 2;
             EXPECT_TRUE(run(c.first, files.last_sector));
             EXPECT_EQ(beeps(), 0);
-            EXPECT_EQ(files.report_dest, 0);
             if (threads == 1) {
                 single = report_text();
                 EXPECT_EQ(single, file_report(expected_matches(bytes, c.first, files.last_sector,
@@ -602,11 +596,11 @@ TEST_F(ScanEngine, AWriteThatFailsAmongChunksEndsTheReportThere) {
         fresh_state();
         scan_settings.threads = threads;
         view(bytes);
-        set_report_name(report);
+        report_name = report;
         const std::string want =
             file_report(expected_matches(bytes, 1, files.last_sector, all, 0, true));
         ASSERT_GT(want.size(), 3 * kLimit);
-        files.report_dest = 2;
+        dest_code = 2;
         keys({'w'});
         {
             FileSizeLimit full(kLimit);
@@ -615,11 +609,10 @@ TEST_F(ScanEngine, AWriteThatFailsAmongChunksEndsTheReportThere) {
         EXPECT_EQ(row_text(19, 54, 72), "Error on write 0000");
         EXPECT_EQ(beeps(), 1);
         EXPECT_EQ(keys_left(), 0u) << "the letter prompt waited";
-        EXPECT_EQ(files.report_dest, 0);
         EXPECT_EQ(report_text(), want.substr(0, kLimit)) << "the report ends at the failed write";
 
         // The next scan, with room on the disk, lists the whole range.
-        files.report_dest = 2;
+        dest_code = 2;
         EXPECT_TRUE(run(1, files.last_sector));
         EXPECT_EQ(report_text(), want);
         close_viewed();
@@ -657,14 +650,13 @@ TEST_F(ScanEngine, AReportFileReplacesOnlyAReport) {
         fresh_state();
         platform::set_printer(&printer);
         view(fixture_bytes());
-        set_report_name(report);
+        report_name = report;
         std::remove(report.c_str());
         if (c.before != "-")
             write_file("scan.rep", std::vector<uint8_t>(c.before.begin(), c.before.end()));
-        files.report_dest = 1;
+        dest_code = 1;
         keys({'x'});
         EXPECT_EQ(run(1, files.last_sector), c.replaced);
-        EXPECT_EQ(files.report_dest, 0);
         if (c.replaced) {
             EXPECT_EQ(report_text(), fixture_file_report());
             EXPECT_EQ(beeps(), 0);
@@ -682,7 +674,7 @@ TEST_F(ScanEngine, AReportFileReplacesOnlyAReport) {
 // printer, and the heading stays one line.
 TEST_F(ScanEngine, PrintedHeadingShowsNoControlByte) {
     view(fixture_bytes(), "\x1b]2;PWNED\x07\nx.dat");
-    files.report_dest = 0;
+    dest_code = 0;
     EXPECT_TRUE(run(1, 3));
     const std::string heading = printer.bytes.substr(0, printer.bytes.find("  MODE: "));
     EXPECT_NE(heading.find("?]2;PWNED??x.dat"), std::string::npos) << heading;
@@ -725,7 +717,7 @@ TEST_F(ScanEngine, PrintedHeadingHoldsAUtf8NameOnce) {
     view(fixture_bytes(),
          "gr\xC3\xB6\xC3\x9F"
          "e.bin");
-    files.report_dest = 0;
+    dest_code = 0;
     EXPECT_TRUE(run(1, 3));
     const std::string handed = printer.bytes;
     ASSERT_NE(handed.find("/gr\xC3\xB6\xC3\x9F"

@@ -48,15 +48,14 @@ TEST(ScanReadErrors, ABadBlockCutsABatchReportLoudlyAndAnInteractiveOneQuietly) 
         SCOPED_TRACE(c.what);
         fresh_state();
         scan_fixture::open_viewed(path);
-        scan_fixture::set_report_name(report);
-        files.report_dest = c.dest;
         platform::headless().set_unattended(c.unattended);
         if (!c.unattended && c.message[0] != '\0') keys({'x'});
         dos_inject_bad_block(0x800 * 256, EIO);
         ScreenLog log;
         testing::internal::CaptureStderr();
         char argument[9] = "FFFFFFFF";
-        const bool ran = run_scan(1, files.last_sector, argument, 0);
+        const bool ran =
+            run_scan(scan_fixture::scan_request(c.dest, report, 1, files.last_sector, argument));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(keys_left(), 0u);

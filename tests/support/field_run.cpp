@@ -24,6 +24,16 @@ bool FieldRun::message_at_last_key() const {
     return !at_key.empty() && message_area(at_key.back(), settings.msg_row) == kImproperMessage;
 }
 
+FieldSpec four_digit_field(char* buffer) {
+    FieldSpec field;
+    field.buffer = buffer;
+    field.row = 3;
+    field.col = 1;
+    field.length = 4;
+    field.type = FIELD_HEX;
+    return field;
+}
+
 FieldRun run_field(const FieldSetup& setup, const std::vector<int>& key_script, void (*prepare)()) {
     fresh_state();
     if (prepare) prepare();
@@ -37,10 +47,18 @@ FieldRun run_field(const FieldSetup& setup, const std::vector<int>& key_script, 
     FieldRun run;
     {
         ScreenKeyProbe probe;
-        settings.field_exit_when_full = setup.exit_when_full;
-        settings.field_extended_exit = setup.extended_exit;
-        run.result = field_input(storage.data(), setup.row, setup.col, setup.length,
-                                 setup.highlight, setup.type, setup.field_template);
+        FieldSpec field;
+        field.buffer = storage.data();
+        field.row = setup.row;
+        field.col = setup.col;
+        field.length = setup.length;
+        field.type = static_cast<FieldType>(setup.type);
+        field.field_template = setup.field_template;
+        field.highlight = static_cast<Rendition>(setup.highlight);
+        field.exit_when_full = setup.exit_when_full != 0;
+        field.extended_exit = setup.extended_exit != 0;
+        field.cursor_shape = setup.cursor_shape;
+        run.result = field_input(field);
         run.at_key = probe.at_key;
     }
     run.buffer = storage.substr(0, length);

@@ -18,6 +18,7 @@ struct FieldSetup {
     int16_t extended_exit = 0;
     const char* field_template = "";
     int16_t highlight = 1;
+    int16_t cursor_shape = 1;
 };
 
 struct FieldRun {
@@ -35,10 +36,14 @@ struct FieldRun {
 };
 
 // Calls fresh_state() first, so each run starts from the initial settings; set
-// settings (msg_row, ...) after it through the setup's switches or by hand in
-// `prepare`.
+// settings (msg_row, ...) after it by hand in `prepare`. The setup becomes the
+// call's FieldSpec.
 FieldRun run_field(const FieldSetup& setup, const std::vector<int>& key_script,
                    void (*prepare)() = nullptr);
+
+// The four-digit hex field at row 3, column 1 on buffer, highlighted bright,
+// with no exits of its own.
+FieldSpec four_digit_field(char* buffer);
 
 // The message text as it stands in a row of a screen copy, columns 54-80.
 std::string message_area(const platform::VideoMemory& screen, int row);

@@ -12,6 +12,7 @@
 #include "dos/dos.h"
 #include "model/file_state.h"
 #include "model/names.h"
+#include "scan/scan_engine.h"
 #include "screen/settings.h"
 
 namespace scan_fixture {
@@ -52,9 +53,23 @@ inline void close_viewed() {
     files.file_handle = -1;
 }
 
-inline void set_report_name(const std::string& path) {
-    ASSERT_LE(path.size(), static_cast<size_t>(NAME_PATH_MAX));
-    set_path(files.report_name, path.c_str());
+// The destinations by the codes the case tables use: 0 the printer, 1 a report
+// file from the screen, 2 a batch job's report file.
+inline ReportDest report_dest(int code) {
+    return code == 0 ? ReportDest::Printer : code == 1 ? ReportDest::File : ReportDest::Batch;
+}
+
+// A scan of first to last to dest, the report file (for a file) named report.
+inline ScanRequest scan_request(int dest, const std::string& report, int64_t first, int64_t last,
+                                char* argument, int16_t offset = 0) {
+    ScanRequest request;
+    request.dest = report_dest(dest);
+    request.report_path = report.c_str();
+    request.first = first;
+    request.last = last;
+    request.argument = argument;
+    request.offset = offset;
+    return request;
 }
 
 inline std::string hex2(unsigned v) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int16_t kBlueBackground = 44;
+constexpr Rendition kBlueBackground = RENDITION_ON_BLUE;
 
 void draw_form() {
     set_rendition_pair(0, settings.background_rendition);
@@ -38,8 +38,14 @@ int main() {
     draw_form();
     char text[11] = "          ";
     for (int n = 1;; ++n) {
-        settings.field_extended_exit = 1;
-        const KeyCode key = field_input(text, 7, 12, 10, kBlueBackground, FIELD_ANY, "");
+        FieldSpec field;
+        field.buffer = text;
+        field.row = 7;
+        field.col = 12;
+        field.length = 10;
+        field.highlight = kBlueBackground;
+        field.extended_exit = true;
+        const KeyCode key = field_input(field);
         set_rendition_pair(0, settings.background_rendition);
         set_cursor(12, 1);
         clear_to_eol();

@@ -12,6 +12,7 @@
 #include "platform/video.h"
 #include "print/printer_output.h"
 #include "print_keyboard.h"
+#include "screen/overdrawn.h"
 #include "screen/screen.h"
 #include "screen_key_probe.h"
 #include "test_env.h"
@@ -158,6 +159,9 @@ TEST_F(PrinterOutput, StatusMapsToMessageThroughPrintLine) {
         set_line("LINE\n");
         keys({27});
         EXPECT_EQ(print_line(), 1);  // the Esc is read after the line either way
+        // The dialog covers the browser's menu rows and says so.
+        EXPECT_EQ(take_overdrawn_rows(20, 24), row.message != nullptr);
+        EXPECT_FALSE(take_overdrawn_rows(1, 19));
         if (!row.message) {
             EXPECT_EQ(port.bytes, "LINE\n");
             EXPECT_EQ(beeps(), 0);
