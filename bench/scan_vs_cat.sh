@@ -16,7 +16,9 @@
 # SCAN_BENCH_BEFORE=PATH_TO_SECVIEW adds another build's program to each round
 # (as "before"), measured beside this one under the same load; its rows have
 # no goal. SCAN_BENCH_RUNS (default 7) sets the rounds at 256 MiB, SCAN_BENCH_LARGE_RUNS
-# (default 5) those at 2 GiB; SCAN_BENCH_LARGE=0 leaves the 2 GiB cases out.
+# (default 5) those at 2 GiB; SCAN_BENCH_LARGE=0 leaves the 2 GiB cases out;
+# SCAN_BENCH_CORES (default "all 0,1 0") and SCAN_BENCH_LENGTHS (default
+# "1 15 254") choose the core sets and record lengths.
 # The files go to TMPDIR (default /tmp), which needs about 12 times the input
 # free; they are removed at the end.
 set -u
@@ -167,12 +169,12 @@ for len in ${SCAN_BENCH_LENGTHS:-1 15 254}; do
         "$secview" records.dat source.txt </dev/null || { status=1; continue; }
         n=$runs
         [ "$mib" -ge 1024 ] && n=$large_runs
-        for on in all 0,1 0; do bench_case "$mib" "$len" "$n" "$on"; done
+        for on in ${SCAN_BENCH_CORES:-all 0,1 0}; do bench_case "$mib" "$len" "$n" "$on"; done
         rm -f records.dat source.txt
     done
     [ "$large" = 0 ] && continue
     # Linear: the scan's growth from 256 MiB to 2 GiB against cat's on the same cores.
-    for on in all 0,1 0; do
+    for on in ${SCAN_BENCH_CORES:-all 0,1 0}; do
         [ -f "median.scan.256.$len.$on" ] && [ -f "median.scan.2048.$len.$on" ] || continue
         read -r s1 c1 <"median.scan.256.$len.$on"
         read -r s8 c8 <"median.scan.2048.$len.$on"

@@ -41,6 +41,11 @@ constexpr int32_t kChunkOutBytes = 4 * kChunkBytes + 64;
 constexpr uint32_t kPipePiece = 64 * 1024;
 // Below this many chunks one thread lists the range.
 constexpr int64_t kThreadedChunks = 16;
+// The threads a listing chooses at most, the writer included: the writer's
+// copy into the report is the slow part, and two formatting threads keep up
+// with it; more only spread the listing over more processors, which measured
+// slower.
+constexpr int kChosenThreads = 4;
 
 struct Chunk {
     // The job: where the chunk lies and whether its bytes are read already.
@@ -216,7 +221,7 @@ int report_threads(int64_t sectors) {
                                                              : platform::kMaxWorkers;
     if (sectors < kThreadedChunks * chunk_sectors()) return 1;
     const int hardware = platform::hardware_threads();
-    return hardware < platform::kMaxWorkers ? hardware : platform::kMaxWorkers;
+    return hardware < kChosenThreads ? hardware : kChosenThreads;
 }
 
 ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t last,
