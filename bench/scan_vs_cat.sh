@@ -1,23 +1,40 @@
 #!/usr/bin/env bash
-# Batch scan against its peers: files in which every record matches, scanned
-# headless (secview FILE REPORT </dev/null), beside `cat` copying a file as
-# large as the report (the report itself) and `xxd -p FILE >/dev/null`. Runs
-# alternate (scan, cat, xxd, scan, ...); each time is the median of its runs,
-# each peak memory the largest (/usr/bin/time -v). Adds one row per figure to
-# the bench table (bench/table.sh), which it prints when it runs on its own:
+# Batch scan against its peers: files of random records, every one listed
+# (secview FILE REPORT </dev/null, headless), beside `cat` copying the scan's
+# own report (in the kernel, with copy_file_range) and `dd bs=1M` copying it
+# (a plain read-and-write copy), on the same file system. Each case runs on
+# all cores, on `taskset -c 0,1` and on `taskset -c 0`.
+#
+# Before every run of any side its output is removed and `sync` called; the
+# input and cat's source are read once just before each round, so that no
+# side starts from a cold page cache. Rounds alternate (scan, cat, dd, scan,
+# ...); each time is the median of its rounds; the voluntary context switches
+# are the median of the scan's runs and the peak memory the largest
+# (/usr/bin/time -v, which counts every thread). Adds its rows to the bench
+# table (bench/table.sh), which it prints when it runs on its own:
 #   bench/scan_vs_cat.sh BUILD_DIR
-# SCAN_BENCH_RUNS (default 5) sets the runs of the 256 MiB cases, the 2 GiB
-# case runs 3 times; SCAN_BENCH_LARGE=0 leaves the 2 GiB case out.
+# SCAN_BENCH_BEFORE=PATH_TO_SECVIEW adds another build's program to each round
+# (as "before"), measured beside this one under the same load; its rows have
+# no goal. SCAN_BENCH_RUNS (default 7) sets the rounds at 256 MiB, SCAN_BENCH_LARGE_RUNS
+# (default 5) those at 2 GiB; SCAN_BENCH_LARGE=0 leaves the 2 GiB cases out;
+# SCAN_BENCH_CORES (default "all 0,1 0") and SCAN_BENCH_LENGTHS (default
+# "1 15 254") choose the core sets and record lengths.
+# The files go to TMPDIR (default /tmp), which needs about 12 times the input
+# free; they are removed at the end.
 set -u
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/table.sh"
 build=$(cd "${1:-build}" 2>/dev/null && pwd) || { echo "scan_vs_cat: no build dir ${1:-build}" >&2; exit 1; }
 secview="$build/secview"
 [ -x "$secview" ] || { echo "scan_vs_cat: $secview is not built" >&2; exit 1; }
-for tool in xxd /usr/bin/time truncate df; do
+for tool in /usr/bin/time taskset dd df nproc; do
     command -v "$tool" >/dev/null || { echo "scan_vs_cat: $tool is missing" >&2; exit 1; }
 done
-runs=${SCAN_BENCH_RUNS:-5}
+runs=${SCAN_BENCH_RUNS:-7}
+large_runs=${SCAN_BENCH_LARGE_RUNS:-5}
 large=${SCAN_BENCH_LARGE:-1}
+cores=$(nproc)
+before=${SCAN_BENCH_BEFORE:-}
+[ -z "$before" ] || [ -x "$before" ] || { echo "scan_vs_cat: $before is not a program" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/secview-bench.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -28,90 +45,147 @@ free_mib() { df -Pm . | awk 'NR == 2 { print $4 }'; }
 
 # make_records MIB LENGTH: records.dat, MIB MiB of sectors each holding as many
 # records of LENGTH data bytes as fit (1: 128 records, 15: 16, 254: one), then
-# zeros. The data bytes vary so that the report is not one repeated line; no
-# byte is 0, so every record is walked and, with FFFFFFFF, listed.
+# zeros. The data bytes are random (seeded, a block of 4 MiB repeated), never
+# 0, so that every record is walked and, with FFFFFFFF, listed.
 make_records() {
-    local mib=$1 len=$2 per r k
-    per=$((256 / (len + 1)))
-    {
-        for ((r = 0; r < per; r++)); do
-            printf "\\$(printf %03o "$len")"
-            for ((k = 0; k < len; k++)); do printf "\\$(printf %03o $(((r * 16 + k * 7 + 1) % 256)))"; done
-        done
-        head -c $((256 - per * (len + 1))) /dev/zero
-    } >sector.bin
-    [ "$(stat -c %s sector.bin)" = 256 ] || { echo "scan_vs_cat: bad sector" >&2; return 1; }
-    mv sector.bin records.dat
-    while [ "$(stat -c %s records.dat)" -lt $((mib * 1024 * 1024)) ]; do
-        cat records.dat records.dat >twice.dat && mv twice.dat records.dat
-    done
-    truncate -s $((mib * 1024 * 1024)) records.dat
-    sync                        # written back before timing
-    cat records.dat >/dev/null  # and in the page cache for every contender
+    local mib=$1 len=$2
+    LC_ALL=C awk -v len="$len" 'BEGIN {
+        srand(len); per = int(256 / (len + 1))
+        for (s = 0; s < 16384; s++) {
+            for (r = 0; r < per; r++) {
+                printf "%c", len
+                for (k = 0; k < len; k++) printf "%c", 1 + int(rand() * 255)
+            }
+            for (p = per * (len + 1); p < 256; p++) printf "%c", 0
+        }
+    }' >block.dat
+    [ "$(stat -c %s block.dat)" = $((4 << 20)) ] || { echo "scan_vs_cat: bad block" >&2; return 1; }
+    for ((i = 0; i < mib / 4; i++)); do cat block.dat; done >records.dat
+    rm -f block.dat
+    sync
 }
 
-# timed NAME CMD...: one run of CMD (stdin /dev/null); appends its wall time
-# (seconds) to NAME.times and its peak memory (KiB) to NAME.kib; rc is its
-# exit status.
+# timed NAME CORES CMD...: removes NAME's output (out.NAME), syncs, then runs
+# CMD (stdin /dev/null) on CORES (all, or a taskset list); appends its wall
+# time (seconds) to NAME.times, its peak memory (KiB) to NAME.kib and its
+# voluntary context switches to NAME.vcs; rc is its exit status.
 timed() {
-    local name=$1 start end
-    shift
+    local name=$1 on=$2 start end
+    shift 2
+    rm -f "out.$name"
+    sync
+    local pin=()
+    [ "$on" = all ] || pin=(taskset -c "$on")
     start=$EPOCHREALTIME
-    /usr/bin/time -v -o time.txt "$@" </dev/null
+    "${pin[@]}" /usr/bin/time -v -o time.txt "$@" </dev/null
     rc=$?
     end=$EPOCHREALTIME
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }' >>"$name.times"
     awk -F': ' '/Maximum resident set size/ { print $2 }' time.txt >>"$name.kib"
+    awk -F': ' '/Voluntary context switches/ { print $2 }' time.txt >>"$name.vcs"
 }
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 largest() { sort -g "$1" | tail -n 1; }
-
-# row FIGURE SECVIEW PEER RATIO GOAL VERDICT: one row of the bench table.
-row() {
-    local goal=$5 met=-
-    [ -n "$4" ] && goal="${goal:+$goal }($4)"
-    case $6 in ok*) met=yes ;; MISSED*) met=no ;; "") ;; *) goal="$goal; $6" ;; esac
-    table_row "$1" "$2" "${3:--}" "${goal:--}" "$met"
-}
-# verdict RATIO OP GOAL: ok or MISSED.
-verdict() { awk -v r="$1" -v g="$3" -v op="$2" 'BEGIN { ok = op == "<=" ? r <= g : r < g; print ok ? "ok" : "MISSED" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# verdict VALUE OP GOAL: yes or no.
+verdict() { awk -v r="$1" -v g="$3" -v op="$2" 'BEGIN { ok = op == "<=" ? r <= g : r < g; print ok ? "yes" : "no" }'; }
 
 status=0
-# case MIB LENGTH RUNS CAT_GOAL: measures one record file and prints its rows.
-bench_case() {
-    local mib=$1 len=$2 n=$3 goal=$4 label i scan cat xxd kib ratio xratio size need
-    label="$mib MiB, $len-byte records"
-    [ "$mib" -ge 1024 ] && label="$((mib / 1024)) GiB, $len-byte records"
-    # The input, the report and its copy: about five times the input.
-    need=$((mib * 5 + 64))
-    if [ "$(free_mib)" -lt "$need" ]; then
-        row "scan $label" "skipped" "" "" "" "needs $need MiB free, $(free_mib) MiB here"
-        return
-    fi
-    make_records "$mib" "$len" || { status=1; return; }
-    rm -f scan.* cat.* xxd.*
-    for ((i = 0; i < n; i++)); do
-        rm -f report.txt
-        timed scan "$secview" records.dat report.txt
-        [ "$rc" = 0 ] || { echo "scan_vs_cat: the scan failed ($rc)" >&2; status=1; return; }
-        rm -f copy.txt
-        timed cat sh -c 'cat report.txt >copy.txt'
-        timed xxd sh -c 'xxd -p records.dat >/dev/null'
-    done
-    size=$(stat -c %s report.txt)
-    rm -f copy.txt report.txt records.dat
-    scan=$(median scan.times) cat=$(median cat.times) xxd=$(median xxd.times) kib=$(largest scan.kib)
-    ratio=$(awk -v s="$scan" -v c="$cat" 'BEGIN { printf "%.2f", s / c }')
-    xratio=$(awk -v s="$scan" -v x="$xxd" 'BEGIN { printf "%.2f", s / x }')
-    row "scan $label, vs cat of its report" "$scan s" "cat $cat s" "$ratio" "<= $goal" \
-        "$(verdict "$ratio" "<=" "$goal") ($((size / 1048576)) MiB report)"
-    row "scan $label, vs xxd -p" "$scan s" "xxd -p $xxd s" "$xratio" "" ""
-    row "scan $label, peak memory" "$(awk -v k="$kib" 'BEGIN { printf "%.1f MiB", k / 1024 }')" "" "" \
-        "< 16 MiB" "$(verdict "$kib" "<" 16384)"
-    [ "$(verdict "$ratio" "<=" "$goal")" = ok ] && [ "$kib" -lt 16384 ] || status=1
+# check FIGURE SECVIEW PEER VALUE OP GOAL [SHOWN]: a row with a goal; SHOWN
+# (default VALUE) is how the value reads in it.
+check() {
+    local met
+    met=$(verdict "$4" "$5" "$6")
+    table_row "$1" "$2" "$3" "$5 $6 (${7:-$4})" "$met"
+    [ "$met" = yes ] || status=1
 }
 
-for len in 1 15 254; do bench_case 256 "$len" "$runs" 0.8; done
-[ "$large" = 0 ] || bench_case 2048 15 3 1.0
+# cores_label ON: how a core set reads in the table.
+cores_label() {
+    case $1 in all) echo "all $cores cores" ;; 0,1) echo "2 cores" ;; 0) echo "1 core" ;; esac
+}
+# cat_goal MIB ON: the ratio to cat the scan is to stay within.
+cat_goal() {
+    case $2 in all) [ "$1" -ge 1024 ] && echo 1.0 || echo 0.8 ;; 0,1) echo 1.0 ;; 0) echo 1.3 ;; esac
+}
+
+# bench_case MIB LENGTH RUNS ON: one record file on one core set; adds its rows
+# and leaves the medians in median.scan.MIB.LENGTH.ON (scan and cat seconds).
+bench_case() {
+    local mib=$1 len=$2 n=$3 on=$4 label i scan cat dd kib vcs chunks b
+    label="$mib MiB"
+    [ "$mib" -ge 1024 ] && label="$((mib / 1024)) GiB"
+    label="scan $label, $len-byte records, $(cores_label "$on")"
+    rm -f scan.* cat.* dd.* before.*
+    for ((i = 0; i < n; i++)); do
+        cat records.dat source.txt >/dev/null
+        timed scan "$on" "$secview" records.dat out.scan
+        [ "$rc" = 0 ] || { echo "scan_vs_cat: the scan failed ($rc)" >&2; status=1; return; }
+        [ "$i" -gt 0 ] || cmp -s out.scan source.txt || {
+            echo "scan_vs_cat: the report on $on differs" >&2
+            status=1
+        }
+        timed cat "$on" sh -c 'cat source.txt >out.cat'
+        timed dd "$on" dd if=source.txt of=out.dd bs=1M status=none
+        if [ -n "$before" ]; then
+            cat records.dat source.txt >/dev/null
+            timed before "$on" "$before" records.dat out.before
+        fi
+    done
+    rm -f out.scan out.cat out.dd out.before
+    scan=$(median scan.times) cat=$(median cat.times) dd=$(median dd.times)
+    kib=$(largest scan.kib) vcs=$(median scan.vcs)
+    chunks=$(((mib * 4096 + 1023) / 1024))
+    echo "$scan $cat" >"median.scan.$mib.$len.$on"
+    check "$label, vs cat of its report" "$scan s" "cat $cat s" "$(ratio "$scan" "$cat")" "<=" \
+        "$(cat_goal "$mib" "$on")"
+    table_row "$label, vs dd bs=1M of its report" "$scan s" "dd $dd s" "($(ratio "$scan" "$dd"))" -
+    check "$label, voluntary context switches per chunk" "$vcs in $chunks chunks" - \
+        "$(ratio "$vcs" "$chunks")" "<=" 2
+    check "$label, peak memory" "$(awk -v k="$kib" 'BEGIN { printf "%.1f MiB", k / 1024 }')" - \
+        "$kib" "<" 16384 "$kib KiB"
+    [ -n "$before" ] || return 0
+    b=$(median before.times)
+    echo "$b" >"median.before.$mib.$len.$on"
+    table_row "$label, before: vs cat" "$b s" "cat $cat s" "($(ratio "$b" "$cat"))" -
+    table_row "$label, before: voluntary context switches per chunk" \
+        "$(median before.vcs) in $chunks chunks" - "($(ratio "$(median before.vcs)" "$chunks"))" -
+    table_row "$label, before: peak memory" \
+        "$(awk -v k="$(largest before.kib)" 'BEGIN { printf "%.1f MiB", k / 1024 }')" - - -
+}
+
+sizes=(256)
+[ "$large" = 0 ] || sizes+=(2048)
+for len in ${SCAN_BENCH_LENGTHS:-1 15 254}; do
+    for mib in "${sizes[@]}"; do
+        need=$((mib * 12 + 64))
+        if [ "$(free_mib)" -lt "$need" ]; then
+            table_row "scan $mib MiB, $len-byte records" skipped - "needs $need MiB free, $(free_mib) MiB here" no
+            status=1
+            continue
+        fi
+        make_records "$mib" "$len" || { status=1; continue; }
+        # cat's source: the report, as the scan on all cores writes it.
+        "$secview" records.dat source.txt </dev/null || { status=1; continue; }
+        n=$runs
+        [ "$mib" -ge 1024 ] && n=$large_runs
+        for on in ${SCAN_BENCH_CORES:-all 0,1 0}; do bench_case "$mib" "$len" "$n" "$on"; done
+        rm -f records.dat source.txt
+    done
+    [ "$large" = 0 ] && continue
+    # Linear: the scan's growth from 256 MiB to 2 GiB against cat's on the same cores.
+    for on in ${SCAN_BENCH_CORES:-all 0,1 0}; do
+        [ -f "median.scan.256.$len.$on" ] && [ -f "median.scan.2048.$len.$on" ] || continue
+        read -r s1 c1 <"median.scan.256.$len.$on"
+        read -r s8 c8 <"median.scan.2048.$len.$on"
+        grow=$(ratio "$s8" "$s1") cgrow=$(ratio "$c8" "$c1")
+        check "scan $len-byte records, $(cores_label "$on"), growth 256 MiB -> 2 GiB vs cat's" \
+            "${grow}x" "cat ${cgrow}x" "$(ratio "$grow" "$cgrow")" "<=" 1.2
+        [ -f "median.before.256.$len.$on" ] && [ -f "median.before.2048.$len.$on" ] || continue
+        grow=$(ratio "$(cat "median.before.2048.$len.$on")" "$(cat "median.before.256.$len.$on")")
+        table_row "scan $len-byte records, $(cores_label "$on"), before: growth vs cat's" \
+            "${grow}x" "cat ${cgrow}x" "($(ratio "$grow" "$cgrow"))" -
+    done
+done
 table_end
 exit $status

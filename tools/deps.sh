@@ -19,6 +19,9 @@ pkgs=(
     groff-base man-db dpkg-dev lintian
     # printing through a spooler
     cups cups-client cups-bsd
+    # batch scans over many files and machines (README examples and their tests;
+    # parallel copies files to other machines with rsync)
+    parallel openssh-server openssh-client rsync
     # benchmarks and the programs they are measured against
     xxd time strace hexedit
 )

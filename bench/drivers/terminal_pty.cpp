@@ -15,6 +15,7 @@
 //   --count N    how many keys (keys: 100, paste: 2000)
 //   --quit SEQ   how the program is ended afterwards, default "\e"
 //   --env N=V    an environment variable for the program (repeatable)
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -39,16 +40,29 @@ double now_ms() {
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-// CPU time of a process in ms (on-CPU time from schedstat).
+// CPU time of a process in ms: the on-CPU time (schedstat) of every thread
+// it has, its worker threads too (the program's workers never end).
 double cpu_ms(pid_t pid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/schedstat", int(pid));
-    FILE* f = std::fopen(path, "r");
-    if (!f) return -1;
-    unsigned long long ns = 0;
-    const int got = std::fscanf(f, "%llu", &ns);
-    std::fclose(f);
-    return got == 1 ? double(ns) / 1e6 : -1;
+    char path[320];
+    std::snprintf(path, sizeof path, "/proc/%d/task", int(pid));
+    DIR* tasks = opendir(path);
+    if (!tasks) return -1;
+    unsigned long long total = 0;
+    int threads = 0;
+    while (const dirent* e = readdir(tasks)) {
+        if (e->d_name[0] == '.') continue;
+        std::snprintf(path, sizeof path, "/proc/%d/task/%s/schedstat", int(pid), e->d_name);
+        FILE* f = std::fopen(path, "r");
+        if (!f) continue;  // a thread that has just ended
+        unsigned long long ns = 0;
+        if (std::fscanf(f, "%llu", &ns) == 1) {
+            total += ns;
+            ++threads;
+        }
+        std::fclose(f);
+    }
+    closedir(tasks);
+    return threads > 0 ? double(total) / 1e6 : -1;
 }
 
 std::string unescape(const char* s) {

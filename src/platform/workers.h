@@ -2,6 +2,8 @@
 // one thread, started the first time a job is posted to it and kept for the
 // rest of the process; it runs one job at a time.
 #pragma once
+#include <atomic>
+#include <cstdint>
 
 namespace platform {
 
@@ -20,5 +22,12 @@ bool worker_post(int worker, void (*job)(void*), void* context);
 // is then visible to the caller, and what the caller wrote before the post was
 // visible to the job.
 void worker_wait(int worker);
+
+// A word that threads hand over by: wait_while sleeps in the kernel while word
+// holds seen (returning at once when it does not, and now and then for no
+// reason: callers look again); wake_all, after word was changed, wakes every
+// thread that sleeps on it.
+void wait_while(const std::atomic<uint32_t>& word, uint32_t seen);
+void wake_all(std::atomic<uint32_t>& word);
 
 }  // namespace platform

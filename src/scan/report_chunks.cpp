@@ -1,11 +1,17 @@
-// Chunks of a report file's listing. A chunk is REPORT_CHUNK_SECTORS sectors
-// of the range: its job reads them (the first chunk is read before, with the
-// file services, so that its failure has its message), walks every sector
-// with the masks and formats the matching records into the chunk's own
-// buffer. The calling thread runs the jobs itself or posts them to worker
-// threads, one slot per worker, and writes the buffers in chunk order; a chunk
-// that ends short (the end of the file, a failed read) is the range's last.
+// Chunks of a report file's listing. A chunk is a run of sectors of the range
+// (REPORT_CHUNK_SECTORS unless set smaller): its job reads them (the first
+// chunk is read before, with the file services, so that its failure has its
+// message), walks every sector with the masks and formats the matching
+// records into a buffer of its own. The buffers are a ring of slots, one per
+// thread of the listing: worker threads each format every so many chunks of
+// the range into the slots while the calling thread writes the slots in chunk
+// order; with one thread the caller formats each chunk itself before writing
+// it. A side that waits for a slot sleeps on the slot's counter
+// (platform::wait_while) until the other side moves it and wakes it. A chunk that ends short (the
+// end of the file, a failed read) is the range's last.
 #include "scan/report_chunks.h"
+
+#include <atomic>
 
 #include "dos/dos.h"
 #include "platform/backend.h"
@@ -23,6 +29,9 @@ void reset_scan_state() {
 namespace {
 
 constexpr int32_t kChunkBytes = REPORT_CHUNK_SECTORS * SECTOR_SIZE;
+// The ring's counters, per slot: a chunk's turn in its slot (1 for the first
+// chunk there, 2 for the next, ...). They wrap; only equality is asked.
+using Turn = uint32_t;
 // A sector lists at most 1020 bytes: its walk stops before position 255 and
 // its last record reaches at most 255 bytes further, and each byte walked
 // gives two digits. Formatting may write 14 digits past the last line.
@@ -30,8 +39,13 @@ constexpr int32_t kChunkOutBytes = 4 * kChunkBytes + 64;
 // A pipe takes this much at once: written in pieces of it, a report whose
 // reader goes ends with the pipe's error rather than a short write.
 constexpr uint32_t kPipePiece = 64 * 1024;
-// Below this many sectors one thread lists the range.
-constexpr int64_t kThreadedSectors = 16 * REPORT_CHUNK_SECTORS;
+// Below this many chunks one thread lists the range.
+constexpr int64_t kThreadedChunks = 16;
+// The threads a listing chooses at most, the writer included: the writer's
+// copy into the report is the slow part, and two formatting threads keep up
+// with it; more only spread the listing over more processors, which measured
+// slower.
+constexpr int kChosenThreads = 4;
 
 struct Chunk {
     // The job: where the chunk lies and whether its bytes are read already.
@@ -44,6 +58,10 @@ struct Chunk {
     int32_t got = 0;
     int16_t error = 0;  // of the read, when it stopped short
     int32_t out_len = 0;
+    // The turn of the last chunk formatted into the slot, and of the last
+    // chunk written from it.
+    std::atomic<Turn> formatted{0};
+    std::atomic<Turn> written{0};
     // Formatting reads up to 16 bytes past a full sector.
     uint8_t in[kChunkBytes + 16] = {};
     char out[kChunkOutBytes] = {};
@@ -86,20 +104,20 @@ void run_chunk(void* context) {
     c.out_len = static_cast<int32_t>(sink.pos - c.out);
 }
 
-// Which chunks of the range there are, and which is next to start.
+// Which chunks of the range there are.
 struct ChunkPlan {
     int16_t file;
     int64_t offset;   // of the range's first sector
     int64_t sectors;  // in the range
-    int64_t count() const { return (sectors + REPORT_CHUNK_SECTORS - 1) / REPORT_CHUNK_SECTORS; }
+    int32_t chunk_sectors;
+    int64_t count() const { return (sectors + chunk_sectors - 1) / chunk_sectors; }
 
     // Prepares chunk index k in c; its bytes still to be read.
     void prepare(Chunk& c, int64_t k, const ScanPattern& pattern) const {
-        const int64_t left = sectors - k * REPORT_CHUNK_SECTORS;
+        const int64_t left = sectors - k * chunk_sectors;
         c.file = file;
-        c.offset = offset + k * kChunkBytes;
-        c.want =
-            static_cast<int32_t>(left < REPORT_CHUNK_SECTORS ? left * SECTOR_SIZE : kChunkBytes);
+        c.offset = offset + k * chunk_sectors * SECTOR_SIZE;
+        c.want = static_cast<int32_t>((left < chunk_sectors ? left : chunk_sectors) * SECTOR_SIZE);
         c.read = false;
         c.pattern = &pattern;
         c.got = c.out_len = 0;
@@ -107,10 +125,81 @@ struct ChunkPlan {
     }
 };
 
-// Starts chunk job c on worker slot, or runs it here when there is one thread
-// or the worker cannot be started.
-void start(int slot, int threads, Chunk& c) {
-    if (threads == 1 || !platform::worker_post(slot, run_chunk, &c)) run_chunk(&c);
+int32_t chunk_sectors() {
+    const int n = scan_settings.chunk_sectors;
+    return n > 0 && n < REPORT_CHUNK_SECTORS ? n : REPORT_CHUNK_SECTORS;
+}
+
+// One listing as its threads share it: chunk k goes into slot k % slots, with
+// turn k / slots + 1, and is formatted by worker k % workers.
+struct Listing {
+    ChunkPlan plan;
+    const ScanPattern* pattern;
+    int64_t chunks;
+    int slots;
+    int workers;
+    bool started[platform::kMaxWorkers];  // which workers run
+    std::atomic<bool> stop{false};        // the writer has ended the listing
+
+    Chunk& slot_of(int64_t k) const { return g_chunks[k % slots]; }
+    static Turn turn_of(int64_t k, int slots) { return static_cast<Turn>(k / slots + 1); }
+    // Readies chunk k in its slot and formats it; the first chunk is read already.
+    void format(int64_t k) const {
+        Chunk& c = slot_of(k);
+        if (k > 0) plan.prepare(c, k, *pattern);
+        run_chunk(&c);
+    }
+};
+
+struct WorkerShare {
+    Listing* listing;
+    int worker;
+};
+WorkerShare g_shares[platform::kMaxWorkers];
+
+// A worker's job: formats its chunks of the listing in turn, each once the
+// writer has written the chunk before it in the slot.
+void format_share(void* context) {
+    const WorkerShare& share = *static_cast<WorkerShare*>(context);
+    Listing& l = *share.listing;
+    for (int64_t k = share.worker; k < l.chunks; k += l.workers) {
+        Chunk& c = l.slot_of(k);
+        const Turn turn = Listing::turn_of(k, l.slots);
+        for (;;) {
+            if (l.stop.load(std::memory_order_acquire)) return;
+            const Turn seen = c.written.load(std::memory_order_acquire);
+            if (seen == turn - 1) break;
+            platform::wait_while(c.written, seen);
+        }
+        l.format(k);
+        c.formatted.store(turn, std::memory_order_release);
+        platform::wake_all(c.formatted);
+    }
+}
+
+// Waits until chunk k is formatted in its slot, or formats it here when its
+// worker does not run.
+void await_chunk(const Listing& l, int64_t k) {
+    if (l.workers == 0 || !l.started[k % l.workers]) {
+        l.format(k);
+        return;
+    }
+    const Chunk& c = l.slot_of(k);
+    const Turn turn = Listing::turn_of(k, l.slots);
+    for (Turn seen; (seen = c.formatted.load(std::memory_order_acquire)) != turn;)
+        platform::wait_while(c.formatted, seen);
+}
+
+// Ends the listing for its workers and waits until they have stopped: every
+// slot's counter moves, so that a worker waiting on one wakes and sees stop.
+void end_listing(Listing& l) {
+    l.stop.store(true, std::memory_order_release);
+    for (int s = 0; s < l.slots; ++s) {
+        g_chunks[s].written.fetch_add(1, std::memory_order_release);
+        platform::wake_all(g_chunks[s].written);
+    }
+    for (int w = 0; w < l.workers; ++w)
+        if (l.started[w]) platform::worker_wait(w);
 }
 
 // Writes a chunk's lines in pieces of at most piece bytes; into a regular
@@ -133,41 +222,51 @@ int report_threads(int64_t sectors) {
     if (scan_settings.threads > 0)
         return scan_settings.threads < platform::kMaxWorkers ? scan_settings.threads
                                                              : platform::kMaxWorkers;
-    if (sectors < kThreadedSectors) return 1;
+    if (sectors < kThreadedChunks * chunk_sectors()) return 1;
     const int hardware = platform::hardware_threads();
-    return hardware < platform::kMaxWorkers ? hardware : platform::kMaxWorkers;
+    return hardware < kChosenThreads ? hardware : kChosenThreads;
 }
 
 ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t last,
                          const ScanPattern& pattern, ReportCut* cut) {
-    ChunkPlan plan{file, first * SECTOR_SIZE, last >= first ? last - first + 1 : 1};
-    const int64_t chunks = plan.count();
-    const int threads = report_threads(plan.sectors);
+    Listing l{{file, first * SECTOR_SIZE, last >= first ? last - first + 1 : 1, chunk_sectors()},
+              &pattern,
+              0,
+              0,
+              0,
+              {},
+              {}};
+    l.chunks = l.plan.count();
+    const int threads = report_threads(l.plan.sectors);
+    l.slots = threads;
+    l.workers = static_cast<int>(threads - 1 < l.chunks ? threads - 1 : l.chunks);
     const bool regular = dos_regular_file(report);
     const uint32_t piece = regular ? kChunkOutBytes : kPipePiece;
+    for (int s = 0; s < l.slots; ++s) {
+        g_chunks[s].formatted.store(0);
+        g_chunks[s].written.store(0);
+    }
 
     // The first chunk, read here: its failure is the scan's read error. A slow
     // file may take a while: the screen, which stays as it is during the
     // listing, is up to date first.
     Chunk& head = g_chunks[0];
-    plan.prepare(head, 0, pattern);
+    l.plan.prepare(head, 0, pattern);
     platform::backend().present();
     head.got = read_block(file, head.in, head.want);
     if (head.got <= 0) return ReportRun::nothing_read;
     head.error = dos_state.dos_error;
     head.read = true;
 
-    int64_t next = 0;
-    for (int slot = 0; slot < threads && next < chunks; ++slot, ++next) {
-        if (next > 0) plan.prepare(g_chunks[slot], next, pattern);
-        start(slot, threads, g_chunks[slot]);
+    for (int w = 0; w < l.workers; ++w) {
+        g_shares[w] = {&l, w};
+        l.started[w] = platform::worker_post(w, format_share, &g_shares[w]);
     }
     bool listed = false;
     bool failed = false;
-    for (int64_t k = 0; k < chunks; ++k) {
-        const int slot = static_cast<int>(k % threads);
-        Chunk& c = g_chunks[slot];
-        platform::worker_wait(slot);
+    for (int64_t k = 0; k < l.chunks; ++k) {
+        await_chunk(l, k);
+        Chunk& c = l.slot_of(k);
         if (c.out_len > 0) {
             listed = true;
             if (!write_chunk(report, c, piece, regular)) {
@@ -184,13 +283,11 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
                 *cut = {end / SECTOR_SIZE, c.error};
             break;
         }
-        if (next < chunks) {
-            plan.prepare(c, next++, pattern);
-            start(slot, threads, c);
-        }
+        c.written.store(Listing::turn_of(k, l.slots), std::memory_order_release);
+        platform::wake_all(c.written);
     }
-    // Jobs still running belong to chunks after the range's end: let them finish.
-    for (int slot = 0; slot < threads; ++slot) platform::worker_wait(slot);
+    // Workers still formatting chunks after the range's end stop at their next one.
+    end_listing(l);
     if (failed) return ReportRun::write_failed;
     return listed ? ReportRun::listed : ReportRun::none_listed;
 }

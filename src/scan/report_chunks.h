@@ -1,7 +1,8 @@
 // The report file's listing of a range in chunks of sectors: each chunk is
 // read, walked and formatted into its own buffer, and the calling thread
 // writes the buffers in the order of the chunks. A large range is formatted
-// by several worker threads at once, each on its own chunks.
+// by worker threads at once, each on its own chunks, while the calling thread
+// writes.
 #pragma once
 #include <cstdint>
 
@@ -10,14 +11,19 @@
 constexpr int REPORT_CHUNK_SECTORS = 1024;
 
 struct ScanSettings {
-    // Worker threads of a report file's listing: 0 chooses from the machine
-    // and the size of the range, 1 to platform::kMaxWorkers forces that many.
+    // Threads of a report file's listing, the writing thread included: 0
+    // chooses from the machine and the size of the range, 1 to
+    // platform::kMaxWorkers forces that many (1: the writer formats too).
     int threads = 0;
+    // Sectors in a chunk: 0 is REPORT_CHUNK_SECTORS, 1 to REPORT_CHUNK_SECTORS
+    // forces that many (small chunks put many chunk edges into a small file).
+    int chunk_sectors = 0;
 };
 extern ScanSettings scan_settings;
 void reset_scan_state();
 
-// The threads that list a range of this many sectors into a report file.
+// The threads that list a range of this many sectors into a report file, the
+// writing thread included: the formatting threads leave the writer a core.
 int report_threads(int64_t sectors);
 
 enum class ReportRun {

@@ -521,32 +521,46 @@ TEST_F(ScanEngine, WriteReportBytesShowsAShortWrite) {
 // --- the report file listed by several threads, in chunks of sectors --------
 
 TEST_F(ScanEngine, ThreadedReportsAreTheSingleThreadReportAcrossChunkEdges) {
-    constexpr int kChunk = REPORT_CHUNK_SECTORS;
+    // Chunks of a few sectors put every edge into a small file; one range
+    // crosses the edge of a chunk of the size the program uses.
+    constexpr int kChunk = 3;
     struct Case {
-        int sectors;  // full sectors after sector 0
-        int tail;     // bytes of a last, short sector
+        int chunk;    // sectors in a chunk
+        int sectors;  // in the range, a short last one included
+        int tail;     // bytes of a short last sector, 0 for none
         int64_t first;
     };
     // Ranges that end just before, at and just after a chunk's edge, one chunk
     // per thread and more, a short last sector, a range that starts inside.
     const std::vector<Case> cases = {
-        {kChunk - 1, 0, 1},     {kChunk, 0, 1},         {kChunk + 1, 0, 1},
-        {2 * kChunk, 100, 1},   {3 * kChunk + 1, 1, 1}, {8 * kChunk - 1, 255, 1},
-        {9 * kChunk + 2, 0, 1}, {5 * kChunk, 17, 700},
+        {kChunk, kChunk - 1, 0, 1},
+        {kChunk, kChunk, 0, 1},
+        {kChunk, kChunk + 1, 0, 1},
+        {kChunk, 2 * kChunk, 100, 1},
+        {kChunk, 3 * kChunk + 1, 1, 1},
+        {kChunk, 8 * kChunk - 1, 255, 1},
+        {kChunk, 8 * kChunk, 0, 1},
+        {kChunk, 9 * kChunk + 2, 0, 1},
+        {kChunk, 5 * kChunk, 17, kChunk + 2},
+        {kChunk, 40 * kChunk + 1, 3, 1},
+        {REPORT_CHUNK_SECTORS, REPORT_CHUNK_SECTORS + 1, 9, 1},
     };
     const uint8_t all[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     for (const auto& c : cases) {
-        auto bytes = random_record_file(c.sectors, c.tail, static_cast<uint32_t>(c.sectors));
-        if (c.tail == 0) bytes.resize(bytes.size() - 256);
-        const std::string want_trace = std::to_string(c.sectors) + "+" + std::to_string(c.tail);
+        const int full = static_cast<int>(c.first) + c.sectors - (c.tail > 0 ? 1 : 0);
+        const auto bytes = random_record_file(full, c.tail, static_cast<uint32_t>(c.sectors));
+        const std::string want_trace = std::to_string(c.sectors) + "+" + std::to_string(c.tail) +
+                                       " sectors in chunks of " + std::to_string(c.chunk);
         std::string single;
         for (int threads : {1, 2, 3, 8}) {
-            SCOPED_TRACE(want_trace + " sectors, " + std::to_string(threads) + " threads");
+            SCOPED_TRACE(want_trace + ", " + std::to_string(threads) + " threads");
             fresh_state();
             scan_settings.threads = threads;
+            scan_settings.chunk_sectors = c.chunk;
             view(bytes);
             report_name = report;
             dest_code = 2;
+            ASSERT_EQ(files.last_sector, c.first + c.sectors - 1);
             EXPECT_TRUE(run(c.first, files.last_sector));
             EXPECT_EQ(beeps(), 0);
             if (threads == 1) {
@@ -585,31 +599,35 @@ class FileSizeLimit {
 }  // namespace
 
 TEST_F(ScanEngine, AWriteThatFailsAmongChunksEndsTheReportThere) {
-    // Twenty chunks of records; the disk is full 1,234,567 bytes into the
-    // report, in the third chunk's write or later.
-    auto bytes = random_record_file(20 * REPORT_CHUNK_SECTORS, 0, 7);
+    // Twenty chunks of a few sectors of records; the disk is full at an odd
+    // byte of the report, a quarter into it: in the third chunk's write or
+    // later, while other chunks are being formatted.
+    constexpr int kChunk = 4;
+    auto bytes = random_record_file(20 * kChunk, 0, 7);
     bytes.resize(bytes.size() - 256);
     const uint8_t all[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    constexpr size_t kLimit = 1234567;
     for (int threads : {1, 4, 8}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         fresh_state();
         scan_settings.threads = threads;
+        scan_settings.chunk_sectors = kChunk;
         view(bytes);
         report_name = report;
         const std::string want =
             file_report(expected_matches(bytes, 1, files.last_sector, all, 0, true));
-        ASSERT_GT(want.size(), 3 * kLimit);
+        const size_t limit = want.size() / 4 + 1;
+        ASSERT_GT(limit, file_report(expected_matches(bytes, 1, 2 * kChunk, all, 0, true)).size())
+            << "past the first two chunks";
         dest_code = 2;
         keys({'w'});
         {
-            FileSizeLimit full(kLimit);
+            FileSizeLimit full(limit);
             EXPECT_FALSE(run(1, files.last_sector));
         }
         EXPECT_EQ(row_text(19, 54, 72), "Error on write 0000");
         EXPECT_EQ(beeps(), 1);
         EXPECT_EQ(keys_left(), 0u) << "the letter prompt waited";
-        EXPECT_EQ(report_text(), want.substr(0, kLimit)) << "the report ends at the failed write";
+        EXPECT_EQ(report_text(), want.substr(0, limit)) << "the report ends at the failed write";
 
         // The next scan, with room on the disk, lists the whole range.
         dest_code = 2;
