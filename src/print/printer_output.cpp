@@ -10,6 +10,7 @@
 #include "model/browser_state.h"
 #include "platform/backend.h"
 #include "platform/printer.h"
+#include "screen/key_codes.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr uint8_t kFaultBits = 0x29;  // 5 out of paper, 3 I/O error, 0 time-out
-constexpr uint8_t kKeyEsc = 27;
 
 // The dialog at the bottom of the screen. Returns when a key is pending, or with
 // the key it had to read to wait for one (a back-end that blocks in its read).
@@ -51,7 +51,7 @@ class EscEndsWaits final : public platform::PrinterWaitWatch {
   public:
     bool give_up() override {
         platform::Backend& keyboard = platform::backend();
-        while (!esc && keyboard.key_pending()) esc = keyboard.read_key() == kKeyEsc;
+        while (!esc && keyboard.key_pending()) esc = keyboard.read_key() == KEY_ESC;
         return esc;
     }
     bool esc = false;
@@ -70,9 +70,9 @@ class WatchedWaits {
 // Returns true when an Esc among them voids the output.
 bool answer_fault(int16_t code) {
     platform::Backend& keyboard = platform::backend();
-    bool voided = code != 0 && show_fault_dialog(code) == kKeyEsc;
+    bool voided = code != 0 && show_fault_dialog(code) == KEY_ESC;
     while (keyboard.key_waiting()) {
-        if (keyboard.read_key() == kKeyEsc) voided = true;
+        if (keyboard.read_key() == KEY_ESC) voided = true;
     }
     return voided;
 }

@@ -15,9 +15,6 @@ namespace {
 
 constexpr int16_t kMessageWidth = 27;  // "Improper keystroke " ">Error!<"
 
-constexpr int16_t kScanLeft = 75, kScanRight = 77, kScanHome = 71, kScanEnd = 79;
-constexpr int16_t kScanShiftTab = 15, kScanDel = 83;
-
 size_t template_length(const char* field_template) {
     return field_template ? std::strlen(field_template) : 0;
 }
@@ -156,23 +153,24 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
     const uint8_t byte = static_cast<uint8_t>(key);
     if (byte == 0) {
         key = platform::backend().read_key();
-        if (key == kScanLeft) {
+        const KeyCode extended = extended_key(static_cast<uint8_t>(key));
+        if (extended == KEY_LEFT) {
             move_left(position, field_template);
             state = KEY_MOVED;
-        } else if (key == kScanRight) {
+        } else if (extended == KEY_RIGHT) {
             if (position < length - 1) ++position;
             state = KEY_MOVED;
-        } else if (key == kScanDel && takes_any_character(type)) {
+        } else if (extended == KEY_DEL && takes_any_character(type)) {
             state = KEY_DELETE;
         } else {
             state = KEY_END_EXTENDED;
         }
         if (settings.field_extended_exit == 0) {
             if (state == KEY_END_EXTENDED) state = KEY_IMPROPER;
-            if (key == kScanEnd) {
+            if (extended == KEY_END_KEY) {
                 position = static_cast<int16_t>(length - 1);
                 state = KEY_MOVED;
-            } else if (key == kScanHome || key == kScanShiftTab) {
+            } else if (extended == KEY_HOME || extended == KEY_SHIFT_TAB) {
                 position = 0;
                 state = KEY_MOVED;
             }
@@ -298,7 +296,7 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
 
     KeyCode result = KEY_FIELD_FULL;
     if (state == KEY_END_EXTENDED) {
-        result = static_cast<KeyCode>(1000 + key);
+        result = extended_key(static_cast<uint8_t>(key));
     } else if (state == KEY_END) {
         result = key;
     }

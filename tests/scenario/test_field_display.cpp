@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "field_run.h"
+#include "screen/key_codes.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int Enter = 13;
+constexpr int Enter = KEY_ENTER;
 
 TEST(FieldTypes, AcceptedAndRefusedKeys) {
     struct Case {

@@ -68,8 +68,8 @@ class RunPrinter final : public platform::PrinterPort {
     int sends_ = 0;
 };
 
-constexpr int kEsc = 27, kEnter = 13;
-constexpr int kF3 = 1061, kF5 = 1063, kF6 = 1064, kF7 = 1065;
+constexpr int kEsc = KEY_ESC, kEnter = KEY_ENTER;
+constexpr int kF3 = KEY_F3, kF5 = KEY_F5, kF6 = KEY_F6, kF7 = KEY_F7;
 
 std::string text_at(const platform::VideoMemory& v, int row, int col, size_t len) {
     std::string s;
