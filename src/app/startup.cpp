@@ -16,8 +16,8 @@
 #include "model/sector.h"
 #include "platform/backend.h"
 #include "platform/printer.h"
-#include "scan/report_file.h"
 #include "platform/printer_charset.h"
+#include "scan/report_file.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_messages.h"
 #include "screen/field.h"
@@ -153,7 +153,7 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
         if (browser.last_key == KEY_F1) continue;
         set_cursor(25, 1);
         put_string(" ");
-        cursor_control(1);
+        cursor_control(CURSOR_UNDERLINE);
         return 0;
     }
 }

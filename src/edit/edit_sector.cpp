@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr uint16_t kCursorOff = 0;
-constexpr uint16_t kCursorBlock = 3;
 // Opens and closes the inspector's window for the byte under the cursor.
 constexpr KeyCode kInspectKey = 14;  // Ctrl-N
 
@@ -87,7 +85,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key, char32_t typed) {
     } else {
         screen_printf("%c", key);
     }
-    cursor_control(kCursorOff);
+    cursor_control(CURSOR_OFF);
 
     if (c.char_mode) {
         if (!own_code) byte = key;
@@ -118,7 +116,7 @@ void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset, int first_byte
     InspectWindow inspector;
     bool inspecting = false;
     for (;;) {
-        cursor_control(kCursorBlock);
+        cursor_control(CURSOR_FULL_BLOCK);
         const KeyCode key = read_key_code();
         if (key == KEY_F3) {
             close_inspect_window(inspector);

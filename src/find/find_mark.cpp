@@ -37,7 +37,7 @@ void show_find_mark() {
         const int64_t from = f.mark_from < first ? 0 : f.mark_from - first;
         int64_t to = f.mark_from + f.mark_count - first;  // one past the last byte
         if (to > SECTOR_SIZE) to = SECTOR_SIZE;
-        cursor_control(0);
+        cursor_control(CURSOR_OFF);
         set_rendition(RENDITION_REVERSE);
         char line[82];
         int formatted = -1;

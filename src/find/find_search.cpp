@@ -151,7 +151,7 @@ void run_find(FindDirection direction) {
     } else {
         start = in_view ? f.last_match - 1 : shown - 1;
     }
-    cursor_control(0);
+    cursor_control(CURSOR_OFF);
     const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
     SearchProgress progress(start, size, direction);
     const FindOutcome outcome =

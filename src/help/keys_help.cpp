@@ -48,8 +48,8 @@ void draw_page(int16_t page) {
 
 void show_keys_help() {
     save_rect(1, 1, kRows, kRight);
-    const uint16_t shape = cursor_control(7);
-    cursor_control(0);
+    const uint16_t shape = cursor_control(CURSOR_READ_SHAPE);
+    cursor_control(CURSOR_OFF);
     int16_t page = 0;
     for (;;) {
         draw_page(page);
@@ -63,5 +63,5 @@ void show_keys_help() {
         }
     }
     restore_rect(0, 0);
-    cursor_control(8, shape);
+    cursor_control(CURSOR_SET_SHAPE, shape);
 }

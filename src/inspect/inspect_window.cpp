@@ -194,8 +194,8 @@ void inspect_from_main_screen(int64_t offset) {
         return;
     }
     if (offset >= size) offset = size - 1;
-    const uint16_t shape = cursor_control(7);
-    cursor_control(0);
+    const uint16_t shape = cursor_control(CURSOR_READ_SHAPE);
+    cursor_control(CURSOR_OFF);
     InspectWindow window;
     for (;;) {
         const int64_t sector = offset / SECTOR_SIZE;
@@ -225,5 +225,5 @@ void inspect_from_main_screen(int64_t offset) {
     close_inspect_window(window);
     dump_sector(browser.sector_buf, browser.sector_offset / SECTOR_SIZE, DUMP_TO_SCREEN);
     set_rendition(RENDITION_NORMAL);
-    cursor_control(8, shape);
+    cursor_control(CURSOR_SET_SHAPE, shape);
 }

@@ -100,7 +100,7 @@ int16_t show_dump_line(const char* line, int64_t sector, bool header) {
         return 0;
     }
     set_rendition(RENDITION_NORMAL);
-    if (cursor_control(9) == 7) {
+    if (cursor_control(CURSOR_VIDEO_MODE) == VIDEO_MODE_MONOCHROME) {
         put_string(line);
         return 0;
     }
@@ -123,7 +123,7 @@ int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination desti
     char line[82];
     // Whichever the destination, the dump starts with the cursor hidden at the
     // top left and the rendition green, where the screen's dump begins.
-    cursor_control(0);
+    cursor_control(CURSOR_OFF);
     set_cursor(1, 1);
     set_rendition(RENDITION_GREEN);
     format_header(sector, line);

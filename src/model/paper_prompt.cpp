@@ -15,7 +15,7 @@ void put_at(int16_t row, int16_t col, const char* text) {
 }  // namespace
 
 bool paper_prompt(bool wait_for_key, int16_t cancel_rendition) {
-    cursor_control(0);
+    cursor_control(CURSOR_OFF);
     put_at(14, 28, "Position the Paper");
     put_at(16, 23, "Press a key to continue");
     if (wait_for_key) {
@@ -27,6 +27,6 @@ bool paper_prompt(bool wait_for_key, int16_t cancel_rendition) {
     put_at(14, 28, "Print in Progress ");
     set_rendition_pair(RENDITION_NORMAL, cancel_rendition);
     put_at(16, 23, "Esc to Cancel Printing ");
-    cursor_control(0);
+    cursor_control(CURSOR_OFF);
     return true;
 }

@@ -300,11 +300,11 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
     } else if (state == KEY_END) {
         result = key;
     }
-    settings.field_cursor_shape = 1;
+    settings.field_cursor_shape = CURSOR_UNDERLINE;
     settings.field_extended_exit = 0;
     settings.field_exit_when_full = 0;
     settings.field_exit_chars = nullptr;
     settings.field_chars = nullptr;
-    cursor_control(1);
+    cursor_control(CURSOR_UNDERLINE);
     return result;
 }

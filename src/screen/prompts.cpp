@@ -62,7 +62,7 @@ void draw_time() {
     if (time_text_changed() || c.time_row != c.time_drawn_row || c.time_col != c.time_drawn_col) {
         set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
         set_rendition_pair(c.clock_rendition, RENDITION_BRIGHT);
-        cursor_control(0);
+        cursor_control(CURSOR_OFF);
         set_cursor(c.time_row, c.time_col);
         if (c.clock_seconds == 1) {
             screen_printf("%8.8s %2.2s", c.time_text, suffix);
@@ -80,7 +80,7 @@ void draw_date() {
     if (time_text_changed() || c.date_row != c.date_drawn_row || c.date_col != c.date_drawn_col) {
         set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
         set_rendition(c.clock_rendition);
-        cursor_control(0);
+        cursor_control(CURSOR_OFF);
         set_cursor(c.date_row, c.date_col);
         put_string(c.date_text + 1);
         c.date_drawn_row = c.date_row;
@@ -109,7 +109,7 @@ void press_any_letter() {
         return;
     }
     save_attribute();
-    cursor_control(0);
+    cursor_control(CURSOR_OFF);
     set_cursor(kPromptRow, kPromptCol);
     set_rendition(settings.error_rendition);
     put_string(kLetterPrompt);
@@ -144,7 +144,7 @@ int ms_to_next_clock_tick() {
 
 void show_clock() {
     save_attribute();
-    const uint16_t shape = cursor_control(7);
+    const uint16_t shape = cursor_control(CURSOR_READ_SHAPE);
     save_cursor();
 
     GETTIME(clock_state.time_text);
@@ -154,5 +154,5 @@ void show_clock() {
 
     restore_attribute();
     restore_cursor();
-    cursor_control(8, shape);
+    cursor_control(CURSOR_SET_SHAPE, shape);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "screen/rendition.h"
+#include "screen/screen.h"
 
 struct DisplaySettings {
     int16_t msg_row = 1;
@@ -13,7 +14,7 @@ struct DisplaySettings {
     int16_t frame_rendition = RENDITION_MAGENTA;
     int16_t field_rendition = RENDITION_YELLOW;
     int16_t background_rendition = RENDITION_ON_BLACK;
-    int16_t field_cursor_shape = 1;
+    CursorSelector field_cursor_shape = CURSOR_UNDERLINE;
     int16_t field_exit_when_full = 0;
     int16_t field_extended_exit = 0;
     // One-shot like the two above: characters that the field's type refuses and

@@ -86,7 +86,7 @@ extern "C" __attribute__((no_sanitize("vptr"))) int LLVMFuzzerTestOneInput(const
     const int16_t highlight = (flags & 0x08) ? 8 : 1;
     settings.field_exit_when_full = flags & 1;
     settings.field_extended_exit = (flags >> 1) & 1;
-    settings.field_cursor_shape = static_cast<int16_t>(in.byte() % 12);
+    settings.field_cursor_shape = static_cast<CursorSelector>(in.byte() % 12);
     settings.msg_row = static_cast<int16_t>(static_cast<int8_t>(in.byte()));
     settings.msg_col = static_cast<int16_t>(static_cast<int8_t>(in.byte()));
     platform::video().columns = (flags & 0x10) ? in.byte() : 80;

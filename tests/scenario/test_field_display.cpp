@@ -143,12 +143,12 @@ TEST(FieldDisplay, MessageErasedWhenTheNextKeyEndsTheField) {
 
 TEST(FieldDisplay, CursorShapeWhileWaitingThenUnderline) {
     const FieldRun run = run_field({FIELD_ANY, 3, 4, 4, "abc"}, {'q', Enter},
-                                   [] { settings.field_cursor_shape = 3; });
+                                   [] { settings.field_cursor_shape = CURSOR_FULL_BLOCK; });
     ASSERT_EQ(run.at_key.size(), 2u);
     EXPECT_EQ(run.at_key[0].cursor_shape, 0x0007) << "full block while waiting";
     EXPECT_EQ(run.at_key[1].cursor_shape, 0x0007);
     EXPECT_EQ(platform::video().cursor_shape, 0x0607);
-    EXPECT_EQ(settings.field_cursor_shape, 1);
+    EXPECT_EQ(settings.field_cursor_shape, CURSOR_UNDERLINE);
 }
 
 TEST(FieldDisplay, NulAndLineFeedInTheBufferTakeOneCellEach) {

@@ -58,7 +58,7 @@ void run_scripts(const std::vector<Script>& scripts) {
         EXPECT_EQ(keys_left(), s.keys_left);
         EXPECT_EQ(settings.field_exit_when_full, 0);
         EXPECT_EQ(settings.field_extended_exit, 0);
-        EXPECT_EQ(settings.field_cursor_shape, 1);
+        EXPECT_EQ(settings.field_cursor_shape, CURSOR_UNDERLINE);
         EXPECT_EQ(platform::video().cursor_shape, 0x0607) << "underline cursor on return";
     }
 }
