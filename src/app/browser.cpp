@@ -121,11 +121,11 @@ void switch_char_mode() {
     set_cursor(19, 3);
     set_rendition(RENDITION_GREEN);
     put_status_name();
-    if (charset.char_mode == 'E') {
-        charset.char_mode = 'A';
+    if (charset.char_mode == CharMode::Ebcdic) {
+        charset.char_mode = CharMode::Ascii;
         put_string("ASCII ");
     } else {
-        charset.char_mode = 'E';
+        charset.char_mode = CharMode::Ebcdic;
         put_string("EBCDIC");
     }
 }
@@ -148,7 +148,7 @@ void put_status_name() {
 void write_status_line() {
     set_rendition(RENDITION_GREEN);
     put_status_name();
-    put_string(charset.char_mode == 'E' ? "EBCDIC" : "ASCII ");
+    put_string(charset.char_mode == CharMode::Ebcdic ? "EBCDIC" : "ASCII ");
     write_status_marks();
 }
 

@@ -60,7 +60,7 @@ void place_cursor(const EditCursor& c) {
 // letter of the code page is taken, those the PC set lacks too.
 bool accepted(const EditCursor& c, uint8_t key, char32_t typed) {
     if (!c.char_mode) return key < 0x80 && is_hex_digit(key);
-    if (charset.char_mode == 'E' && charset.code_page[0] != '\0') {
+    if (charset.char_mode == CharMode::Ebcdic && charset.code_page[0] != '\0') {
         uint8_t code = 0;
         return typed != 0 ? ebcdic_code_of(typed, &code) : ebcdic_code(key, &code);
     }
@@ -75,8 +75,8 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key, char32_t typed) {
         return;
     }
     if (!c.char_mode && is_lower(key)) key = static_cast<uint8_t>(key - 0x20);
-    const bool own_code =
-        c.char_mode && typed != 0 && charset.char_mode == 'E' && charset.code_page[0] != '\0';
+    const bool own_code = c.char_mode && typed != 0 && charset.char_mode == CharMode::Ebcdic &&
+                          charset.code_page[0] != '\0';
     uint8_t& byte = buffer[edit_byte_index(c)];
     set_rendition_pair(RENDITION_NORMAL, RENDITION_BRIGHT);
     if (own_code) {
@@ -89,7 +89,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key, char32_t typed) {
 
     if (c.char_mode) {
         if (!own_code) byte = key;
-        if (!own_code && charset.char_mode == 'E') to_ebcdic(&byte, 1);
+        if (!own_code && charset.char_mode == CharMode::Ebcdic) to_ebcdic(&byte, 1);
         set_cursor(edit_screen_row(c.row), edit_digit_col(c.nibble, c.col_shift));
         screen_printf("%02X", static_cast<unsigned>(byte));
         c.nibble += 2;

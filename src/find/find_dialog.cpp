@@ -47,8 +47,8 @@ void draw_prompts() {
     if (!f.text_mode) {
         put_padded(kHintRow, "?? is any byte, ? any nibble, as in C1 ?? F?");
     } else {
-        put_padded(kHintRow, charset.char_mode == 'E' ? "The text is coded as EBCDIC"
-                                                      : "The text is coded as ASCII");
+        put_padded(kHintRow, charset.char_mode == CharMode::Ebcdic ? "The text is coded as EBCDIC"
+                                                                   : "The text is coded as ASCII");
     }
     set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
 }

@@ -144,7 +144,7 @@ void print_run(Range range) {
     printable_text(files.file_name, shown_name, sizeof shown_name, platform::locale_is_utf8());
     std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "FILE: %s  MODE: ", shown_name);
     if (print_line() != 0) return;
-    if (!print_text(charset.char_mode == 'E' ? "EBCDIC\n\n" : "ASCII\n\n")) return;
+    if (!print_text(charset.char_mode == CharMode::Ebcdic ? "EBCDIC\n\n" : "ASCII\n\n")) return;
     for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {
         std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "\f");
         if (count != 0 && count % kSectorsPerPage == 0 && print_line() != 0) return;

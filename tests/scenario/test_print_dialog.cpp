@@ -110,8 +110,8 @@ class PrintDialog : public ::testing::Test {
     }
 
     std::vector<std::string> expected_lines(int64_t first, int64_t last) const {
-        return print_listing::lines(print_listing::name_field("fixture.dat"), charset.char_mode,
-                                    data, first, last);
+        return print_listing::lines(print_listing::name_field("fixture.dat"),
+                                    static_cast<char>(charset.char_mode), data, first, last);
     }
     std::string expected(int64_t first, int64_t last) const {
         return print_listing::join(expected_lines(first, last));
@@ -287,7 +287,7 @@ TEST_F(PrintDialog, AsciiModeHeadingAndCharacters) {
     const char text[] = "Hello, printer\x7F\x80\xA0\xFE\x1F";
     std::memcpy(bytes.data() + 256, text, sizeof text - 1);
     open_file(bytes, 1);
-    charset.char_mode = 'A';
+    charset.char_mode = CharMode::Ascii;
     keys({kF6, 'x'});
     print_dialog();
     EXPECT_EQ(printer.bytes(), expected(1, 1));
