@@ -21,6 +21,7 @@
 #include "screen/field.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 #include "screen/text_chars.h"
@@ -56,12 +57,12 @@ void draw_menu() {
     clear_window(19, 1, 24, 80);
     set_cursor(19, 3);
     write_status_line();
-    set_rendition(settings.frame_rendition);
+    set_rendition(rendition_for(FRAME));
     draw_box(20, 1, 24, 80);
     draw_line(20, 30, 24, 30);
     draw_line(20, 50, 24, 50);
     draw_line(20, 66, 24, 66);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(MENU_TEXT));
     for (const KeyText& k : kMenuTexts) {
         set_cursor(k.row, k.col);
         put_string(k.text);
@@ -119,7 +120,7 @@ int editor_first_byte() {
 
 void switch_char_mode() {
     set_cursor(19, 3);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(STATUS_LINE));
     put_status_name();
     if (charset.char_mode == CharMode::Ebcdic) {
         charset.char_mode = CharMode::Ascii;
@@ -146,7 +147,7 @@ void put_status_name() {
 }
 
 void write_status_line() {
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(STATUS_LINE));
     put_status_name();
     put_string(charset.char_mode == CharMode::Ebcdic ? "EBCDIC" : "ASCII ");
     write_status_marks();

@@ -22,6 +22,7 @@
 #include "scan/scan_messages.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -32,7 +33,7 @@ constexpr uint16_t kOpenReadWrite = 0x8002;  // only the access code 2 counts
 void show_empty_file_message() {
     set_cursor(12, 20);
     beep(1);
-    set_rendition(settings.error_rendition);
+    set_rendition(rendition_for(ERROR_MESSAGE));
     // The open went well: the code is 0000 also for a file without a size, whose
     // seek to its end has failed.
     screen_printf("Open Error=%04X: ", 0u);

@@ -16,6 +16,7 @@
 #include "screen/field.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -28,11 +29,11 @@ constexpr KeyCode kInspectKey = 14;  // Ctrl-N
 void draw_editor_menu() {
     clear_window(20, 1, 24, 80);
     browser.menu_drawn = 0;
-    set_rendition(settings.frame_rendition);
+    set_rendition(rendition_for(FRAME));
     draw_box(20, 1, 24, 80);
     draw_line(20, 30, 24, 30);
     draw_line(20, 50, 24, 50);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(MENU_TEXT));
     // A left-pointing triangle, two lines and a corner: the Enter key.
     set_cursor(21, 3);
     put_string("\x11\xC4\xC4\xD9 next row");
@@ -78,7 +79,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key, char32_t typed) {
     const bool own_code = c.char_mode && typed != 0 && charset.char_mode == CharMode::Ebcdic &&
                           charset.code_page[0] != '\0';
     uint8_t& byte = buffer[edit_byte_index(c)];
-    set_rendition_pair(RENDITION_NORMAL, RENDITION_BRIGHT);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(EDITED_BYTE));
     if (own_code) {
         ebcdic_code_of(typed, &byte);
         put_wide_char(shown_char(byte), shown_wide(byte));

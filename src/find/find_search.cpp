@@ -16,6 +16,7 @@
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -47,13 +48,13 @@ void pad_message(const char* text, char (&padded)[kMessageWidth + 1]) {
     std::snprintf(padded, sizeof padded, "%-*s", kMessageWidth, text);
 }
 
-void message(const char* text, int16_t rendition, int16_t second) {
+void message(const char* text, Rendition rendition, Rendition second) {
     char padded[kMessageWidth + 1];
     pad_message(text, padded);
     set_rendition_pair(rendition, second);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string(padded);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
 
 class SearchProgress final : public FindSink {
@@ -99,7 +100,7 @@ class SearchProgress final : public FindSink {
         std::snprintf(text, sizeof text, "Searching %06llX %3d%%", at, share);
         if (std::strlen(text) > kMessageWidth)
             std::snprintf(text, sizeof text, "%llX %3d%%", at, share);
-        message(text, RENDITION_GREEN, RENDITION_BRIGHT);
+        message(text, rendition_for(SEARCH_PROGRESS), RENDITION_BRIGHT);
     }
 
     int64_t start_, size_;
@@ -126,12 +127,12 @@ void show_read_error(int64_t offset) {
                   static_cast<unsigned long long>(offset < 0 ? 0 : offset));
     save_rect(kTop, kLeft, kBottom, kRight);
     clear_window(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
     draw_box(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
+    set_rendition_pair(rendition_for(ERROR_MESSAGE), RENDITION_BLINK);
     set_cursor(kTop + 1, kLeft + 2);
     put_string(text);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     beep(1);
     discard_pending_keys();
     press_any_letter();

@@ -13,6 +13,7 @@
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -65,10 +66,10 @@ void goto_offset_dialog() {
 
     save_rect(kTop, kLeft, kBottom, kRight);
     clear_window(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
     draw_box(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
-    set_rendition(settings.prompt_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
+    set_rendition(rendition_for(DIALOG_PROMPT));
     set_cursor(kRow, kPromptCol);
     put_string("Go to offset (hex) :");
 

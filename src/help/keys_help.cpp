@@ -10,6 +10,7 @@
 #include "screen/field.h"
 #include "screen/keyboard.h"
 #include "screen/rect.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -26,7 +27,7 @@ constexpr int16_t kTextCol = 3;
 
 void draw_page(int16_t page) {
     clear_window(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
     draw_box(kTop, kLeft, kBottom, kRight);
     set_cursor(kTop, kTextCol);
     screen_printf(" Keys: %s ", kMainScreenKeysTitle);
@@ -36,12 +37,12 @@ void draw_page(int16_t page) {
     } else {
         screen_printf(" Page %d of %d: PgDn, PgUp; any other key returns ", page + 1, kPages);
     }
-    set_rendition_pair(RENDITION_NORMAL, RENDITION_GREEN);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
     for (int16_t i = 0; i < kPageLines && page * kPageLines + i < kLines; ++i) {
         set_cursor(static_cast<int16_t>(kTop + 1 + i), kTextCol);
         put_string(kMainScreenKeys[page * kPageLines + i]);
     }
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/sector.h"
 #include "model/sector_width.h"
 #include "platform/video.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 
 namespace {
@@ -106,15 +107,15 @@ int16_t show_dump_line(const char* line, int64_t sector, bool header) {
     }
     // Offset and asterisks green, hex and characters cyan.
     const int shift = dump_column_shift(sector);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(DUMP_OFFSET));
     put_span(line, 8 + shift);
-    set_rendition(RENDITION_CYAN);
+    set_rendition(rendition_for(DUMP_BYTES));
     put_span(line + 8 + shift, 43);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(DUMP_OFFSET));
     put_span(line + 51 + shift, 1);
-    set_rendition(RENDITION_CYAN);
+    set_rendition(rendition_for(DUMP_BYTES));
     put_span(line + 52 + shift, 16);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(DUMP_OFFSET));
     put_string(line + 68 + shift);
     return 0;
 }
@@ -125,7 +126,7 @@ int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination desti
     // top left and the rendition green, where the screen's dump begins.
     cursor_control(CURSOR_OFF);
     set_cursor(1, 1);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(DUMP_OFFSET));
     format_header(sector, line);
     if (destination(line, sector, true) != 0) return 1;
     for (int i = 0; i < 16; ++i) {

@@ -19,6 +19,7 @@
 #include "print/printer_output.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -41,7 +42,7 @@ int16_t dialog_right() {
 
 void draw_dialog_box() {
     clear_window(12, 22, 17, dialog_right());
-    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
     draw_box(12, 22, 17, dialog_right());
 }
 
@@ -81,18 +82,18 @@ bool ask_sector(int16_t row, const SectorFieldRules& rules, int64_t& value, Rang
 // The two prompts. Returns false when the user left with Esc.
 bool ask_range(Range* range) {
     draw_dialog_box();
-    set_rendition_pair(RENDITION_NORMAL, RENDITION_GREEN);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
     put_at(15, 23, "F5 Print Entire File");
     put_at(16, 23, "F6 Print Current Sector");
     set_rendition(RENDITION_NORMAL);
-    set_rendition(settings.prompt_rendition);
+    set_rendition(rendition_for(DIALOG_PROMPT));
     put_at(13, 23, "Enter first sector to print:");
 
     bool settled = false;
     if (!ask_sector(13, {0, false, kRangeKeys}, range->first, range, settled)) return false;
     if (settled) return true;
 
-    set_rendition(settings.prompt_rendition);
+    set_rendition(rendition_for(DIALOG_PROMPT));
     put_at(14, 23, "Enter last sector to print :");
     return ask_sector(14, {range->first, true, kRangeKeys}, range->last, range, settled);
 }
@@ -103,8 +104,8 @@ bool print_text(const char* text) {
 }
 
 void read_error(const char* text, bool with_code, bool in_error_colour) {
-    set_rendition(RENDITION_BLINK);
-    if (in_error_colour) set_rendition(settings.error_rendition);
+    set_rendition(rendition_for(FILE_ERROR));
+    if (in_error_colour) set_rendition(rendition_for(ERROR_MESSAGE));
     set_cursor(settings.msg_row, settings.msg_col);
     if (with_code) {
         screen_printf("%s %04X", text,
@@ -160,8 +161,8 @@ void print_dialog() {
     Range range;
     if (!ask_range(&range)) return;
     draw_dialog_box();
-    set_rendition_pair(RENDITION_BRIGHT, RENDITION_GREEN);
-    if (!paper_prompt(true, RENDITION_GREEN)) return;
+    set_rendition_pair(RENDITION_BRIGHT, rendition_for(DIALOG_TEXT));
+    if (!paper_prompt(true, rendition_for(DIALOG_TEXT))) return;
     // One print job from the first line of the run to its end, whichever way the
     // run ends (a spooler gets one job per run).
     print_run(range);

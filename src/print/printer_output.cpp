@@ -12,6 +12,7 @@
 #include "platform/printer.h"
 #include "screen/key_codes.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -26,7 +27,7 @@ int show_fault_dialog(int16_t code) {
     browser.menu_drawn = 0;
     clear_window(20, 2, 24, 78);
     set_cursor(22, 15);
-    set_rendition_pair(RENDITION_NORMAL, RENDITION_BRIGHT);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(PRINTER_FAULT));
     beep(1);
     put_string(printer_message(code));
     set_cursor(21, 42);
@@ -41,7 +42,7 @@ int show_fault_dialog(int16_t code) {
     platform::Backend& keyboard = platform::backend();
     int key = keyboard.key_waiting() ? -1 : keyboard.read_key();
     clear_window(20, 2, 24, 78);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     return key;
 }
 

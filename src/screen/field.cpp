@@ -8,6 +8,7 @@
 #include "screen/char_class.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -72,11 +73,11 @@ void show_field(const char* buffer, int16_t length, const char32_t* chars) {
         put_wide_char(static_cast<uint8_t>(buffer[i]), chars && chars[i] >= 0x80 ? chars[i] : 0);
 }
 
-void show_improper_message(int16_t highlight) {
+void show_improper_message(Rendition highlight) {
     save_cursor();
     set_cursor(settings.msg_row, settings.msg_col);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
-    set_rendition(settings.error_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
+    set_rendition(rendition_for(ERROR_MESSAGE));
     put_string("Improper keystroke ");
     set_rendition(RENDITION_BLINK);
     put_string(">Error!<");
@@ -85,8 +86,8 @@ void show_improper_message(int16_t highlight) {
     beep(1);
 }
 
-void erase_improper_message(int16_t highlight) {
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+void erase_improper_message(Rendition highlight) {
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     save_cursor();
     set_cursor(settings.msg_row, settings.msg_col);
     for (int16_t i = 0; i < kMessageWidth; ++i) screen_printf("%1c", clock_state.date_text[0]);
@@ -99,7 +100,7 @@ void erase_improper_message(int16_t highlight) {
 // cursor on. Fixed template positions keep their characters. The changed part is
 // shown again as typed characters are.
 void erase_in_field(char* buffer, char32_t* chars, int16_t row, int16_t col, int16_t length,
-                    int16_t highlight, int16_t position, const char* field_template,
+                    Rendition highlight, int16_t position, const char* field_template,
                     bool pull_left) {
     int16_t last_free = -1;
     for (int16_t i = position; i < length; ++i) {
@@ -118,9 +119,9 @@ void erase_in_field(char* buffer, char32_t* chars, int16_t row, int16_t col, int
         if (chars) chars[last_free] = ' ';
     }
     if (highlight == RENDITION_HIDDEN) {
-        set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+        set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     } else {
-        set_rendition(settings.field_rendition);
+        set_rendition(rendition_for(FIELD));
     }
     set_rendition(highlight);
     set_cursor(row, static_cast<int16_t>(col + position));
@@ -130,7 +131,7 @@ void erase_in_field(char* buffer, char32_t* chars, int16_t row, int16_t col, int
 
 // The point typed at position p: the integer part is right-aligned before the
 // point's place, the decimals become "00", and the cursor goes to the point.
-void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
+void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, Rendition highlight,
                    int16_t& position) {
     const int16_t point = static_cast<int16_t>(length - 3);
     const int16_t typed = position;
@@ -221,7 +222,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, int16_t type, in
     }
 }
 
-KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
+KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, Rendition highlight,
                     int16_t type, const char* field_template) {
     if (col > 80 || col < 1) col = 1;
     if (row > 25 || row < 1) row = 1;
@@ -235,7 +236,7 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
     }
 
     set_cursor(row, col);
-    set_rendition_pair(settings.field_rendition, highlight);
+    set_rendition_pair(rendition_for(FIELD), highlight);
     show_field(buffer, length, chars);
     set_cursor(row, col);
 
@@ -272,9 +273,9 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
         if (state == KEY_ACCEPT) {
             buffer[position] = static_cast<char>(key);
             if (highlight == RENDITION_HIDDEN) {
-                set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+                set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
             } else {
-                set_rendition(settings.field_rendition);
+                set_rendition(rendition_for(FIELD));
             }
             set_rendition(highlight);
             put_wide_char(static_cast<uint8_t>(key), typed);
@@ -289,8 +290,8 @@ KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int1
         skip_fixed_positions(position, length, field_template);
     }
 
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
-    set_rendition(settings.field_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
+    set_rendition(rendition_for(FIELD));
     set_cursor(row, col);
     if (highlight != RENDITION_HIDDEN) show_field(buffer, length, chars);
 

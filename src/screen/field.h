@@ -5,6 +5,7 @@
 
 #include "screen/key_codes.h"
 #include "screen/keyboard.h"
+#include "screen/rendition.h"
 
 enum FieldType : int16_t {
     FIELD_ANY = 0,
@@ -29,7 +30,7 @@ enum KeyOutcome : int16_t {
     KEY_CLEAR_TO_END = 6,  // Ctrl-K in a field of any characters: blanks to the end
 };
 
-KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
+KeyCode field_input(char* buffer, int16_t row, int16_t col, int16_t length, Rendition highlight,
                     int16_t type, const char* field_template);
 
 // Classifies one key byte just read; reads the scan code of an extended key.

@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/video.h"
 #include "screen/keyboard.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -96,7 +97,7 @@ void beep(int16_t n) {
 
 void show_error_message(const char* text, Rendition effect) {
     beep(1);
-    set_rendition_pair(settings.error_rendition, effect);
+    set_rendition_pair(rendition_for(ERROR_MESSAGE), effect);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string(text);
     set_rendition(RENDITION_NORMAL);
@@ -111,14 +112,14 @@ void press_any_letter() {
     save_attribute();
     cursor_control(CURSOR_OFF);
     set_cursor(kPromptRow, kPromptCol);
-    set_rendition(settings.error_rendition);
+    set_rendition(rendition_for(LETTER_PROMPT));
     put_string(kLetterPrompt);
 
     // The second half of an extended key is read too, so that nothing of it is
     // left behind.
     if (wait_key_byte(false) == 0) keyboard.read_key();
 
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     set_cursor(kPromptRow, kPromptCol);
     screen_printf("%*s", static_cast<int>(sizeof kLetterPrompt - 1), "");
     restore_attribute();

@@ -149,7 +149,7 @@ void make_attribute() {
                              ((screen.rend_back << 4) & 0x70));
 }
 
-void set_rendition(int16_t code) {
+void set_rendition(Rendition code) {
     const uint8_t c = static_cast<uint8_t>(code & 0xFF);
     if (c == RENDITION_NORMAL) {
         screen.rend_fore = 7;
@@ -179,7 +179,7 @@ void set_rendition(int16_t code) {
     make_attribute();
 }
 
-void set_rendition_pair(int16_t first, int16_t second) {
+void set_rendition_pair(Rendition first, Rendition second) {
     if (cursor_control(CURSOR_VIDEO_MODE) == VIDEO_MODE_MONOCHROME) {
         if ((first & 0xFF) == RENDITION_BLUE) {
             first = RENDITION_WHITE;

@@ -40,8 +40,8 @@ void save_attribute();
 void restore_attribute();
 
 void make_attribute();
-void set_rendition(int16_t code);
-void set_rendition_pair(int16_t first, int16_t second);
+void set_rendition(Rendition code);
+void set_rendition_pair(Rendition first, Rendition second);
 
 void scroll_window(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t lines);
 void clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right);

@@ -83,7 +83,7 @@ extern "C" __attribute__((no_sanitize("vptr"))) int LLVMFuzzerTestOneInput(const
     const int16_t row = static_cast<int16_t>(static_cast<int8_t>(in.byte()));
     const int16_t col = static_cast<int16_t>(in.word() % 300);
     const uint8_t flags = in.byte();
-    const int16_t highlight = (flags & 0x08) ? 8 : 1;
+    const Rendition highlight = (flags & 0x08) ? RENDITION_HIDDEN : RENDITION_BRIGHT;
     settings.field_exit_when_full = flags & 1;
     settings.field_extended_exit = (flags >> 1) & 1;
     settings.field_cursor_shape = static_cast<CursorSelector>(in.byte() % 12);

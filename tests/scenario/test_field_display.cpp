@@ -83,7 +83,8 @@ TEST(FieldDisplay, HighlightWhileEditingPlainAfterwards) {
 }
 
 TEST(FieldDisplay, HiddenFieldNeverShowsItsCharacters) {
-    const FieldRun run = run_field({FIELD_ANY, 4, 8, 30, "abcd", 0, 0, "", 8}, {'x', 'y', Enter});
+    const FieldRun run =
+        run_field({FIELD_ANY, 4, 8, 30, "abcd", 0, 0, "", RENDITION_HIDDEN}, {'x', 'y', Enter});
     EXPECT_EQ(run.buffer, "xycd");
     ASSERT_EQ(run.at_key.size(), 3u);
     for (const platform::VideoMemory& at : run.at_key)
@@ -93,7 +94,8 @@ TEST(FieldDisplay, HiddenFieldNeverShowsItsCharacters) {
 
 TEST(FieldDisplay, HiddenDecimalFieldIsNotRedrawn) {
     const FieldRun run =
-        run_field({FIELD_DECIMAL, 8, 8, 30, std::string(8, ' '), 0, 0, "", 8}, {'1', '.', Enter});
+        run_field({FIELD_DECIMAL, 8, 8, 30, std::string(8, ' '), 0, 0, "", RENDITION_HIDDEN},
+                  {'1', '.', Enter});
     EXPECT_EQ(run.buffer, "    1.00");
     for (int c = 30; c <= 37; ++c) EXPECT_EQ(attr_at(8, c), 0x00) << c;
 }
@@ -165,7 +167,7 @@ TEST(FieldDisplay, NulAndLineFeedInTheBufferTakeOneCellEach) {
 void wait_in_field_without_keys() {
     fresh_state();
     char buffer[4] = {'0', '0', '0', '0'};
-    field_input(buffer, 3, 1, 4, 1, FIELD_HEX, "");
+    field_input(buffer, 3, 1, 4, RENDITION_BRIGHT, FIELD_HEX, "");
 }
 
 TEST(FieldWait, NoScriptedKeyFailsInsteadOfSpinning) {
@@ -177,7 +179,7 @@ TEST(FieldWait, UnattendedRunGetsEscAtOnce) {
     fresh_state();
     platform::headless().set_unattended(true);
     char buffer[4] = {'0', '0', '0', '0'};
-    EXPECT_EQ(field_input(buffer, 3, 1, 4, 1, FIELD_HEX, ""), KEY_ESC);
+    EXPECT_EQ(field_input(buffer, 3, 1, 4, RENDITION_BRIGHT, FIELD_HEX, ""), KEY_ESC);
     EXPECT_EQ(std::string(buffer, 4), "0000");
 }
 
@@ -208,7 +210,7 @@ TEST(FieldWait, ShowsTheClockWhileWaiting) {
     char buffer[4] = {'0', '0', '0', '0'};
     {
         SlowKeyboard keyboard;
-        EXPECT_EQ(field_input(buffer, 3, 1, 4, 1, FIELD_HEX, ""), KEY_ENTER);
+        EXPECT_EQ(field_input(buffer, 3, 1, 4, RENDITION_BRIGHT, FIELD_HEX, ""), KEY_ENTER);
     }
     EXPECT_EQ(std::string(buffer, 4), "7000");
     EXPECT_EQ(row_text(clock_state.time_row, clock_state.time_col, clock_state.time_col + 7),

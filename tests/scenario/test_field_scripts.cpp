@@ -224,10 +224,10 @@ TEST(FieldScripts, SwitchesDescribeOnlyTheNextCall) {
     settings.field_exit_when_full = 1;
     settings.field_extended_exit = 1;
     keys({KEY_DOWN});
-    EXPECT_EQ(field_input(buffer, 3, 1, 4, 1, FIELD_HEX, ""), KEY_DOWN);
+    EXPECT_EQ(field_input(buffer, 3, 1, 4, RENDITION_BRIGHT, FIELD_HEX, ""), KEY_DOWN);
     // The same keys in the next call, with no switch set, are handled as inside a field.
     keys({KEY_DOWN, '1', '2', '3', '4', Enter});
-    EXPECT_EQ(field_input(buffer, 3, 1, 4, 1, FIELD_HEX, ""), KEY_ENTER);
+    EXPECT_EQ(field_input(buffer, 3, 1, 4, RENDITION_BRIGHT, FIELD_HEX, ""), KEY_ENTER);
     EXPECT_EQ(std::string(buffer, 4), "1234");
     EXPECT_EQ(beeps(), 1);
 }

@@ -103,7 +103,7 @@ class PrintDialog : public ::testing::Test {
         std::memcpy(files.file_name, field.c_str(), 38);
         settings.msg_row = 19;
         settings.msg_col = 54;
-        settings.frame_rendition = 34;
+        settings.frame_rendition = RENDITION_BLUE;
         browser.cur_sector = sector;
         std::snprintf(browser.sector_text, sizeof browser.sector_text, "%04X",
                       static_cast<unsigned>(sector & 0xFFFF));

@@ -17,7 +17,7 @@ struct FieldSetup {
     int16_t exit_when_full = 0;
     int16_t extended_exit = 0;
     const char* field_template = "";
-    int16_t highlight = 1;
+    Rendition highlight = RENDITION_BRIGHT;
 };
 
 struct FieldRun {

@@ -14,20 +14,20 @@
 
 namespace {
 
-constexpr int16_t kBlueBackground = 44;
+constexpr Rendition kBlueBackground = RENDITION_ON_BLUE;
 
 void draw_form() {
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     clear_screen();
     set_cursor(1, 2);
     screen_printf("field_driver pid %d: Esc ends", int(getpid()));
     set_rendition(settings.frame_rendition);
     draw_box(5, 10, 9, 50);
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     set_rendition(settings.prompt_rendition);
     set_cursor(6, 12);
     put_string("Field:");
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ int main() {
     for (int n = 1;; ++n) {
         settings.field_extended_exit = 1;
         const KeyCode key = field_input(text, 7, 12, 10, kBlueBackground, FIELD_ANY, "");
-        set_rendition_pair(0, settings.background_rendition);
+        set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
         set_cursor(12, 1);
         clear_to_eol();
         screen_printf("RESULT #%d: %d", n, int(key));

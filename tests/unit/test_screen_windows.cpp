@@ -36,7 +36,7 @@ class ScreenWindows : public ::testing::Test {
 };
 
 TEST_F(ScreenWindows, ClearWindowBlanksInAttribute7) {
-    set_rendition(44);
+    set_rendition(RENDITION_ON_BLUE);
     set_cursor(3, 3);
     clear_window(5, 10, 6, 20);
     expect_blanked_only(5, 10, 6, 20);
@@ -109,7 +109,7 @@ TEST_F(ScreenWindows, ScreenColumnsReadsVideoState) {
 }
 
 TEST_F(ScreenWindows, DrawBoxFullWidthFrame) {
-    set_rendition(35);
+    set_rendition(RENDITION_MAGENTA);
     set_cursor(2, 2);
     draw_box(20, 1, 24, 80);
     EXPECT_EQ(char_at(20, 1), BOX_TOP_LEFT);
