@@ -139,9 +139,9 @@ int16_t print_line() {
 }
 
 bool end_print_job() {
-    platform::Backend& screen = platform::backend();
+    platform::Backend& backend = platform::backend();
     for (;;) {
-        screen.present();
+        backend.present();
         EscEndsWaits watch;
         int16_t code = 0;
         {

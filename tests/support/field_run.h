@@ -41,6 +41,6 @@ FieldRun run_field(const FieldSetup& setup, const std::vector<int>& key_script,
                    void (*prepare)() = nullptr);
 
 // The message text as it stands in a row of a screen copy, columns 54-80.
-std::string message_area(const platform::VideoMemory& screen, int row);
+std::string message_area(const platform::VideoMemory& video, int row);
 
 extern const char kImproperMessage[];  // "Improper keystroke >Error!<"
