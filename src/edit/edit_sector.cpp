@@ -23,7 +23,7 @@
 namespace {
 
 // Opens and closes the inspector's window for the byte under the cursor.
-constexpr KeyCode kInspectKey = 14;  // Ctrl-N
+constexpr KeyCode kInspectKey = KEY_CTRL_N;
 
 // The editor's own menu in the rows of the browser's menu.
 void draw_editor_menu() {

@@ -13,6 +13,8 @@ constexpr KeyCode extended_key(uint8_t scan) {
 constexpr KeyCode KEY_BACKSPACE = 8;
 constexpr KeyCode KEY_TAB = 9;
 constexpr KeyCode KEY_CTRL_K = 11;
+constexpr KeyCode KEY_CTRL_N = 14;
+constexpr KeyCode KEY_CTRL_R = 18;
 constexpr KeyCode KEY_CTRL_T = 20;
 constexpr KeyCode KEY_ENTER = 13;
 constexpr KeyCode KEY_CTRL_Z = 26;

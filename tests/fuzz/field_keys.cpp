@@ -117,10 +117,10 @@ extern "C" __attribute__((no_sanitize("vptr"))) int LLVMFuzzerTestOneInput(const
     const KeyCode result = field_input(owned ? buffer.data() : nullptr, row, col, length, highlight,
                                        type, field_template);
 
-    if (!(result == 0 || result == 9 || result == 13 || result == 27 ||
-          (result >= 1000 && result <= 1255)))
+    if (!(result == KEY_FIELD_FULL || result == KEY_TAB || result == KEY_ENTER ||
+          result == KEY_ESC || (result >= extended_key(0) && result <= extended_key(255))))
         fail("unexpected result");
-    if (result == 9 && !(flags & 2)) fail("Tab ended a field without extended exit");
+    if (result == KEY_TAB && !(flags & 2)) fail("Tab ended a field without extended exit");
     if (settings.field_exit_when_full != 0 || settings.field_extended_exit != 0)
         fail("a one-shot switch survived the call");
     if (settings.field_cursor_shape != 1) fail("cursor shape selector not reset");
