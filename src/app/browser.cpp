@@ -23,6 +23,7 @@
 #include "screen/keyboard.h"
 #include "screen/overdrawn.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 #include "screen/text_chars.h"
@@ -58,12 +59,12 @@ void draw_menu() {
     clear_window(STATUS_ROW, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
     set_cursor(STATUS_ROW, 3);
     write_status_line();
-    set_rendition(settings.frame_rendition);
+    set_rendition(rendition_for(FRAME));
     draw_box(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
     draw_line(MENU_BOX.top, 30, MENU_BOX.bottom, 30);
     draw_line(MENU_BOX.top, 50, MENU_BOX.bottom, 50);
     draw_line(MENU_BOX.top, 66, MENU_BOX.bottom, 66);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(MENU_TEXT));
     for (const KeyText& k : kMenuTexts) {
         set_cursor(k.row, k.col);
         put_string(k.text);
@@ -132,13 +133,13 @@ int editor_first_byte() {
 
 void switch_char_mode() {
     set_cursor(STATUS_ROW, 3);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(STATUS_LINE));
     put_status_name();
-    if (charset.char_mode == 'E') {
-        charset.char_mode = 'A';
+    if (charset.char_mode == CharMode::Ebcdic) {
+        charset.char_mode = CharMode::Ascii;
         put_string("ASCII ");
     } else {
-        charset.char_mode = 'E';
+        charset.char_mode = CharMode::Ebcdic;
         put_string("EBCDIC");
     }
 }
@@ -159,9 +160,9 @@ void put_status_name() {
 }
 
 void write_status_line() {
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(STATUS_LINE));
     put_status_name();
-    put_string(charset.char_mode == 'E' ? "EBCDIC" : "ASCII ");
+    put_string(charset.char_mode == CharMode::Ebcdic ? "EBCDIC" : "ASCII ");
     write_status_marks();
 }
 

@@ -10,6 +10,7 @@
 #include "screen/field.h"
 #include "screen/overdrawn.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 #include "screen/text_chars.h"
@@ -93,7 +94,7 @@ bool choose_file() {
         settings.msg_col = 54;
         clear_screen();
         mark_rows_overdrawn(1, 25);
-        set_rendition(settings.prompt_rendition);
+        set_rendition(rendition_for(DIALOG_PROMPT));
         set_cursor(10, 10);
         put_string("Enter the file to be displayed:");
         if (charset.utf8) {
@@ -134,7 +135,7 @@ bool choose_file() {
 void report_open_error() {
     set_cursor(12, 20);
     beep(1);
-    set_rendition(settings.error_rendition);
+    set_rendition(rendition_for(ERROR_MESSAGE));
     screen_printf("Open Error=%04X: ", static_cast<uint16_t>(dos_state.dos_error));
     put_string(open_error_text(dos_state.dos_error));
     press_any_letter();

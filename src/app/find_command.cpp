@@ -90,15 +90,15 @@ int run_find_command(const CommandLine& line, std::FILE* out) {
     if (file == nullptr) return kExitError;
     build_ebcdic_table();
     const char* text = line.find_pattern;
-    const char char_mode = line.ascii ? 'A' : 'E';
+    const CharMode char_mode = line.ascii ? CharMode::Ascii : CharMode::Ebcdic;
 
     FindPattern pattern;
     PatternStatus status = PatternStatus::Ok;
     char32_t lacking = 0;
     const int length = static_cast<int>(std::strlen(text));
-    if (line.text && char_mode == 'A') {
+    if (line.text && char_mode == CharMode::Ascii) {
         // ASCII text is searched as the argument's own bytes, as grep does.
-        status = parse_text_pattern(text, length, 'A', pattern);
+        status = parse_text_pattern(text, length, CharMode::Ascii, pattern);
     } else if (line.text) {
         // The argument comes in the locale's charset and is coded as characters.
         char32_t chars[FIND_MAX_PATTERN + 1];

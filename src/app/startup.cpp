@@ -19,10 +19,12 @@
 #include "platform/screen_regions.h"
 #include "scan/report_file.h"
 #include "platform/printer_charset.h"
+#include "scan/report_file.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_messages.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -33,7 +35,7 @@ constexpr uint16_t kOpenReadWrite = 0x8002;  // only the access code 2 counts
 void show_empty_file_message() {
     set_cursor(12, 20);
     beep(1);
-    set_rendition(settings.error_rendition);
+    set_rendition(rendition_for(ERROR_MESSAGE));
     // The open went well: the code is 0000 also for a file without a size, whose
     // seek to its end has failed.
     // Intended: see docs/quirks.md, "Empty-file code 0000".
@@ -164,7 +166,7 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
         // Intended: see docs/quirks.md, "The screen stays at the end".
         set_cursor(25, 1);
         put_string(" ");
-        cursor_control(1);
+        cursor_control(CURSOR_UNDERLINE);
         return 0;
     }
 }

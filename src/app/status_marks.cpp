@@ -5,6 +5,7 @@
 #include "model/charset.h"
 #include "model/file_state.h"
 #include "platform/screen_regions.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -18,17 +19,17 @@ void write_status_marks() {
     set_cursor(kRow, kFirstCol);
     int16_t col = kFirstCol;
     if (files.file_handle >= 0 && dos_read_only(files.file_handle)) {
-        set_rendition(settings.error_rendition);
+        set_rendition(rendition_for(STATUS_WARNING));
         put_string("READ-ONLY ");
         col = static_cast<int16_t>(col + 10);
     }
     // Write-backs of this session cannot be undone.
     if (!journal_on()) {
-        set_rendition(settings.error_rendition);
+        set_rendition(rendition_for(STATUS_WARNING));
         put_string("NO UNDO ");
         col = static_cast<int16_t>(col + 8);
     }
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(STATUS_LINE));
     // The code page's name as it was given, as far as the line goes.
     for (const char* p = charset.code_page; *p && col <= kLastCol; ++p, ++col)
         put_char(static_cast<uint8_t>(*p));

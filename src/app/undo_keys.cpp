@@ -11,6 +11,7 @@
 #include "model/sector.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -34,7 +35,7 @@ void show_sector(int64_t offset) {
 void mark_changing_bytes(const JournalEntry& e) {
     const int first = static_cast<int>(e.offset % SECTOR_SIZE);
     const DumpLayout layout = dump_layout(browser.cur_sector);
-    set_rendition(RENDITION_REVERSE);
+    set_rendition(rendition_for(UNDO_MARK));
     for (uint32_t i = 0; i < e.count; ++i) {
         if (e.before[i] == e.after[i]) continue;
         const int b = first + static_cast<int>(i);
@@ -49,7 +50,7 @@ void mark_changing_bytes(const JournalEntry& e) {
 }
 
 bool user_says_yes(bool redo) {
-    set_rendition_pair(RENDITION_GREEN, RENDITION_BRIGHT);
+    set_rendition_pair(rendition_for(QUESTION), RENDITION_BRIGHT);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string(redo ? "Redo this write? (Y/N)     " : "Undo this write? (Y/N)     ");
     set_rendition(RENDITION_NORMAL);
@@ -61,7 +62,7 @@ bool user_says_yes(bool redo) {
 
 void show_write_failure() {
     beep(1);
-    set_rendition(RENDITION_BLINK);
+    set_rendition(rendition_for(FILE_ERROR));
     set_cursor(settings.msg_row, settings.msg_col);
     screen_printf("Error on write %04X",
                   static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
@@ -94,7 +95,7 @@ void undo_write_back(bool redo) {
         case StepWrite::Done:
             show_sector(g_step.offset);
             set_cursor(settings.msg_row, settings.msg_col);
-            set_rendition(RENDITION_BRIGHT);
+            set_rendition(rendition_for(DONE_MESSAGE));
             put_string(redo ? "SECTOR REDONE      " : "SECTOR RESTORED    ");
             set_rendition(RENDITION_NORMAL);
             press_any_letter();

@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 
-constexpr int16_t KEY_UNDO = 'u';
-constexpr int16_t KEY_REDO = 0x12;  // Ctrl-R
+#include "screen/key_codes.h"
+
+constexpr KeyCode KEY_UNDO = 'u';
+constexpr KeyCode KEY_REDO = KEY_CTRL_R;
 
 // Shows the sector with the bytes that would change in reverse video, asks in the
 // message area, and writes on Y. Leaves browser.cur_sector at that sector.

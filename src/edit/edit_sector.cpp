@@ -16,25 +16,24 @@
 #include "screen/keyboard.h"
 #include "screen/overdrawn.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
 namespace {
 
-constexpr uint16_t kCursorOff = 0;
-constexpr uint16_t kCursorBlock = 3;
 // Opens and closes the inspector's window for the byte under the cursor.
-constexpr KeyCode kInspectKey = 14;  // Ctrl-N
+constexpr KeyCode kInspectKey = KEY_CTRL_N;
 
 // The editor's own menu in the rows of the browser's menu.
 void draw_editor_menu() {
     clear_window(20, 1, 24, 80);
     mark_rows_overdrawn(20, 24);
-    set_rendition(settings.frame_rendition);
+    set_rendition(rendition_for(FRAME));
     draw_box(20, 1, 24, 80);
     draw_line(20, 30, 24, 30);
     draw_line(20, 50, 24, 50);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(MENU_TEXT));
     // A left-pointing triangle, two lines and a corner: the Enter key.
     set_cursor(21, 3);
     put_string("\x11\xC4\xC4\xD9 next row");
@@ -62,7 +61,7 @@ void place_cursor(const EditCursor& c) {
 // letter of the code page is taken, those the PC set lacks too.
 bool accepted(const EditCursor& c, uint8_t key, char32_t typed) {
     if (!c.char_mode) return key < 0x80 && is_hex_digit(key);
-    if (charset.char_mode == 'E' && charset.code_page[0] != '\0') {
+    if (charset.char_mode == CharMode::Ebcdic && charset.code_page[0] != '\0') {
         uint8_t code = 0;
         return typed != 0 ? ebcdic_code_of(typed, &code) : ebcdic_code(key, &code);
     }
@@ -77,21 +76,21 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key, char32_t typed) {
         return;
     }
     if (!c.char_mode && is_lower(key)) key = static_cast<uint8_t>(key - 0x20);
-    const bool own_code =
-        c.char_mode && typed != 0 && charset.char_mode == 'E' && charset.code_page[0] != '\0';
+    const bool own_code = c.char_mode && typed != 0 && charset.char_mode == CharMode::Ebcdic &&
+                          charset.code_page[0] != '\0';
     uint8_t& byte = buffer[edit_byte_index(c)];
-    set_rendition_pair(RENDITION_NORMAL, RENDITION_BRIGHT);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(EDITED_BYTE));
     if (own_code) {
         ebcdic_code_of(typed, &byte);
         put_wide_char(shown_char(byte), shown_wide(byte));
     } else {
         screen_printf("%c", key);
     }
-    cursor_control(kCursorOff);
+    cursor_control(CURSOR_OFF);
 
     if (c.char_mode) {
         if (!own_code) byte = key;
-        if (!own_code && charset.char_mode == 'E') to_ebcdic(&byte, 1);
+        if (!own_code && charset.char_mode == CharMode::Ebcdic) to_ebcdic(&byte, 1);
         set_cursor(edit_screen_row(c.row), edit_digit_col(c.nibble, c.col_shift));
         screen_printf("%02X", static_cast<unsigned>(byte));
         c.nibble += 2;
@@ -118,7 +117,7 @@ void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset, int first_byte
     InspectWindow inspector;
     bool inspecting = false;
     for (;;) {
-        cursor_control(kCursorBlock);
+        cursor_control(CURSOR_FULL_BLOCK);
         const KeyCode key = read_key_code();
         if (key == KEY_F3) {
             close_inspect_window(inspector);

@@ -9,6 +9,7 @@
 #include "model/sector.h"
 #include "platform/screen_regions.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -31,7 +32,7 @@ WriteOutcome report_seek_failure() {
 // dos_error is 0 when the write merely came back short (or nothing was written).
 WriteOutcome report_write_failure() {
     beep(1);
-    set_rendition(RENDITION_BLINK);
+    set_rendition(rendition_for(FILE_ERROR));
     set_cursor(kResultRow, kResultCol);
     screen_printf("Error on write %04X",
                   static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
@@ -94,7 +95,7 @@ WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, int16_t handl
     if (dos_sync(handle) < 0) return report_write_failure();
 
     set_cursor(kResultRow, kResultCol);
-    set_rendition(RENDITION_BRIGHT);
+    set_rendition(rendition_for(DONE_MESSAGE));
     put_string("SECTOR UPDATED     ");
     set_rendition(RENDITION_NORMAL);
     press_any_letter();

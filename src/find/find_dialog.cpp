@@ -13,6 +13,7 @@
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 #include "screen/text_chars.h"
@@ -37,31 +38,31 @@ void put_padded(int16_t row, const char* text) {
 
 void draw_prompts() {
     const FindState& f = find_state;
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
-    set_rendition(settings.prompt_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
+    set_rendition(rendition_for(DIALOG_PROMPT));
     put_at(kPatternRow, kPromptCol, f.text_mode ? "Find text       :" : "Find hex bytes  :");
     put_at(kDirectionRow, kPromptCol, "Direction       :");
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
-    set_rendition_pair(settings.field_rendition, RENDITION_BRIGHT);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
+    set_rendition_pair(rendition_for(FIELD), RENDITION_BRIGHT);
     put_at(kDirectionRow, kFieldCol,
            f.direction == FindDirection::Forward ? "forward " : "backward");
-    set_rendition_pair(RENDITION_NORMAL, RENDITION_GREEN);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
     put_padded(kKeysRow, "Tab hex/text  Up/Down direction  Enter find  Esc cancel");
     if (!f.text_mode) {
         put_padded(kHintRow, "?? is any byte, ? any nibble, as in C1 ?? F?");
     } else {
-        put_padded(kHintRow, charset.char_mode == 'E' ? "The text is coded as EBCDIC"
-                                                      : "The text is coded as ASCII");
+        put_padded(kHintRow, charset.char_mode == CharMode::Ebcdic ? "The text is coded as EBCDIC"
+                                                                   : "The text is coded as ASCII");
     }
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
 
 void show_refusal(const char* text) {
     beep(1);
-    set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
+    set_rendition_pair(rendition_for(ERROR_MESSAGE), RENDITION_BLINK);
     set_cursor(kHintRow, kPromptCol);
     put_utf8_padded(text, kHintWidth);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
 
 // The text field's characters follow what hex mode typed over their stand-ins.

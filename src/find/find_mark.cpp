@@ -10,6 +10,7 @@
 #include "model/dump.h"
 #include "model/sector.h"
 #include "screen/field.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -18,7 +19,7 @@ namespace {
 void show_found_message(int64_t offset) {
     char text[28];
     std::snprintf(text, sizeof text, "Found at %06llX", static_cast<unsigned long long>(offset));
-    set_rendition_pair(RENDITION_GREEN, RENDITION_BRIGHT);
+    set_rendition_pair(rendition_for(FOUND_MESSAGE), RENDITION_BRIGHT);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string(text);
 }
@@ -35,8 +36,8 @@ void show_find_mark() {
         const int64_t from = f.mark_from < first ? 0 : f.mark_from - first;
         int64_t to = f.mark_from + f.mark_count - first;  // one past the last byte
         if (to > SECTOR_SIZE) to = SECTOR_SIZE;
-        cursor_control(0);
-        set_rendition(RENDITION_REVERSE);
+        cursor_control(CURSOR_OFF);
+        set_rendition(rendition_for(FOUND_MARK));
         const DumpLayout layout = dump_layout(sector);
         char line[82];
         int formatted = -1;
@@ -53,7 +54,7 @@ void show_find_mark() {
         f.shown_count = to - from;
     }
     if (f.message_offset >= 0) show_found_message(f.message_offset);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     f.mark_count = 0;
     f.mark_from = -1;
     f.message_offset = -1;

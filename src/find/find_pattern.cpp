@@ -57,14 +57,15 @@ PatternStatus parse_hex_pattern(const char* text, int length, FindPattern& out) 
     return out.length == 0 ? PatternStatus::Empty : PatternStatus::Ok;
 }
 
-PatternStatus parse_text_pattern(const char* text, int length, char char_mode, FindPattern& out) {
+PatternStatus parse_text_pattern(const char* text, int length, CharMode char_mode,
+                                 FindPattern& out) {
     out.length = 0;
     length = used_length(text, length);
     if (length == 0) return PatternStatus::Empty;
     if (length > FIND_MAX_PATTERN) return PatternStatus::TooLong;
     for (int i = 0; i < length; ++i) {
         uint8_t byte = static_cast<uint8_t>(text[i]);
-        if (char_mode != 'A') {
+        if (char_mode != CharMode::Ascii) {
             // The reverse search of the character table, the code page's when one
             // is chosen. The built-in table gives 00h for a character it lacks
             // (no character shows for 00h): such text cannot be in the file.
@@ -79,14 +80,14 @@ PatternStatus parse_text_pattern(const char* text, int length, char char_mode, F
     return PatternStatus::Ok;
 }
 
-PatternStatus parse_text_chars(const char32_t* text, int length, char char_mode, FindPattern& out,
-                               char32_t* lacking) {
+PatternStatus parse_text_chars(const char32_t* text, int length, CharMode char_mode,
+                               FindPattern& out, char32_t* lacking) {
     out.length = 0;
     *lacking = 0;
     while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == 0)) --length;
     if (length == 0) return PatternStatus::Empty;
     if (length > FIND_MAX_PATTERN) return PatternStatus::TooLong;
-    if (char_mode != 'A' && charset.code_page[0] != '\0') {
+    if (char_mode != CharMode::Ascii && charset.code_page[0] != '\0') {
         int coded = 0, bad = 0;
         if (!platform::code_page_encode(charset.code_page, text, length, out.value,
                                         FIND_MAX_PATTERN, &coded, &bad)) {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "model/char_mode.h"
+
 constexpr int FIND_MAX_PATTERN = 256;
 
 struct FindPattern {
@@ -25,17 +27,18 @@ enum class PatternStatus : int16_t {
 // one); "?" stands for any nibble, so "??" is any byte. text holds length
 // characters; trailing blanks and NULs are ignored.
 PatternStatus parse_hex_pattern(const char* text, int length, FindPattern& out);
-// Text, every character one byte: as itself in ASCII mode ('A'), through the
+// Text, every character one byte: as itself in ASCII mode, through the
 // EBCDIC table's reverse search in any other mode. Trailing blanks and NULs of
 // the length characters are dropped, as a field's filling blanks are.
-PatternStatus parse_text_pattern(const char* text, int length, char char_mode, FindPattern& out);
+PatternStatus parse_text_pattern(const char* text, int length, CharMode char_mode,
+                                 FindPattern& out);
 // Text as characters (a field's, or an argument's decoded): with a code page
 // chosen and any mode but ASCII, coded through the code page by iconv, the whole
 // text at once; otherwise each character as its CP437 byte through
 // parse_text_pattern. On NoCode, *lacking is the character without a code
 // there, or 0 when the built-in table is the one that lacks it.
-PatternStatus parse_text_chars(const char32_t* text, int length, char char_mode, FindPattern& out,
-                               char32_t* lacking);
+PatternStatus parse_text_chars(const char32_t* text, int length, CharMode char_mode,
+                               FindPattern& out, char32_t* lacking);
 // "No code for c in NAME" as UTF-8 into out (cap bytes), for a lacking
 // character of the chosen code page.
 void no_code_text(char32_t c, char* out, int cap);

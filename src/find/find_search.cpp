@@ -18,6 +18,7 @@
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -49,13 +50,13 @@ void pad_message(const char* text, char (&padded)[kMessageWidth + 1]) {
     std::snprintf(padded, sizeof padded, "%-*s", kMessageWidth, text);
 }
 
-void message(const char* text, int16_t rendition, int16_t second) {
+void message(const char* text, Rendition rendition, Rendition second) {
     char padded[kMessageWidth + 1];
     pad_message(text, padded);
     set_rendition_pair(rendition, second);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string(padded);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
 
 class SearchProgress final : public FindSink {
@@ -101,7 +102,7 @@ class SearchProgress final : public FindSink {
         std::snprintf(text, sizeof text, "Searching %06llX %3d%%", at, share);
         if (std::strlen(text) > kMessageWidth)
             std::snprintf(text, sizeof text, "%llX %3d%%", at, share);
-        message(text, RENDITION_GREEN, RENDITION_BRIGHT);
+        message(text, rendition_for(SEARCH_PROGRESS), RENDITION_BRIGHT);
     }
 
     int64_t start_, size_;
@@ -128,10 +129,10 @@ void show_read_error(int64_t offset) {
                   static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)),
                   static_cast<unsigned long long>(offset < 0 ? 0 : offset));
     open_dialog_box(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(settings.error_rendition, RENDITION_BLINK);
+    set_rendition_pair(rendition_for(ERROR_MESSAGE), RENDITION_BLINK);
     set_cursor(kTop + 1, kLeft + 2);
     put_string(text);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     beep(1);
     discard_pending_keys();
     press_any_letter();
@@ -151,7 +152,7 @@ void run_find(FindDirection direction) {
     } else {
         start = in_view ? f.last_match - 1 : shown - 1;
     }
-    cursor_control(0);
+    cursor_control(CURSOR_OFF);
     const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
     SearchProgress progress(start, size, direction);
     const FindOutcome outcome =

@@ -15,6 +15,7 @@
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -67,7 +68,7 @@ void goto_offset_dialog() {
     text[GOTO_FIELD_MAX] = '\0';
 
     open_dialog_box(kTop, kLeft, kBottom, kRight);
-    set_rendition(settings.prompt_rendition);
+    set_rendition(rendition_for(DIALOG_PROMPT));
     set_cursor(kRow, kPromptCol);
     put_string("Go to offset (hex) :");
 

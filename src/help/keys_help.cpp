@@ -10,6 +10,7 @@
 #include "screen/field.h"
 #include "screen/keyboard.h"
 #include "screen/rect.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -26,7 +27,7 @@ constexpr int16_t kTextCol = 3;
 
 void draw_page(int16_t page) {
     clear_window(kTop, kLeft, kBottom, kRight);
-    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
     draw_box(kTop, kLeft, kBottom, kRight);
     set_cursor(kTop, kTextCol);
     screen_printf(" Keys: %s ", kMainScreenKeysTitle);
@@ -36,20 +37,20 @@ void draw_page(int16_t page) {
     } else {
         screen_printf(" Page %d of %d: PgDn, PgUp; any other key returns ", page + 1, kPages);
     }
-    set_rendition_pair(RENDITION_NORMAL, RENDITION_GREEN);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
     for (int16_t i = 0; i < kPageLines && page * kPageLines + i < kLines; ++i) {
         set_cursor(static_cast<int16_t>(kTop + 1 + i), kTextCol);
         put_string(kMainScreenKeys[page * kPageLines + i]);
     }
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
 
 }  // namespace
 
 void show_keys_help() {
     save_rect(1, 1, kRows, kRight);
-    const uint16_t shape = cursor_control(7);
-    cursor_control(0);
+    const uint16_t shape = cursor_control(CURSOR_READ_SHAPE);
+    cursor_control(CURSOR_OFF);
     int16_t page = 0;
     for (;;) {
         draw_page(page);
@@ -63,5 +64,5 @@ void show_keys_help() {
         }
     }
     restore_rect(0, 0);
-    cursor_control(8, shape);
+    cursor_control(CURSOR_SET_SHAPE, shape);
 }

@@ -16,6 +16,7 @@
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -90,14 +91,14 @@ void put_at(int16_t row, int16_t col, const char* text) {
 void draw_values(int16_t top, const InspectReport& r) {
     const int16_t bottom = static_cast<int16_t>(top + kRows - 1);
     clear_window(top, kLeft, bottom, kRight);
-    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
     draw_box(top, kLeft, bottom, kRight);
     set_cursor(top, kTextCol);
     screen_printf(" Offset %sh (%s), sector %s byte %sh (%s) ", v(r, FIELD_OFFSET_HEX),
                   v(r, FIELD_OFFSET), v(r, FIELD_SECTOR), v(r, FIELD_SECTOR_BYTE_HEX),
                   v(r, FIELD_SECTOR_BYTE));
 
-    set_rendition_pair(RENDITION_NORMAL, RENDITION_GREEN);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
     char a[48], b[48], line[96];
     int16_t row = static_cast<int16_t>(top + 1);
     pair(a, sizeof a, r, FIELD_INT16_BE);
@@ -145,7 +146,7 @@ void draw_values(int16_t top, const InspectReport& r) {
     format(line, sizeof line, "binary64 BE %-25s LE %s", v(r, FIELD_BINARY64_BE),
            v(r, FIELD_BINARY64_LE));
     put_at(row++, kTextCol, line);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
 
 void show_values(InspectWindow& window, const uint8_t* buffer, int64_t sector_offset, int index) {
@@ -169,7 +170,7 @@ void show_dump_with_byte(int index) {
     dump_sector(browser.sector_buf, sector, DUMP_TO_SCREEN);
     char line[82];
     format_dump_line(browser.sector_buf, sector, index / DUMP_BYTES_PER_LINE, line);
-    set_rendition(RENDITION_REVERSE);
+    set_rendition(rendition_for(INSPECTED_BYTE));
     redraw_dump_byte(dump_layout(sector), index, line, browser.sector_buf[index]);
     set_rendition(RENDITION_NORMAL);
 }
@@ -194,8 +195,8 @@ void inspect_from_main_screen(int64_t offset) {
         return;
     }
     if (offset >= size) offset = size - 1;
-    const uint16_t shape = cursor_control(7);
-    cursor_control(0);
+    const uint16_t shape = cursor_control(CURSOR_READ_SHAPE);
+    cursor_control(CURSOR_OFF);
     InspectWindow window;
     for (;;) {
         const int64_t sector = offset / SECTOR_SIZE;
@@ -225,5 +226,5 @@ void inspect_from_main_screen(int64_t offset) {
     close_inspect_window(window);
     dump_sector(browser.sector_buf, browser.sector_offset / SECTOR_SIZE, DUMP_TO_SCREEN);
     set_rendition(RENDITION_NORMAL);
-    cursor_control(8, shape);
+    cursor_control(CURSOR_SET_SHAPE, shape);
 }

@@ -60,16 +60,16 @@ void from_ebcdic(uint8_t* buffer, int count) {
 }
 
 uint8_t shown_char(uint8_t byte) {
-    if (charset.char_mode == 'E') return charset.ebcdic_to_ascii[byte];
+    if (charset.char_mode == CharMode::Ebcdic) return charset.ebcdic_to_ascii[byte];
     return is_shown_char(byte) ? byte : ' ';
 }
 
 bool wide_column() {
-    return charset.utf8 && charset.code_page[0] != '\0' && charset.char_mode == 'E';
+    return charset.utf8 && charset.code_page[0] != '\0' && charset.char_mode == CharMode::Ebcdic;
 }
 
 char32_t code_page_char(uint8_t byte) {
-    const bool chosen = charset.code_page[0] != '\0' && charset.char_mode == 'E';
+    const bool chosen = charset.code_page[0] != '\0' && charset.char_mode == CharMode::Ebcdic;
     return chosen ? charset.code_page_chars[byte] : 0;
 }
 

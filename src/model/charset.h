@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "model/char_mode.h"
+
 struct CharsetState {
-    char char_mode = 'E';  // 'E' EBCDIC, 'A' ASCII
+    CharMode char_mode = CharMode::Ebcdic;
     uint8_t ebcdic_to_ascii[256] = {};
     // The EBCDIC code page chosen at start-up (empty: the built-in table), the
     // table built from it, and which of its codes have a character of their own.

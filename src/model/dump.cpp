@@ -11,6 +11,7 @@
 #include "model/sector.h"
 #include "model/sector_width.h"
 #include "platform/video.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 
 namespace {
@@ -100,7 +101,7 @@ int16_t show_dump_line(const char* line, int64_t sector, bool header) {
         return 0;
     }
     set_rendition(RENDITION_NORMAL);
-    if (cursor_control(9) == 7) {
+    if (cursor_control(CURSOR_VIDEO_MODE) == VIDEO_MODE_MONOCHROME) {
         put_string(line);
         return 0;
     }
@@ -108,15 +109,15 @@ int16_t show_dump_line(const char* line, int64_t sector, bool header) {
     const DumpLayout layout = dump_layout(sector);
     const int hex = layout.hex_col(0) - 1;
     const int chars = layout.char_col(0) - 1;
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(DUMP_OFFSET));
     put_span(line, hex);
-    set_rendition(RENDITION_CYAN);
+    set_rendition(rendition_for(DUMP_BYTES));
     put_span(line + hex, chars - 1 - hex);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(DUMP_OFFSET));
     put_span(line + chars - 1, 1);
-    set_rendition(RENDITION_CYAN);
+    set_rendition(rendition_for(DUMP_BYTES));
     put_span(line + chars, DUMP_BYTES_PER_LINE);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(DUMP_OFFSET));
     put_string(line + chars + DUMP_BYTES_PER_LINE);
     return 0;
 }
@@ -125,9 +126,9 @@ int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination desti
     char line[82];
     // Whichever the destination, the dump starts with the cursor hidden at the
     // top left and the rendition green, where the screen's dump begins.
-    cursor_control(0);
+    cursor_control(CURSOR_OFF);
     set_cursor(1, 1);
-    set_rendition(RENDITION_GREEN);
+    set_rendition(rendition_for(DUMP_OFFSET));
     format_header(sector, line);
     if (destination(line, sector, true) != 0) return 1;
     for (int i = 0; i < DUMP_LINES; ++i) {

@@ -20,6 +20,7 @@
 #include "print/printer_output.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -43,7 +44,7 @@ int16_t dialog_right() {
 void draw_dialog_box() {
     clear_window(PRINT_DIALOG_BOX.top, PRINT_DIALOG_BOX.left, PRINT_DIALOG_BOX.bottom,
                  dialog_right());
-    set_rendition_pair(RENDITION_NORMAL, settings.frame_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
     draw_box(PRINT_DIALOG_BOX.top, PRINT_DIALOG_BOX.left, PRINT_DIALOG_BOX.bottom, dialog_right());
 }
 
@@ -84,18 +85,18 @@ bool ask_sector(int16_t row, const SectorFieldRules& rules, int64_t& value, Rang
 // The two prompts. Returns false when the user left with Esc.
 bool ask_range(Range* range) {
     draw_dialog_box();
-    set_rendition_pair(RENDITION_NORMAL, RENDITION_GREEN);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
     put_at(15, 23, "F5 Print Entire File");
     put_at(16, 23, "F6 Print Current Sector");
     set_rendition(RENDITION_NORMAL);
-    set_rendition(settings.prompt_rendition);
+    set_rendition(rendition_for(DIALOG_PROMPT));
     put_at(13, 23, "Enter first sector to print:");
 
     bool settled = false;
     if (!ask_sector(13, {0, false, kRangeKeys}, range->first, range, settled)) return false;
     if (settled) return true;
 
-    set_rendition(settings.prompt_rendition);
+    set_rendition(rendition_for(DIALOG_PROMPT));
     put_at(14, 23, "Enter last sector to print :");
     return ask_sector(14, {range->first, true, kRangeKeys}, range->last, range, settled);
 }
@@ -106,8 +107,8 @@ bool print_text(const char* text) {
 }
 
 void read_error(const char* text, bool with_code, bool in_error_colour) {
-    set_rendition(RENDITION_BLINK);
-    if (in_error_colour) set_rendition(settings.error_rendition);
+    set_rendition(rendition_for(FILE_ERROR));
+    if (in_error_colour) set_rendition(rendition_for(ERROR_MESSAGE));
     set_cursor(settings.msg_row, settings.msg_col);
     if (with_code) {
         screen_printf("%s %04X", text,
@@ -165,7 +166,7 @@ void print_run(Range range) {
     printable_text(files.file_name, shown_name, sizeof shown_name, utf8_names);
     std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "FILE: %s  MODE: ", shown_name);
     if (print_heading_line(utf8_names) != 0) return;
-    if (!print_text(charset.char_mode == 'E' ? "EBCDIC\n\n" : "ASCII\n\n")) return;
+    if (!print_text(charset.char_mode == CharMode::Ebcdic ? "EBCDIC\n\n" : "ASCII\n\n")) return;
     for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {
         std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "\f");
         if (count != 0 && count % kSectorsPerPage == 0 && print_line() != 0) return;
@@ -181,8 +182,8 @@ void print_dialog() {
     Range range;
     if (!ask_range(&range)) return;
     draw_dialog_box();
-    set_rendition_pair(RENDITION_BRIGHT, RENDITION_GREEN);
-    if (!paper_prompt(true, RENDITION_GREEN)) return;
+    set_rendition_pair(RENDITION_BRIGHT, rendition_for(DIALOG_TEXT));
+    if (!paper_prompt(true, rendition_for(DIALOG_TEXT))) return;
     // One print job from the first line of the run to its end, whichever way the
     // run ends (a spooler gets one job per run).
     print_run(range);

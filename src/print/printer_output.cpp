@@ -10,14 +10,15 @@
 #include "platform/backend.h"
 #include "platform/printer.h"
 #include "screen/overdrawn.h"
+#include "screen/key_codes.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
 namespace {
 
 constexpr uint8_t kFaultBits = 0x29;  // 5 out of paper, 3 I/O error, 0 time-out
-constexpr uint8_t kKeyEsc = 27;
 
 // The dialog at the bottom of the screen. Returns when a key is pending, or with
 // the key it had to read to wait for one (a back-end that blocks in its read).
@@ -26,7 +27,7 @@ int show_fault_dialog(int16_t code) {
     mark_rows_overdrawn(20, 24);
     clear_window(20, 2, 24, 78);
     set_cursor(22, 15);
-    set_rendition_pair(RENDITION_NORMAL, RENDITION_BRIGHT);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(PRINTER_FAULT));
     beep(1);
     put_string(printer_message(code));
     set_cursor(21, 42);
@@ -41,7 +42,7 @@ int show_fault_dialog(int16_t code) {
     platform::Backend& keyboard = platform::backend();
     int key = keyboard.key_waiting() ? -1 : keyboard.read_key();
     clear_window(20, 2, 24, 78);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     return key;
 }
 
@@ -51,7 +52,7 @@ class EscEndsWaits final : public platform::PrinterWaitWatch {
   public:
     bool give_up() override {
         platform::Backend& keyboard = platform::backend();
-        while (!esc && keyboard.key_pending()) esc = keyboard.read_key() == kKeyEsc;
+        while (!esc && keyboard.key_pending()) esc = keyboard.read_key() == KEY_ESC;
         return esc;
     }
     bool esc = false;
@@ -70,9 +71,9 @@ class WatchedWaits {
 // Returns true when an Esc among them voids the output.
 bool answer_fault(int16_t code) {
     platform::Backend& keyboard = platform::backend();
-    bool voided = code != 0 && show_fault_dialog(code) == kKeyEsc;
+    bool voided = code != 0 && show_fault_dialog(code) == KEY_ESC;
     while (keyboard.key_waiting()) {
-        if (keyboard.read_key() == kKeyEsc) voided = true;
+        if (keyboard.read_key() == KEY_ESC) voided = true;
     }
     return voided;
 }
@@ -148,9 +149,9 @@ int16_t print_heading_line(bool utf8_names) {
 }
 
 bool end_print_job() {
-    platform::Backend& screen = platform::backend();
+    platform::Backend& backend = platform::backend();
     for (;;) {
-        screen.present();
+        backend.present();
         EscEndsWaits watch;
         int16_t code = 0;
         {

@@ -21,7 +21,8 @@ void format_header_piece(int i, const ReportHeader& h, char* out, int size) {
             std::snprintf(out, n, "FILE: %s  MODE: ", h.file_name);
             break;
         case 1:
-            std::snprintf(out, n, "%s", h.char_mode == 'E' ? "EBCDIC\r\n\r\n" : "ASCII\r\n\r\n");
+            std::snprintf(out, n, "%s",
+                          h.char_mode == CharMode::Ebcdic ? "EBCDIC\r\n\r\n" : "ASCII\r\n\r\n");
             break;
         case 2:
             std::snprintf(out, n, "START SECTOR: %04llX  STOP SECTOR: %04llX\r\n",

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/char_mode.h"
 #include "scan/hex_digits.h"
 #include "scan/record_walk.h"
 
@@ -13,7 +14,7 @@ constexpr int REPORT_FILE_LINE_MAX = 2 * 255 + 2;
 
 struct ReportHeader {
     const char* file_name = "";  // up to its NUL, filling blanks included
-    char char_mode = 'E';
+    CharMode char_mode = CharMode::Ebcdic;
     int64_t first = 0;
     int64_t last = 0;
     const char* argument = "";  // the upper-cased argument text

@@ -13,6 +13,7 @@
 #include "scan/scan_engine.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -54,13 +55,13 @@ bool ask_values(char* text, int64_t& first, int64_t& last, char* argument, int16
     sector_to_text(1, width, text);
     if (sector_field(text, 13, kFieldCol, {}, first) == SectorFieldEnd::Escape) return false;
 
-    set_rendition(settings.prompt_rendition);
+    set_rendition(rendition_for(DIALOG_PROMPT));
     write_prompt(14, "Enter last sector to scan :");
     sector_to_text(files.last_sector, width, text);
     if (sector_field(text, 14, kFieldCol, {first, true}, last) == SectorFieldEnd::Escape)
         return false;
 
-    set_rendition(settings.prompt_rendition);
+    set_rendition(rendition_for(DIALOG_PROMPT));
     write_prompt(15, "Enter hex data to scan for:");
     write_prompt(16, "FF in a byte means all data");
     std::memcpy(text, "FFFFFFFF", 9);
@@ -68,7 +69,7 @@ bool ask_values(char* text, int64_t& first, int64_t& last, char* argument, int16
     std::memcpy(argument, text, 8);
     argument[8] = '\0';
 
-    set_rendition(settings.prompt_rendition);
+    set_rendition(rendition_for(DIALOG_PROMPT));
     write_prompt(16, "Enter offset in record    :");
     std::memcpy(text, "00", 2);
     if (!ask_hex(text, 16, 2, false, true)) return false;
@@ -88,9 +89,9 @@ void scan_dialog(ReportDest dest, const char* report_path) {
 
     const int16_t right = window_right();
     clear_window(kTop, kLeft, kBottom, right);
-    set_rendition(settings.frame_rendition);
+    set_rendition(rendition_for(FRAME));
     draw_box(kTop, kLeft, kBottom, right);
-    set_rendition(settings.prompt_rendition);
+    set_rendition(rendition_for(DIALOG_PROMPT));
     if (!ask_values(text, first, last, argument, offset)) return;
 
     clear_window(kTop, kLeft, kBottom, right);

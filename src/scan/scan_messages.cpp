@@ -7,6 +7,7 @@
 #include "model/sector_width.h"
 #include "platform/backend.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 void write_message(const char* text, int16_t code) {
     set_cursor(settings.msg_row, settings.msg_col);
-    set_rendition(RENDITION_BLINK);
+    set_rendition(rendition_for(FILE_ERROR));
     screen_printf("%s%04X", text, static_cast<unsigned>(static_cast<uint16_t>(code)));
     set_rendition(RENDITION_NORMAL);
 }
@@ -67,7 +68,7 @@ void show_report_cut(int64_t sector, int16_t code) {
     sector_to_text(sector, sector_digits(sector), number);
     set_cursor(settings.msg_row, 1);
     clear_to_eol();
-    set_rendition(RENDITION_BLINK);
+    set_rendition(rendition_for(FILE_ERROR));
     screen_printf("Error Reading File %04X at sector %s - %s",
                   static_cast<unsigned>(static_cast<uint16_t>(code)), number,
                   code == 0 ? "the file ended early" : "the report stops there");

@@ -8,15 +8,13 @@
 #include "screen/char_class.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
 namespace {
 
 constexpr int16_t kMessageWidth = 27;  // "Improper keystroke " ">Error!<"
-
-constexpr int16_t kScanLeft = 75, kScanRight = 77, kScanHome = 71, kScanEnd = 79;
-constexpr int16_t kScanShiftTab = 15, kScanDel = 83;
 
 size_t template_length(const char* field_template) {
     return field_template ? std::strlen(field_template) : 0;
@@ -75,11 +73,11 @@ void show_field(const char* buffer, int16_t length, const char32_t* chars) {
         put_wide_char(static_cast<uint8_t>(buffer[i]), chars && chars[i] >= 0x80 ? chars[i] : 0);
 }
 
-void show_improper_message(int16_t highlight) {
+void show_improper_message(Rendition highlight) {
     save_cursor();
     set_cursor(settings.msg_row, settings.msg_col);
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
-    set_rendition(settings.error_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
+    set_rendition(rendition_for(ERROR_MESSAGE));
     put_string("Improper keystroke ");
     set_rendition(RENDITION_BLINK);
     put_string(">Error!<");
@@ -88,8 +86,8 @@ void show_improper_message(int16_t highlight) {
     beep(1);
 }
 
-void erase_improper_message(int16_t highlight) {
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+void erase_improper_message(Rendition highlight) {
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     save_cursor();
     set_cursor(settings.msg_row, settings.msg_col);
     // Intended: see docs/quirks.md, "The blank that erases the field message".
@@ -103,7 +101,7 @@ void erase_improper_message(int16_t highlight) {
 // cursor on. Fixed template positions keep their characters. The changed part is
 // shown again as typed characters are.
 void erase_in_field(char* buffer, char32_t* chars, int16_t row, int16_t col, int16_t length,
-                    int16_t highlight, int16_t position, const char* field_template,
+                    Rendition highlight, int16_t position, const char* field_template,
                     bool pull_left) {
     int16_t last_free = -1;
     for (int16_t i = position; i < length; ++i) {
@@ -122,9 +120,9 @@ void erase_in_field(char* buffer, char32_t* chars, int16_t row, int16_t col, int
         if (chars) chars[last_free] = ' ';
     }
     if (highlight == RENDITION_HIDDEN) {
-        set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+        set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     } else {
-        set_rendition(settings.field_rendition);
+        set_rendition(rendition_for(FIELD));
     }
     set_rendition(highlight);
     set_cursor(row, static_cast<int16_t>(col + position));
@@ -134,7 +132,7 @@ void erase_in_field(char* buffer, char32_t* chars, int16_t row, int16_t col, int
 
 // The point typed at position p: the integer part is right-aligned before the
 // point's place, the decimals become "00", and the cursor goes to the point.
-void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
+void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, Rendition highlight,
                    int16_t& position) {
     const int16_t point = static_cast<int16_t>(length - 3);
     const int16_t typed = position;
@@ -159,23 +157,24 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec&
     const uint8_t byte = static_cast<uint8_t>(key);
     if (byte == 0) {
         key = platform::backend().read_key();
-        if (key == kScanLeft) {
+        const KeyCode extended = extended_key(static_cast<uint8_t>(key));
+        if (extended == KEY_LEFT) {
             move_left(position, field_template);
             state = KEY_MOVED;
-        } else if (key == kScanRight) {
+        } else if (extended == KEY_RIGHT) {
             if (position < length - 1) ++position;
             state = KEY_MOVED;
-        } else if (key == kScanDel && takes_any_character(type)) {
+        } else if (extended == KEY_DEL && takes_any_character(type)) {
             state = KEY_DELETE;
         } else {
             state = KEY_END_EXTENDED;
         }
         if (!spec.extended_exit) {
             if (state == KEY_END_EXTENDED) state = KEY_IMPROPER;
-            if (key == kScanEnd) {
+            if (extended == KEY_END_KEY) {
                 position = static_cast<int16_t>(length - 1);
                 state = KEY_MOVED;
-            } else if (key == kScanHome || key == kScanShiftTab) {
+            } else if (extended == KEY_HOME || extended == KEY_SHIFT_TAB) {
                 position = 0;
                 state = KEY_MOVED;
             }
@@ -235,7 +234,7 @@ KeyCode field_input(const FieldSpec& spec) {
     char* const buffer = field.buffer;
     const int16_t row = field.row, col = field.col, length = field.length;
     const int16_t type = field.type;
-    const int16_t highlight = field.highlight;
+    const Rendition highlight = field.highlight;
     const char* const field_template = field.field_template;
 
     char32_t* const chars = takes_any_character(type) ? field.chars : nullptr;
@@ -246,7 +245,7 @@ KeyCode field_input(const FieldSpec& spec) {
     }
 
     set_cursor(row, col);
-    set_rendition_pair(settings.field_rendition, highlight);
+    set_rendition_pair(rendition_for(FIELD), highlight);
     show_field(buffer, length, chars);
     set_cursor(row, col);
 
@@ -283,9 +282,9 @@ KeyCode field_input(const FieldSpec& spec) {
         if (state == KEY_ACCEPT) {
             buffer[position] = static_cast<char>(key);
             if (highlight == RENDITION_HIDDEN) {
-                set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+                set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
             } else {
-                set_rendition(settings.field_rendition);
+                set_rendition(rendition_for(FIELD));
             }
             set_rendition(highlight);
             put_wide_char(static_cast<uint8_t>(key), typed);
@@ -300,17 +299,17 @@ KeyCode field_input(const FieldSpec& spec) {
         skip_fixed_positions(position, length, field_template);
     }
 
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
-    set_rendition(settings.field_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
+    set_rendition(rendition_for(FIELD));
     set_cursor(row, col);
     if (highlight != RENDITION_HIDDEN) show_field(buffer, length, chars);
 
     KeyCode result = KEY_FIELD_FULL;
     if (state == KEY_END_EXTENDED) {
-        result = static_cast<KeyCode>(1000 + key);
+        result = extended_key(static_cast<uint8_t>(key));
     } else if (state == KEY_END) {
         result = key;
     }
-    cursor_control(1);
+    cursor_control(CURSOR_UNDERLINE);
     return result;
 }

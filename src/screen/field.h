@@ -3,40 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "screen/key_codes.h"
 #include "screen/keyboard.h"
 #include "screen/rendition.h"
-
-constexpr KeyCode KEY_BACKSPACE = 8;
-constexpr KeyCode KEY_TAB = 9;
-constexpr KeyCode KEY_CTRL_K = 11;
-constexpr KeyCode KEY_CTRL_T = 20;
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode KEY_CTRL_Z = 26;
-constexpr KeyCode KEY_ESC = 27;
-constexpr KeyCode KEY_SHIFT_TAB = 1015;
-constexpr KeyCode KEY_F1 = 1059;
-constexpr KeyCode KEY_F2 = 1060;
-constexpr KeyCode KEY_F3 = 1061;
-constexpr KeyCode KEY_F4 = 1062;
-constexpr KeyCode KEY_F5 = 1063;
-constexpr KeyCode KEY_F6 = 1064;
-constexpr KeyCode KEY_F7 = 1065;
-constexpr KeyCode KEY_F8 = 1066;
-constexpr KeyCode KEY_F9 = 1067;
-constexpr KeyCode KEY_F10 = 1068;
-constexpr KeyCode KEY_HOME = 1071;
-constexpr KeyCode KEY_UP = 1072;
-constexpr KeyCode KEY_PGUP = 1073;
-constexpr KeyCode KEY_LEFT = 1075;
-constexpr KeyCode KEY_RIGHT = 1077;
-constexpr KeyCode KEY_END_KEY = 1079;
-constexpr KeyCode KEY_DOWN = 1080;
-constexpr KeyCode KEY_PGDN = 1081;
-constexpr KeyCode KEY_INS = 1082;
-constexpr KeyCode KEY_DEL = 1083;
-constexpr KeyCode KEY_SHIFT_F6 = 1089;
-constexpr KeyCode KEY_ALT_F4 = 1107;
-constexpr KeyCode KEY_FIELD_FULL = 0;
+#include "screen/screen.h"
 
 enum FieldType : int16_t {
     FIELD_ANY = 0,
@@ -78,7 +48,7 @@ struct FieldSpec {
     // Characters that the field's type refuses and that end the field instead,
     // reported like Enter (the main screen's letter keys). Null for none.
     const char* exit_chars = nullptr;
-    int16_t cursor_shape = 1;  // the cursor_control selector while waiting
+    CursorSelector cursor_shape = CURSOR_UNDERLINE;  // the cursor while waiting
     // For a field of any characters: its characters one per position, beside
     // the buffer. A typed character beyond ASCII is then taken as itself and
     // kept here, the buffer holding its CP437 byte or '?' as the stand-in; ASCII

@@ -40,7 +40,7 @@ void wait_until_key_waiting() {
 KeyCode read_key_code() {
     const uint8_t first = wait_key_byte(false);
     if (first != 0) return first;
-    return static_cast<KeyCode>(1000 + platform::backend().read_key());
+    return extended_key(platform::backend().read_key());
 }
 
 void discard_pending_keys() {

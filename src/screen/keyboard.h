@@ -2,16 +2,14 @@
 #pragma once
 #include <cstdint>
 
-// An ordinary key's character code, or 1000 plus an extended key's scan code.
-using KeyCode = int16_t;
+#include "screen/key_codes.h"
 
 // Waits until a key byte is waiting and reads it. With show_clock_while_waiting
 // and a clock on the screen, the clock is drawn and the wait wakes each second
 // to tick it; otherwise the wait sleeps until the key comes. An unattended
 // back-end is not waited for: its answer is taken at once.
 uint8_t wait_key_byte(bool show_clock_while_waiting);
-// Reads one whole key from the keyboard as a KeyCode (an extended key is
-// 1000 + its scan code). Blocks.
+// Reads one whole key from the keyboard as a KeyCode. Blocks.
 KeyCode read_key_code();
 // Reads and throws away every key byte waiting.
 void discard_pending_keys();

@@ -8,6 +8,7 @@
 #include "platform/screen_regions.h"
 #include "platform/video.h"
 #include "screen/keyboard.h"
+#include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
 
@@ -63,7 +64,7 @@ void draw_time() {
     if (time_text_changed() || c.time_row != c.time_drawn_row || c.time_col != c.time_drawn_col) {
         set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
         set_rendition_pair(c.clock_rendition, RENDITION_BRIGHT);
-        cursor_control(0);
+        cursor_control(CURSOR_OFF);
         set_cursor(c.time_row, c.time_col);
         if (c.clock_seconds == 1) {
             screen_printf("%8.8s %2.2s", c.time_text, suffix);
@@ -81,7 +82,7 @@ void draw_date() {
     if (time_text_changed() || c.date_row != c.date_drawn_row || c.date_col != c.date_drawn_col) {
         set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
         set_rendition(c.clock_rendition);
-        cursor_control(0);
+        cursor_control(CURSOR_OFF);
         set_cursor(c.date_row, c.date_col);
         put_string(c.date_text + 1);
         c.date_drawn_row = c.date_row;
@@ -97,7 +98,7 @@ void beep(int16_t n) {
 
 void show_error_message(const char* text, Rendition effect) {
     beep(1);
-    set_rendition_pair(settings.error_rendition, effect);
+    set_rendition_pair(rendition_for(ERROR_MESSAGE), effect);
     set_cursor(settings.msg_row, settings.msg_col);
     put_string(text);
     set_rendition(RENDITION_NORMAL);
@@ -110,16 +111,16 @@ void press_any_letter() {
         return;
     }
     save_attribute();
-    cursor_control(0);
+    cursor_control(CURSOR_OFF);
     set_cursor(kPromptRow, kPromptCol);
-    set_rendition(settings.error_rendition);
+    set_rendition(rendition_for(LETTER_PROMPT));
     put_string(kLetterPrompt);
 
     // The second half of an extended key is read too, so that nothing of it is
     // left behind.
     if (wait_key_byte(false) == 0) keyboard.read_key();
 
-    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     set_cursor(kPromptRow, kPromptCol);
     screen_printf("%*s", static_cast<int>(sizeof kLetterPrompt - 1), "");
     restore_attribute();
@@ -145,7 +146,7 @@ int ms_to_next_clock_tick() {
 
 void show_clock() {
     save_attribute();
-    const uint16_t shape = cursor_control(7);
+    const uint16_t shape = cursor_control(CURSOR_READ_SHAPE);
     save_cursor();
 
     GETTIME(clock_state.time_text);
@@ -155,5 +156,5 @@ void show_clock() {
 
     restore_attribute();
     restore_cursor();
-    cursor_control(8, shape);
+    cursor_control(CURSOR_SET_SHAPE, shape);
 }

@@ -11,7 +11,7 @@ struct ClockState {
     int16_t clock_seconds = 0;
     int16_t time_row = 4, time_col = 68;
     int16_t date_row = 3, date_col = 68;
-    int16_t clock_rendition = RENDITION_YELLOW;
+    Rendition clock_rendition = RENDITION_YELLOW;
     char time_text[9] = "hh:mm:ss";
     char date_text[10] = " mm/dd/yy";
     char last_time_text[9] = {};

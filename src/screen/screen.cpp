@@ -149,7 +149,7 @@ void make_attribute() {
                              ((screen.rend_back << 4) & 0x70));
 }
 
-void set_rendition(int16_t code) {
+void set_rendition(Rendition code) {
     const uint8_t c = static_cast<uint8_t>(code & 0xFF);
     if (c == RENDITION_NORMAL) {
         screen.rend_fore = 7;
@@ -179,8 +179,8 @@ void set_rendition(int16_t code) {
     make_attribute();
 }
 
-void set_rendition_pair(int16_t first, int16_t second) {
-    if (cursor_control(9) == 7) {
+void set_rendition_pair(Rendition first, Rendition second) {
+    if (cursor_control(CURSOR_VIDEO_MODE) == VIDEO_MODE_MONOCHROME) {
         if ((first & 0xFF) == RENDITION_BLUE) {
             first = RENDITION_WHITE;
         } else if ((second & 0xFF) == RENDITION_BLUE) {
@@ -258,30 +258,31 @@ void draw_line(int16_t top, int16_t left, int16_t bottom, int16_t right) {
     }
 }
 
-uint16_t cursor_control(int16_t selector, uint16_t value) {
+uint16_t cursor_control(CursorSelector selector, uint16_t value) {
     struct Shape {
         uint8_t start, end;
     };
-    // Start and end scan lines of shapes 0-3: monochrome (mode 7), then colour.
+    // Start and end scan lines of the four shapes: monochrome, then colour.
     constexpr Shape kMonoShapes[4] = {{0xFF, 0x0C}, {0x0B, 0x0C}, {0x07, 0x0C}, {0x00, 0x0D}};
     constexpr Shape kColourShapes[4] = {{0xFF, 0x07}, {0x06, 0x07}, {0x04, 0x07}, {0x00, 0x07}};
     const uint8_t mode = platform::video().video_mode;
     switch (selector) {
-        case 0:
-        case 1:
-        case 2:
-        case 3: {
-            const Shape s = mode == 7 ? kMonoShapes[selector] : kColourShapes[selector];
+        case CURSOR_OFF:
+        case CURSOR_UNDERLINE:
+        case CURSOR_LOWER_HALF:
+        case CURSOR_FULL_BLOCK: {
+            const Shape s =
+                mode == VIDEO_MODE_MONOCHROME ? kMonoShapes[selector] : kColourShapes[selector];
             platform::bios_set_cursor_shape(s.start, s.end);
             return 0;
         }
-        case 7:
+        case CURSOR_READ_SHAPE:
             return platform::video().cursor_shape;
-        case 8:
+        case CURSOR_SET_SHAPE:
             platform::bios_set_cursor_shape(static_cast<uint8_t>(value >> 8),
                                             static_cast<uint8_t>(value & 0xFF));
             return 0;
-        case 9:
+        case CURSOR_VIDEO_MODE:
             return mode;
         default:
             return 0;

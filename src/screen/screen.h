@@ -41,8 +41,8 @@ void save_attribute();
 void restore_attribute();
 
 void make_attribute();
-void set_rendition(int16_t code);
-void set_rendition_pair(int16_t first, int16_t second);
+void set_rendition(Rendition code);
+void set_rendition_pair(Rendition first, Rendition second);
 
 void scroll_window(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t lines);
 void clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right);
@@ -53,6 +53,17 @@ int16_t screen_columns();
 void draw_box(int16_t top, int16_t left, int16_t bottom, int16_t right);
 void draw_line(int16_t top, int16_t left, int16_t bottom, int16_t right);
 
-// Selectors: 0 off, 1 underline, 2 lower half, 3 full block, 7 read shape,
-// 8 set shape to value, 9 read video mode.
-uint16_t cursor_control(int16_t selector, uint16_t value = 0);
+// What cursor_control does; any other value does nothing and gives 0.
+enum CursorSelector : int16_t {
+    CURSOR_OFF = 0,
+    CURSOR_UNDERLINE = 1,  // the normal shape
+    CURSOR_LOWER_HALF = 2,
+    CURSOR_FULL_BLOCK = 3,
+    CURSOR_READ_SHAPE = 7,  // gives the shape word: start line high, end line low
+    CURSOR_SET_SHAPE = 8,   // to value, a shape word as CURSOR_READ_SHAPE gave it
+    CURSOR_VIDEO_MODE = 9,  // gives the video mode
+};
+// The video mode of the 80 x 25 monochrome text display.
+constexpr uint16_t VIDEO_MODE_MONOCHROME = 7;
+
+uint16_t cursor_control(CursorSelector selector, uint16_t value = 0);

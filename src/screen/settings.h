@@ -4,14 +4,15 @@
 #include <cstdint>
 
 #include "screen/rendition.h"
+#include "screen/screen.h"
 
 struct DisplaySettings {
     int16_t msg_row = 1;
     int16_t msg_col = 54;
-    int16_t error_rendition = RENDITION_RED;
-    int16_t prompt_rendition = RENDITION_RED;
-    int16_t frame_rendition = RENDITION_MAGENTA;
-    int16_t field_rendition = RENDITION_YELLOW;
-    int16_t background_rendition = RENDITION_ON_BLACK;
+    Rendition error_rendition = RENDITION_RED;
+    Rendition prompt_rendition = RENDITION_RED;
+    Rendition frame_rendition = RENDITION_MAGENTA;
+    Rendition field_rendition = RENDITION_YELLOW;
+    Rendition background_rendition = RENDITION_ON_BLACK;
 };
 extern DisplaySettings settings;

@@ -91,7 +91,7 @@ extern "C" __attribute__((no_sanitize("vptr"))) int LLVMFuzzerTestOneInput(const
     field.highlight = (flags & 0x08) ? RENDITION_HIDDEN : RENDITION_BRIGHT;
     field.exit_when_full = (flags & 1) != 0;
     field.extended_exit = ((flags >> 1) & 1) != 0;
-    field.cursor_shape = static_cast<int16_t>(in.byte() % 12);
+    field.cursor_shape = static_cast<CursorSelector>(in.byte() % 12);
     settings.msg_row = static_cast<int16_t>(static_cast<int8_t>(in.byte()));
     settings.msg_col = static_cast<int16_t>(static_cast<int8_t>(in.byte()));
     platform::video().columns = (flags & 0x10) ? in.byte() : 80;
@@ -124,10 +124,10 @@ extern "C" __attribute__((no_sanitize("vptr"))) int LLVMFuzzerTestOneInput(const
     const DisplaySettings settings_before = settings;
     const KeyCode result = field_input(field);
 
-    if (!(result == 0 || result == 9 || result == 13 || result == 27 ||
-          (result >= 1000 && result <= 1255)))
+    if (!(result == KEY_FIELD_FULL || result == KEY_TAB || result == KEY_ENTER ||
+          result == KEY_ESC || (result >= extended_key(0) && result <= extended_key(255))))
         fail("unexpected result");
-    if (result == 9 && !(flags & 2)) fail("Tab ended a field without extended exit");
+    if (result == KEY_TAB && !(flags & 2)) fail("Tab ended a field without extended exit");
     if (std::memcmp(&settings_before, &settings, sizeof settings) != 0)
         fail("the field changed the session's settings");
     if (platform::video().equipment_word != equipment || platform::video().video_mode != mode ||

@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(!std::memcmp(p.mask, m.mask, static_cast<size_t>(p.length)), "hex masks");
         }
     } else {
-        const char mode = (settings & 2) ? 'A' : 'E';
+        const CharMode mode = (settings & 2) ? CharMode::Ascii : CharMode::Ebcdic;
         const PatternStatus s = parse_text_pattern(text, static_cast<int>(n), mode, p);
         size_t used = n;
         while (used > 0 && (text[used - 1] == ' ' || text[used - 1] == 0)) --used;
@@ -120,11 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(static_cast<size_t>(p.length) == used, "text length");
             for (size_t i = 0; i < used; ++i) {
                 uint8_t b = static_cast<uint8_t>(text[i]);
-                if (mode == 'E') check(ebcdic_code(b, &b) && b != 0, "text without a code taken");
+                if (mode == CharMode::Ebcdic)
+                    check(ebcdic_code(b, &b) && b != 0, "text without a code taken");
                 check(p.value[i] == b && p.mask[i] == 0xFF, "text byte coded differently");
             }
         } else if (used != 0 && used <= FIND_MAX_PATTERN) {
-            check(mode == 'E', "ASCII text refused");
+            check(mode == CharMode::Ebcdic, "ASCII text refused");
             bool lacking = false;
             for (size_t i = 0; i < used; ++i) {
                 uint8_t code = 0;

@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     argument[size < 8 ? size : 8] = '\0';
     ReportHeader header;
     header.file_name = name;
-    header.char_mode = masked ? 'E' : 'A';
+    header.char_mode = masked ? CharMode::Ebcdic : CharMode::Ascii;
     header.first = pattern.bytes[0];
     header.last = 0xFFFF;
     header.argument = argument;

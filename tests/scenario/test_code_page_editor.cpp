@@ -16,31 +16,35 @@ namespace {
 class CodePageEditor : public EditorFixture {};
 
 TEST_F(CodePageEditor, TypedCharactersTakeTheCodePagesCodes) {
+    constexpr CharMode A = CharMode::Ascii, E = CharMode::Ebcdic;
     const struct {
         const char* page;  // "" for the built-in table
-        char mode;
+        CharMode mode;
         uint8_t typed;  // the key byte: a CP437 character
         uint8_t stored;
         int beeps;
     } cases[] = {
-        {"IBM037", 'E', '[', 0xBA, 0},
-        {"IBM1047", 'E', '[', 0xAD, 0},
-        {"IBM500", 'E', '[', 0x4A, 0},
-        {"IBM037", 'E', 'A', 0xC1, 0},
-        {"IBM037", 'E', ' ', 0x40, 0},
-        {"IBM273", 'E', 0x84, 0xC0, 0},  // a umlaut
-        {"IBM273", 'E', 0xE1, 0xA1, 0},  // sharp s
-        {"IBM037", 'E', 0x84, 0x43, 0},  // a umlaut in the US page
-        {"", 'E', 0x84, 0x11, 1},        // the built-in table: refused as before
-        {"", 'E', '[', 0x00, 0},         // the built-in table's 00h
-        {"IBM037", 'E', 0xB3, 0x11, 1},  // a box line: no code, the byte stays
-        {"IBM273", 'E', '[', 0x63, 0},
-        {"IBM273", 'E', 0x9F, 0x11, 1},  // f hook: in no EBCDIC page
-        {"IBM037", 'A', '[', '[', 0},    // ASCII mode: the byte as typed
-        {"IBM037", 'A', 0x84, 0x11, 1},  // ASCII mode refuses it as before
+        // clang-format off
+        {"IBM037", E, '[', 0xBA, 0},
+        {"IBM1047", E, '[', 0xAD, 0},
+        {"IBM500", E, '[', 0x4A, 0},
+        {"IBM037", E, 'A', 0xC1, 0},
+        {"IBM037", E, ' ', 0x40, 0},
+        {"IBM273", E, 0x84, 0xC0, 0},  // a umlaut
+        {"IBM273", E, 0xE1, 0xA1, 0},  // sharp s
+        {"IBM037", E, 0x84, 0x43, 0},  // a umlaut in the US page
+        {"", E, 0x84, 0x11, 1},        // the built-in table: refused as before
+        {"", E, '[', 0x00, 0},         // the built-in table's 00h
+        {"IBM037", E, 0xB3, 0x11, 1},  // a box line: no code, the byte stays
+        {"IBM273", E, '[', 0x63, 0},
+        {"IBM273", E, 0x9F, 0x11, 1},  // f hook: in no EBCDIC page
+        {"IBM037", A, '[', '[', 0},    // ASCII mode: the byte as typed
+        {"IBM037", A, 0x84, 0x11, 1},  // ASCII mode refuses it as before
+        // clang-format on
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.page << " " << c.mode << " " << int(c.typed));
+        SCOPED_TRACE(testing::Message()
+                     << c.page << " " << static_cast<char>(c.mode) << " " << int(c.typed));
         TearDown();
         SetUp();
         if (c.page[0] != '\0') {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "field_run.h"
+#include "screen/key_codes.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int Enter = 13;
+constexpr int Enter = KEY_ENTER;
 
 TEST(FieldTypes, AcceptedAndRefusedKeys) {
     struct Case {
@@ -82,7 +83,8 @@ TEST(FieldDisplay, HighlightWhileEditingPlainAfterwards) {
 }
 
 TEST(FieldDisplay, HiddenFieldNeverShowsItsCharacters) {
-    const FieldRun run = run_field({FIELD_ANY, 4, 8, 30, "abcd", 0, 0, "", 8}, {'x', 'y', Enter});
+    const FieldRun run =
+        run_field({FIELD_ANY, 4, 8, 30, "abcd", 0, 0, "", RENDITION_HIDDEN}, {'x', 'y', Enter});
     EXPECT_EQ(run.buffer, "xycd");
     ASSERT_EQ(run.at_key.size(), 3u);
     for (const platform::VideoMemory& at : run.at_key)
@@ -92,7 +94,8 @@ TEST(FieldDisplay, HiddenFieldNeverShowsItsCharacters) {
 
 TEST(FieldDisplay, HiddenDecimalFieldIsNotRedrawn) {
     const FieldRun run =
-        run_field({FIELD_DECIMAL, 8, 8, 30, std::string(8, ' '), 0, 0, "", 8}, {'1', '.', Enter});
+        run_field({FIELD_DECIMAL, 8, 8, 30, std::string(8, ' '), 0, 0, "", RENDITION_HIDDEN},
+                  {'1', '.', Enter});
     EXPECT_EQ(run.buffer, "    1.00");
     for (int c = 30; c <= 37; ++c) EXPECT_EQ(attr_at(8, c), 0x00) << c;
 }
@@ -142,7 +145,7 @@ TEST(FieldDisplay, MessageErasedWhenTheNextKeyEndsTheField) {
 
 TEST(FieldDisplay, CursorShapeWhileWaitingThenUnderline) {
     FieldSetup block{FIELD_ANY, 3, 4, 4, "abc"};
-    block.cursor_shape = 3;
+    block.cursor_shape = CURSOR_FULL_BLOCK;
     const FieldRun run = run_field(block, {'q', Enter});
     ASSERT_EQ(run.at_key.size(), 2u);
     EXPECT_EQ(run.at_key[0].cursor_shape, 0x0007) << "full block while waiting";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "field_run.h"
+#include "screen/key_codes.h"
 #include "screen/settings.h"
 #include "test_env.h"
 
@@ -29,7 +30,8 @@ std::string name_with(const std::string& front, int at = 0) {
     return s;
 }
 
-constexpr int Enter = 13, Esc = 27, Tab = 9, Backspace = 8, CtrlZ = 26;
+constexpr int Enter = KEY_ENTER, Esc = KEY_ESC, Tab = KEY_TAB, Backspace = KEY_BACKSPACE,
+              CtrlZ = KEY_CTRL_Z;
 
 struct Script {
     const char* name;
@@ -410,7 +412,7 @@ TEST(FieldScripts, FieldWithoutFreePositionsReadsNoKey) {
 }  // namespace
 
 TEST(FieldScripts, DelAndCtrlKEditAFieldOfAnyCharacters) {
-    constexpr int CtrlK = 11;
+    constexpr int CtrlK = KEY_CTRL_K;
     const std::string full = "abcdefghijklmnopqrstuvwxyz0123456789!";  // 37 characters
     FieldSetup full_name = kFileName;
     full_name.initial = full;
@@ -513,7 +515,7 @@ TEST(FieldScripts, DelAndCtrlKEditAFieldOfAnyCharacters) {
 }
 
 TEST(FieldScripts, DelAndCtrlKShowTheEditedField) {
-    constexpr int CtrlK = 11;
+    constexpr int CtrlK = KEY_CTRL_K;
     const FieldRun del = run_field(kFileName, {KEY_RIGHT, KEY_DEL, Enter});
     ASSERT_FALSE(del.at_key.empty());
     std::string shown;
@@ -530,7 +532,7 @@ TEST(FieldScripts, DelAndCtrlKShowTheEditedField) {
 }
 
 TEST(FieldScripts, DelAndCtrlKElsewhereAsBefore) {
-    constexpr int CtrlK = 11;
+    constexpr int CtrlK = KEY_CTRL_K;
     const FieldSetup hex_no_switch = with(kSector, 0, 0);
     const FieldSetup printable{FIELD_PRINTABLE, 4, 5, 10, "ab c", 0, 0};
     const FieldSetup decimal{FIELD_DECIMAL, 8, 5, 10, "   12.00", 0, 0};

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27;
+constexpr int kEnter = KEY_ENTER, kEsc = KEY_ESC;
 
 class GoldenScreens : public ::testing::Test {
   protected:

@@ -68,8 +68,8 @@ class RunPrinter final : public platform::PrinterPort {
     int sends_ = 0;
 };
 
-constexpr int kEsc = 27, kEnter = 13;
-constexpr int kF3 = 1061, kF5 = 1063, kF6 = 1064, kF7 = 1065;
+constexpr int kEsc = KEY_ESC, kEnter = KEY_ENTER;
+constexpr int kF3 = KEY_F3, kF5 = KEY_F5, kF6 = KEY_F6, kF7 = KEY_F7;
 
 std::string text_at(const platform::VideoMemory& v, int row, int col, size_t len) {
     std::string s;
@@ -103,15 +103,15 @@ class PrintDialog : public ::testing::Test {
         std::memcpy(files.file_name, field.c_str(), 38);
         settings.msg_row = 19;
         settings.msg_col = 54;
-        settings.frame_rendition = 34;
+        settings.frame_rendition = RENDITION_BLUE;
         browser.cur_sector = sector;
         std::snprintf(browser.sector_text, sizeof browser.sector_text, "%04X",
                       static_cast<unsigned>(sector & 0xFFFF));
     }
 
     std::vector<std::string> expected_lines(int64_t first, int64_t last) const {
-        return print_listing::lines(print_listing::name_field("fixture.dat"), charset.char_mode,
-                                    data, first, last);
+        return print_listing::lines(print_listing::name_field("fixture.dat"),
+                                    static_cast<char>(charset.char_mode), data, first, last);
     }
     std::string expected(int64_t first, int64_t last) const {
         return print_listing::join(expected_lines(first, last));
@@ -287,7 +287,7 @@ TEST_F(PrintDialog, AsciiModeHeadingAndCharacters) {
     const char text[] = "Hello, printer\x7F\x80\xA0\xFE\x1F";
     std::memcpy(bytes.data() + 256, text, sizeof text - 1);
     open_file(bytes, 1);
-    charset.char_mode = 'A';
+    charset.char_mode = CharMode::Ascii;
     keys({kF6, 'x'});
     print_dialog();
     EXPECT_EQ(printer.bytes(), expected(1, 1));

@@ -22,7 +22,7 @@ using namespace scan_fixture;
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kTab = 9;
+constexpr int kEnter = KEY_ENTER, kEsc = KEY_ESC, kTab = KEY_TAB;
 
 class ScanDialog : public ::testing::Test {
   protected:

@@ -175,7 +175,7 @@ TEST_F(ScanEngine, PrinterReportHasTheHeaderAndTheRealBytes) {
     EXPECT_FALSE(std::filesystem::exists(report)) << "the printer run creates no report file";
 
     printer.bytes.clear();
-    charset.char_mode = 'A';
+    charset.char_mode = CharMode::Ascii;
     EXPECT_TRUE(run(3, 3));
     EXPECT_EQ(printer.bytes.substr(0, printer.bytes.find("START")),
               "FILE: " + name_field() + "  MODE: ASCII\r\n\r\n");

@@ -22,7 +22,7 @@ using namespace scan_fixture;
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27;
+constexpr int kEnter = KEY_ENTER, kEsc = KEY_ESC;
 
 enum class Alias { None, Symlink, HardLink };
 

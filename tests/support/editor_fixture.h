@@ -26,7 +26,7 @@ class EditorFixture : public ::testing::Test {
         fresh_state();
         settings.msg_row = 19;
         settings.msg_col = 54;
-        settings.frame_rendition = 34;
+        settings.frame_rendition = RENDITION_BLUE;
     }
     void TearDown() override {
         if (files.file_handle >= 0) dos_close(files.file_handle);

@@ -10,9 +10,9 @@ constexpr char kGuard = '#';
 constexpr size_t kGuardBytes = 16;
 }  // namespace
 
-std::string message_area(const platform::VideoMemory& screen, int row) {
+std::string message_area(const platform::VideoMemory& video, int row) {
     std::string s;
-    for (int c = 54; c <= 80; ++c) s += static_cast<char>(screen.cells[row - 1][c - 1].ch);
+    for (int c = 54; c <= 80; ++c) s += static_cast<char>(video.cells[row - 1][c - 1].ch);
     return s;
 }
 

@@ -17,8 +17,8 @@ struct FieldSetup {
     int16_t exit_when_full = 0;
     int16_t extended_exit = 0;
     const char* field_template = "";
-    int16_t highlight = 1;
-    int16_t cursor_shape = 1;
+    Rendition highlight = RENDITION_BRIGHT;
+    CursorSelector cursor_shape = CURSOR_UNDERLINE;
 };
 
 struct FieldRun {
@@ -46,6 +46,6 @@ FieldRun run_field(const FieldSetup& setup, const std::vector<int>& key_script,
 FieldSpec four_digit_field(char* buffer);
 
 // The message text as it stands in a row of a screen copy, columns 54-80.
-std::string message_area(const platform::VideoMemory& screen, int row);
+std::string message_area(const platform::VideoMemory& video, int row);
 
 extern const char kImproperMessage[];  // "Improper keystroke >Error!<"

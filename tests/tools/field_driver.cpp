@@ -17,17 +17,17 @@ namespace {
 constexpr Rendition kBlueBackground = RENDITION_ON_BLUE;
 
 void draw_form() {
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     clear_screen();
     set_cursor(1, 2);
     screen_printf("field_driver pid %d: Esc ends", int(getpid()));
     set_rendition(settings.frame_rendition);
     draw_box(5, 10, 9, 50);
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     set_rendition(settings.prompt_rendition);
     set_cursor(6, 12);
     put_string("Field:");
-    set_rendition_pair(0, settings.background_rendition);
+    set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ int main() {
         field.highlight = kBlueBackground;
         field.extended_exit = true;
         const KeyCode key = field_input(field);
-        set_rendition_pair(0, settings.background_rendition);
+        set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
         set_cursor(12, 1);
         clear_to_eol();
         screen_printf("RESULT #%d: %d", n, int(key));

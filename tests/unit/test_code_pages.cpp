@@ -119,7 +119,7 @@ TEST_F(CodePages, ShownAndTypedCharactersAgreeWithIconv) {
             const int glyph = cp437_byte_of(c.utf8);
             ASSERT_EQ(glyph >= 0, c.on_screen);
 
-            charset.char_mode = 'E';
+            charset.char_mode = CharMode::Ebcdic;
             const uint8_t shown = shown_char(c.code);
             if (!c.on_screen) {
                 EXPECT_EQ(shown, ' ') << "a character the screen lacks shows as a blank";

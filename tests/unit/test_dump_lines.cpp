@@ -28,7 +28,7 @@ TEST(DumpLine, LaysOutOffsetHexAndCharacters) {
     fresh_state();
     uint8_t sector[256] = {};
     for (int i = 0; i < 16; ++i) sector[48 + i] = static_cast<uint8_t>(0xC1 + i);
-    charset.char_mode = 'E';
+    charset.char_mode = CharMode::Ebcdic;
     EXPECT_EQ(dump_line(sector, 0x12, 3),
               "001230  C1C2 C3C4 C5C6 C7C8 C9CA CBCC CDCE CFD0    *ABCDEFGHI      }*\n");
     EXPECT_EQ(dump_line(sector, 0, 0),
@@ -71,7 +71,7 @@ TEST(DumpLine, OffsetsAsWideAsTheFileNeeds) {
         SCOPED_TRACE(testing::Message() << std::hex << c.last_sector << " " << c.sector);
         fresh_state();
         files.last_sector = c.last_sector;
-        charset.char_mode = 'E';
+        charset.char_mode = CharMode::Ebcdic;
         std::string line = dump_line(sector, c.sector, c.line);
         EXPECT_EQ(line.substr(0, c.head.size()), c.head);
         EXPECT_EQ(line.size(), 70u + static_cast<size_t>(c.shift));
@@ -86,20 +86,20 @@ TEST(DumpLine, OffsetsAsWideAsTheFileNeeds) {
 TEST(DumpLine, ShownCharactersInBothModes) {
     fresh_state();
     struct Case {
-        char mode;
+        CharMode mode;
         uint8_t byte;
         char shown;
     };
+    constexpr CharMode A = CharMode::Ascii, E = CharMode::Ebcdic;
     const Case cases[] = {
-        {'A', 0x41, 'A'}, {'A', 0x61, 'a'},    {'A', 0x40, '@'},    {'A', 0x00, ' '},
-        {'A', 0x1F, ' '}, {'A', 0x7F, ' '},    {'A', 0x80, ' '},    {'A', 0x9F, ' '},
-        {'A', 0xFF, ' '}, {'A', 0xA0, '\xA0'}, {'A', 0xFE, '\xFE'}, {'E', 0xC1, 'A'},
-        {'E', 0x81, 'a'}, {'E', 0xF0, '0'},    {'E', 0x40, ' '},    {'E', 0x4A, ' '},
-        {'E', 0x5F, ' '}, {'E', 0x7F, '"'},    {'E', 0xE0, '\\'},   {'E', 0x5B, '$'},
-        {'E', 0x00, ' '},
+        {A, 0x41, 'A'},    {A, 0x61, 'a'}, {A, 0x40, '@'}, {A, 0x00, ' '},  {A, 0x1F, ' '},
+        {A, 0x7F, ' '},    {A, 0x80, ' '}, {A, 0x9F, ' '}, {A, 0xFF, ' '},  {A, 0xA0, '\xA0'},
+        {A, 0xFE, '\xFE'}, {E, 0xC1, 'A'}, {E, 0x81, 'a'}, {E, 0xF0, '0'},  {E, 0x40, ' '},
+        {E, 0x4A, ' '},    {E, 0x5F, ' '}, {E, 0x7F, '"'}, {E, 0xE0, '\\'}, {E, 0x5B, '$'},
+        {E, 0x00, ' '},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mode << " " << int(c.byte));
+        SCOPED_TRACE(testing::Message() << static_cast<char>(c.mode) << " " << int(c.byte));
         charset.char_mode = c.mode;
         uint8_t sector[256] = {};
         sector[5] = c.byte;
@@ -205,7 +205,7 @@ class DumpLayoutTest : public testing::Test {
     // The sector on the screen as the given file's sector c.sector, in ASCII.
     void show(const LayoutCase& c) {
         fresh_state();
-        charset.char_mode = 'A';
+        charset.char_mode = CharMode::Ascii;
         files.last_sector = c.last_sector;
         dump_sector(sector, c.sector, DUMP_TO_SCREEN);
     }

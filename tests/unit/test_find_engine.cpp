@@ -177,9 +177,9 @@ TEST_F(FindEngine, TextInEbcdicAndAscii) {
     // "HELLO" in EBCDIC at 400, in ASCII at 900.
     open(filler(2048, {{400, {0xC8, 0xC5, 0xD3, 0xD3, 0xD6}}, {900, {'H', 'E', 'L', 'L', 'O'}}}));
     FindPattern p;
-    ASSERT_EQ(parse_text_pattern("HELLO", 5, 'E', p), PatternStatus::Ok);
+    ASSERT_EQ(parse_text_pattern("HELLO", 5, CharMode::Ebcdic, p), PatternStatus::Ok);
     EXPECT_EQ(all(p), Offsets{400});
-    ASSERT_EQ(parse_text_pattern("HELLO", 5, 'A', p), PatternStatus::Ok);
+    ASSERT_EQ(parse_text_pattern("HELLO", 5, CharMode::Ascii, p), PatternStatus::Ok);
     EXPECT_EQ(all(p), Offsets{900});
 }
 

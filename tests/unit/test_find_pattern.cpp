@@ -29,7 +29,7 @@ Parsed hex(const std::string& text) {
     return r;
 }
 
-Parsed text(const std::string& t, char mode) {
+Parsed text(const std::string& t, CharMode mode) {
     FindPattern p;
     Parsed r{parse_text_pattern(t.data(), static_cast<int>(t.size()), mode, p), {}, {}};
     r.value.assign(p.value, p.value + p.length);
@@ -87,22 +87,23 @@ TEST_F(FindPatternParse, HexLengthLimit) {
 }
 
 TEST_F(FindPatternParse, TextThroughTheCharacterMode) {
+    constexpr CharMode A = CharMode::Ascii, E = CharMode::Ebcdic;
     const struct {
         const char* text;
-        char mode;
+        CharMode mode;
         PatternStatus status;
         Bytes value;
     } cases[] = {
-        {"AB 1", 'A', PatternStatus::Ok, {'A', 'B', ' ', '1'}},
-        {"AB 1", 'E', PatternStatus::Ok, {0xC1, 0xC2, 0x40, 0xF1}},
-        {"a{", 'E', PatternStatus::Ok, {0x81, 0xC0}},
-        {"[x]", 'A', PatternStatus::Ok, {'[', 'x', ']'}},
-        {"a[", 'E', PatternStatus::NoCode, {}},
-        {"HI   ", 'E', PatternStatus::Ok, {0xC8, 0xC9}},  // a field's filling blanks
-        {"   ", 'A', PatternStatus::Empty, {}},
+        {"AB 1", A, PatternStatus::Ok, {'A', 'B', ' ', '1'}},
+        {"AB 1", E, PatternStatus::Ok, {0xC1, 0xC2, 0x40, 0xF1}},
+        {"a{", E, PatternStatus::Ok, {0x81, 0xC0}},
+        {"[x]", A, PatternStatus::Ok, {'[', 'x', ']'}},
+        {"a[", E, PatternStatus::NoCode, {}},
+        {"HI   ", E, PatternStatus::Ok, {0xC8, 0xC9}},  // a field's filling blanks
+        {"   ", A, PatternStatus::Empty, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " mode " + c.mode);
+        SCOPED_TRACE(std::string(c.text) + " mode " + static_cast<char>(c.mode));
         const Parsed r = text(c.text, c.mode);
         EXPECT_EQ(r.status, c.status);
         if (c.status == PatternStatus::Ok) {

@@ -249,7 +249,7 @@ TEST_F(PrinterOutput, DialogWindowIsClearedAndNormalColoursSet) {
         set_cursor(static_cast<int16_t>(row), 1);
         put_string(std::string(80, 'x').c_str());
     }
-    set_rendition(31);
+    set_rendition(RENDITION_RED);
     port.answers = {{0x08, 0}};
     set_line("X\n");
     keys({'r'});

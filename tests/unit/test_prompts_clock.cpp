@@ -100,7 +100,7 @@ class ShowClock : public testing::Test {
         fresh_state();
         set_cursor(10, 20);
         screen.cur_attribute = 0x1F;
-        cursor_control(2);
+        cursor_control(CURSOR_LOWER_HALF);
         before = cursor_and_attribute();
     }
     void TearDown() override { EXPECT_TRUE(cursor_and_attribute() == before); }

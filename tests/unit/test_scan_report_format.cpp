@@ -42,7 +42,7 @@ TEST(ScanReportFormat, HeaderPieces) {
     // A name from the command line keeps the blanks of its 37-character field.
     const std::string field = "demo.dat" + std::string(29, ' ');
     h.file_name = field.c_str();
-    h.char_mode = 'E';
+    h.char_mode = CharMode::Ebcdic;
     h.first = 1;
     h.last = 0x3F;
     h.argument = "12ABFFFF";
@@ -55,7 +55,7 @@ TEST(ScanReportFormat, HeaderPieces) {
               "OFFSET LEN  0 1 2 3 4 5 6 7 8 9 A B C D E F 0 1 2 3 4 5 6 7 8 9 A\r\n\r\n");
     EXPECT_LT(header_piece(0, h).size(), 82u);
 
-    h.char_mode = 'A';
+    h.char_mode = CharMode::Ascii;
     h.first = 0xABC;
     h.last = 0xFFFF;
     h.offset = 0xFF;

@@ -63,7 +63,7 @@ TEST_F(ScreenText, SetCursorClampsAndKeepsOnNegativeLowByte) {
 }
 
 TEST_F(ScreenText, PutStringWritesWithAttributeAndMovesHardwareCursor) {
-    set_rendition(31);
+    set_rendition(RENDITION_RED);
     set_cursor(3, 10);
     put_string("Hi");
     EXPECT_EQ(row_text(3, 10, 11), "Hi");
@@ -128,7 +128,7 @@ TEST_F(ScreenText, WritingColumn80OfLine25ScrollsWholeScreen) {
     put_string("first line");
     set_cursor(2, 1);
     put_string("second line");
-    set_rendition(44);  // a blue background must not reach the new line
+    set_rendition(RENDITION_ON_BLUE);  // a blue background must not reach the new line
     set_cursor(25, 75);
     put_string("ABCDEFG");
     EXPECT_EQ(row_text(1, 1, 11), "second line") << screen_dump();
@@ -216,16 +216,16 @@ TEST_F(ScreenText, SaveAndRestoreCursorOneSlot) {
 }
 
 TEST_F(ScreenText, RestoreAttributeLeavesRenditionState) {
-    set_rendition(0);
-    set_rendition(31);
+    set_rendition(RENDITION_NORMAL);
+    set_rendition(RENDITION_RED);
     ASSERT_EQ(screen.cur_attribute, 0x04);
     save_attribute();
-    set_rendition(44);
-    set_rendition(1);
+    set_rendition(RENDITION_ON_BLUE);
+    set_rendition(RENDITION_BRIGHT);
     ASSERT_EQ(screen.cur_attribute, 0x1C);
     restore_attribute();
     EXPECT_EQ(screen.cur_attribute, 0x04);
-    set_rendition(1);
+    set_rendition(RENDITION_BRIGHT);
     EXPECT_EQ(screen.cur_attribute, 0x1C)
         << "brightening starts from the rendition state, not from the restored attribute";
 }

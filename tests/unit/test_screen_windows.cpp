@@ -40,7 +40,7 @@ class ScreenWindows : public ::testing::Test {
 };
 
 TEST_F(ScreenWindows, ClearWindowBlanksInAttribute7) {
-    set_rendition(44);
+    set_rendition(RENDITION_ON_BLUE);
     set_cursor(3, 3);
     clear_window(5, 10, 6, 20);
     expect_blanked_only(5, 10, 6, 20);
@@ -113,7 +113,7 @@ TEST_F(ScreenWindows, ScreenColumnsReadsVideoState) {
 }
 
 TEST_F(ScreenWindows, DrawBoxFullWidthFrame) {
-    set_rendition(35);
+    set_rendition(RENDITION_MAGENTA);
     set_cursor(2, 2);
     draw_box(20, 1, 24, 80);
     EXPECT_EQ(char_at(20, 1), BOX_TOP_LEFT);
@@ -241,13 +241,15 @@ TEST_F(ScreenWindows, SeparatorsJoinTheFrame) {
 TEST_F(ScreenWindows, CursorShapesByVideoMode) {
     struct Case {
         uint8_t mode;
-        int16_t selector;
+        CursorSelector selector;
         uint16_t shape;
     };
     const Case cases[] = {
-        {7, 0, 0xFF0C}, {7, 1, 0x0B0C}, {7, 2, 0x070C}, {7, 3, 0x000D}, {3, 0, 0xFF07},
-        {3, 1, 0x0607}, {3, 2, 0x0407}, {3, 3, 0x0007}, {2, 1, 0x0607},  // any mode but 7 uses the
-                                                                         // colour shapes
+        {7, CURSOR_OFF, 0xFF0C},        {7, CURSOR_UNDERLINE, 0x0B0C},
+        {7, CURSOR_LOWER_HALF, 0x070C}, {7, CURSOR_FULL_BLOCK, 0x000D},
+        {3, CURSOR_OFF, 0xFF07},        {3, CURSOR_UNDERLINE, 0x0607},
+        {3, CURSOR_LOWER_HALF, 0x0407}, {3, CURSOR_FULL_BLOCK, 0x0007},
+        {2, CURSOR_UNDERLINE, 0x0607},  // any mode but 7 uses the colour shapes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << int{c.mode} << " selector " << c.selector);
@@ -255,27 +257,27 @@ TEST_F(ScreenWindows, CursorShapesByVideoMode) {
         platform::video().cursor_shape = 0x1234;
         EXPECT_EQ(cursor_control(c.selector), 0);
         EXPECT_EQ(platform::video().cursor_shape, c.shape);
-        EXPECT_EQ(cursor_control(7), c.shape);
-        EXPECT_EQ(platform::cursor_hidden(), c.selector == 0);
+        EXPECT_EQ(cursor_control(CURSOR_READ_SHAPE), c.shape);
+        EXPECT_EQ(platform::cursor_hidden(), c.selector == CURSOR_OFF);
     }
 }
 
 TEST_F(ScreenWindows, CursorShapeSaveAndRestoreAndVideoMode) {
-    cursor_control(2);
-    const uint16_t saved = cursor_control(7);
-    cursor_control(0);
-    cursor_control(8, saved);
+    cursor_control(CURSOR_LOWER_HALF);
+    const uint16_t saved = cursor_control(CURSOR_READ_SHAPE);
+    cursor_control(CURSOR_OFF);
+    cursor_control(CURSOR_SET_SHAPE, saved);
     EXPECT_EQ(platform::video().cursor_shape, 0x0407);
-    cursor_control(8, 0x0102);
+    cursor_control(CURSOR_SET_SHAPE, 0x0102);
     EXPECT_EQ(platform::video().cursor_shape, 0x0102);
 
-    EXPECT_EQ(cursor_control(9), 3);
+    EXPECT_EQ(cursor_control(CURSOR_VIDEO_MODE), 3);
     platform::video().video_mode = 7;
-    EXPECT_EQ(cursor_control(9), 7);
+    EXPECT_EQ(cursor_control(CURSOR_VIDEO_MODE), 7);
 
     for (int16_t selector : {-1, 4, 5, 6, 10, 300}) {
         SCOPED_TRACE(selector);
-        EXPECT_EQ(cursor_control(selector, 0x0000), 0);
+        EXPECT_EQ(cursor_control(static_cast<CursorSelector>(selector), 0x0000), 0);
         EXPECT_EQ(platform::video().cursor_shape, 0x0102);
     }
 }

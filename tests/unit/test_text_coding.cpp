@@ -211,25 +211,26 @@ struct TextPattern : testing::Test {
 };
 
 TEST_F(TextPattern, CharactersAreCodedThroughTheCodePageOrTheirPcBytes) {
+    constexpr CharMode A = CharMode::Ascii, E = CharMode::Ebcdic;
     struct Case {
         const char* page;  // "" for the built-in table
-        char mode;
+        CharMode mode;
         const char* text;
         PatternStatus status;
         std::vector<uint8_t> codes;
         char32_t lacking;
     } cases[] = {
-        {"IBM273", 'E', "Ärger   ", PatternStatus::Ok, {0x4A, 0x99, 0x87, 0x85, 0x99}, 0},
-        {"IBM1142", 'E', "Øre", PatternStatus::Ok, {0x7C, 0x99, 0x85}, 0},
-        {"IBM037", 'E', "a€", PatternStatus::NoCode, {}, U'€'},
-        {"IBM037", 'A', "é", PatternStatus::Ok, {0x82}, 0},  // ASCII mode: the PC byte
-        {"", 'E', "AB", PatternStatus::Ok, {0xC1, 0xC2}, 0},
-        {"", 'E', "ä", PatternStatus::NoCode, {}, 0},
-        {"", 'E', "Ø", PatternStatus::NoCode, {}, 0},
-        {"IBM273", 'E', "   ", PatternStatus::Empty, {}, 0},
+        {"IBM273", E, "Ärger   ", PatternStatus::Ok, {0x4A, 0x99, 0x87, 0x85, 0x99}, 0},
+        {"IBM1142", E, "Øre", PatternStatus::Ok, {0x7C, 0x99, 0x85}, 0},
+        {"IBM037", E, "a€", PatternStatus::NoCode, {}, U'€'},
+        {"IBM037", A, "é", PatternStatus::Ok, {0x82}, 0},  // ASCII mode: the PC byte
+        {"", E, "AB", PatternStatus::Ok, {0xC1, 0xC2}, 0},
+        {"", E, "ä", PatternStatus::NoCode, {}, 0},
+        {"", E, "Ø", PatternStatus::NoCode, {}, 0},
+        {"IBM273", E, "   ", PatternStatus::Empty, {}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.page) + " " + c.mode + " " + c.text);
+        SCOPED_TRACE(std::string(c.page) + " " + static_cast<char>(c.mode) + " " + c.text);
         reset_all_state();
         if (*c.page && !choose_code_page(c.page)) GTEST_SKIP() << "no " << c.page;
         build_ebcdic_table();
