@@ -11,7 +11,7 @@
 #include "inspect/inspect_values.h"
 #include "model/charset.h"
 #include "model/hex_text.h"
-#include "platform/printer_charset.h"
+#include "platform/printer/printer_charset.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "model/browser_state.h"
 #include "platform/backend.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "screen/settings.h"

@@ -1,4 +1,4 @@
-#include "platform/printer_charset.h"
+#include "platform/printer/printer_charset.h"
 
 #include <langinfo.h>
 #include <strings.h>

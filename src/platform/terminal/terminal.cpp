@@ -1,5 +1,5 @@
 // The terminal back-end: curses set-up and shut-down, and the keyboard.
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -16,11 +16,11 @@
 #include <initializer_list>
 
 #include "platform/backend.h"
-#include "platform/terminal_dump.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_screen.h"
-#include "platform/terminal_signals.h"
-#include "platform/terminal_wait.h"
+#include "platform/terminal/terminal_dump.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminal_wait.h"
 #include "platform/video.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/terminal_screen.h"
+#include "platform/terminal/terminal_screen.h"
 
 #include <curses.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/terminal_signals.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace platform {
 
