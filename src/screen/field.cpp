@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "screen/char_class.h"
+#include "screen/clock.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
