@@ -2,8 +2,11 @@
 # The floors of src/: every #include of every source file points down, to a
 # room its own room may include, and only platform/ and dos/ include POSIX,
 # termios or ncurses headers. Each offending include is printed as file:line.
-# The checker is also run on a small planted tree, to show that it finds a
-# back-up arrow, a system header out of place and a folder missing from the table.
+# No two files include each other in a loop either: a file and its header are
+# one unit, and a unit that includes another's header calls it, so a loop of
+# such includes is a loop of calls. The checkers are also run on a small
+# planted tree, to show that they find a back-up arrow, a system header out of
+# place, a folder missing from the table and a loop.
 set -u
 : "${SECVIEW_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 
@@ -102,6 +105,29 @@ check_tree() {
     return $bad
 }
 
+# Prints each loop of includes between the units of the src directory $1 (a
+# unit is a file's path without .cpp or .h), as "include loop: a -> b -> a"
+# from its first unit in order of name, and returns 1 when there was one.
+check_loops() {
+    local src=$1 loops
+    loops=$(grep -rnE "$INCLUDE_LINE" --include='*.cpp' --include='*.h' "$src" |
+        sed -E 's|^'"$src"'/([^:]+)\.(cpp\|h):[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+/[^"]+)\.h".*$|\1 \3|;t;d' |
+        awk '$1 != $2' | tsort 2>&1 >/dev/null |
+        awk '/input contains a loop/ { if (n) print_loop(); n = 0; next }
+             { sub(/^tsort: /, ""); unit[n++] = $0 }
+             END { if (n) print_loop() }
+             function print_loop(   i, first, line) {
+                 first = 0
+                 for (i = 1; i < n; i++) if (unit[i] < unit[first]) first = i
+                 line = "include loop: " unit[first]
+                 for (i = 1; i <= n; i++) line = line " -> " unit[(first + i) % n]
+                 print line
+             }')
+    [ -z "$loops" ] && return 0
+    echo "$loops"
+    return 1
+}
+
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -111,6 +137,11 @@ fail() {
 # 1. The tree as it stands.
 if ! out=$(check_tree "$SECVIEW_SOURCE/src"); then
     fail "include layers broken:"
+    echo "$out"
+fi
+
+if ! out=$(check_loops "$SECVIEW_SOURCE/src"); then
+    fail "files include each other:"
     echo "$out"
 fi
 
@@ -145,6 +176,26 @@ if out=$(check_tree "$tmp/src"); then
 fi
 if [ "$(printf '%s\n' "$out" | sort)" != "$expected" ]; then
     fail "the planted tree gave other findings than expected:"
+    diff <(echo "$expected") <(printf '%s\n' "$out" | sort)
+fi
+
+# 3. Planted loops: two units that include each other's headers, and three in
+# a ring; a file including its own header and a chain without a loop are no loop.
+loops=$tmp/loops/src
+mkdir -p "$loops/screen" "$loops/model"
+printf '#include "screen/keys.h"\n#include "screen/prompt.h"\n' >"$loops/screen/keys.cpp"
+printf '#include "screen/prompt.h"\n#include "screen/keys.h"\n' >"$loops/screen/prompt.cpp"
+printf '#include "screen/keys.h"\n' >"$loops/screen/field.cpp"
+printf '#include "model/b.h"\n' >"$loops/model/a.h"
+printf '#include "model/c.h"\n' >"$loops/model/b.cpp"
+printf '#include "model/a.h"\n' >"$loops/model/c.cpp"
+expected='include loop: model/a -> model/b -> model/c -> model/a
+include loop: screen/keys -> screen/prompt -> screen/keys'
+if out=$(check_loops "$loops"); then
+    fail "the planted loops passed the check"
+fi
+if [ "$(printf '%s\n' "$out" | sort)" != "$expected" ]; then
+    fail "the planted loops gave other findings than expected:"
     diff <(echo "$expected") <(printf '%s\n' "$out" | sort)
 fi
 
