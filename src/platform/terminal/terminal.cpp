@@ -21,6 +21,7 @@
 #include "platform/terminal/terminal_screen.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_wait.h"
+#include "platform/terminal/terminfo.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -37,11 +38,6 @@ constexpr int kTerminalLostStatus = 129;
 
 // Ctrl-L draws the whole screen again, on every screen; no screen sees it.
 constexpr char32_t kRepaintKey = 0x0C;
-
-const char* terminfo(const char* name) {
-    char* s = tigetstr(const_cast<char*>(name));
-    return s == reinterpret_cast<char*>(-1) ? nullptr : s;
-}
 
 // Ctrl-C raises SIGINT; Ctrl-Z, Ctrl-\, Ctrl-S and Ctrl-Q arrive as keys.
 void set_key_modes() {

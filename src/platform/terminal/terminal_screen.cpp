@@ -10,6 +10,7 @@
 #include <cwchar>
 
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminfo.h"
 
 namespace platform {
 
@@ -31,15 +32,6 @@ int cursor_mode() {
     const uint16_t shape = video().cursor_shape;
     const int start = (shape >> 8) & 0x1F, end = shape & 0x1F;
     return end - start >= 2 || end < start ? 2 : 1;
-}
-
-const char* terminfo(const char* name) {
-    char* s = tigetstr(const_cast<char*>(name));
-    return s == reinterpret_cast<char*>(-1) ? nullptr : s;
-}
-
-bool terminfo_flag(const char* name) {
-    return tigetflag(const_cast<char*>(name)) == 1;
 }
 
 constexpr char kClear[] = "\033[H\033[2J";
