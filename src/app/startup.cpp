@@ -17,7 +17,7 @@
 #include "platform/backend.h"
 #include "platform/printer/printer.h"
 #include "scan/report_file.h"
-#include "platform/printer/printer_charset.h"
+#include "platform/locale_charset.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_messages.h"
 #include "screen/field.h"

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "platform/broken_pipe.h"
+#include "platform/locale_charset.h"
 #include "platform/printer/printer_charset.h"
 #include "platform/printer/printer_port_spooler.h"
 

@@ -2,7 +2,6 @@
 #include "platform/terminal/terminal.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <initializer_list>
 
 #include "platform/backend.h"
+#include "platform/locale_charset.h"
 #include "platform/terminal/terminal_dump.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_screen.h"
@@ -112,7 +112,7 @@ bool TerminalBackend::start(char* why, int size) {
     char old_locale[256];
     std::snprintf(old_locale, sizeof old_locale, "%s", std::setlocale(LC_CTYPE, nullptr));
     std::setlocale(LC_CTYPE, "");
-    const bool utf8 = !std::strcmp(nl_langinfo(CODESET), "UTF-8");
+    const bool utf8 = locale_is_utf8();
     terminal_save_state();
     screen_ = newterm(nullptr, stdout, stdin);
     if (!screen_) {
