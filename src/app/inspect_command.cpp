@@ -45,8 +45,7 @@ bool parse_offset(const char* text, int64_t& offset) {
     if (*text == '\0') return false;
     uint64_t value = 0;
     for (; *text; ++text) {
-        const char c = *text >= 'a' && *text <= 'f' ? static_cast<char>(*text - 0x20) : *text;
-        const int digit = digit_value(c);
+        const int digit = hex_digit_value(*text);
         if (digit < 0 || value > (static_cast<uint64_t>(INT64_MAX) >> 4)) return false;
         value = value << 4 | static_cast<uint64_t>(digit);
     }

@@ -2,7 +2,11 @@
 #pragma once
 #include <cstdint>
 
-// Value of an upper-case hex digit character, or -1.
+// Value of a hex digit character in either case (0-9, A-F, a-f), or -1: typed
+// offsets and find patterns.
+int hex_digit_value(char ch);
+// Value of an upper-case hex digit character, or -1: the conversions below,
+// whose callers upper-case their text first.
 int digit_value(char ch);
 // Returns -1 when every pair converted, 0 at the first character that is no
 // upper-case hex digit. Writes count / 2 bytes at most.
