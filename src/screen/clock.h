@@ -1,5 +1,7 @@
 // The clock: the time and date texts, and the time and date drawn where the
-// settings put them, ticked while a key is waited for.
+// settings put them, ticked while a key is waited for. Part of the screen
+// toolkit; no screen turns the clock on yet (clock_show_time and
+// clock_show_date stay 0), so only the waits look at it.
 #pragma once
 #include <cstdint>
 

@@ -134,6 +134,7 @@ void erase_in_field(char* buffer, char32_t* chars, int16_t row, int16_t col, int
 
 // The point typed at position p: the integer part is right-aligned before the
 // point's place, the decimals become "00", and the cursor goes to the point.
+// Part of the screen toolkit (FIELD_DECIMAL); no screen uses it yet.
 void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, int16_t highlight,
                    int16_t& position) {
     const int16_t point = static_cast<int16_t>(length - 3);

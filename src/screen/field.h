@@ -37,6 +37,9 @@ constexpr KeyCode KEY_SHIFT_F6 = 1089;
 constexpr KeyCode KEY_ALT_F4 = 1107;
 constexpr KeyCode KEY_FIELD_FULL = 0;
 
+// The program's fields are FIELD_ANY, FIELD_PRINTABLE and FIELD_HEX. The others
+// (FIELD_ALPHA to FIELD_ALNUM, FIELD_YESNO, FIELD_DECIMAL with its alignment on
+// the point) are part of the screen toolkit; no screen uses them yet.
 enum FieldType : int16_t {
     FIELD_ANY = 0,
     FIELD_ALPHA = 1,
