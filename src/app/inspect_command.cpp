@@ -24,19 +24,6 @@ void usage_error(const char* what) {
                  what);
 }
 
-// The one FILE to inspect, or nullptr after a message.
-const char* file_to_inspect(const CommandLine& line) {
-    if (line.operand_count == 0) {
-        usage_error("no FILE to inspect");
-        return nullptr;
-    }
-    if (line.operand_count > 1) {
-        usage_error("one FILE only");
-        return nullptr;
-    }
-    return line.operands[0];
-}
-
 // The offset in hex, as the screen shows offsets, with or without 0x, in upper
 // or lower case; false
 // for anything else and for a number beyond the largest file offset.
@@ -93,7 +80,7 @@ bool json_without_inspect(const CommandLine& line) {
 }
 
 int run_inspect_command(const CommandLine& line, std::FILE* out) {
-    const char* file = file_to_inspect(line);
+    const char* file = single_file_operand(line, "no FILE to inspect", usage_error);
     if (file == nullptr) return kExitError;
     const ShownArgument shown(file);
     int64_t offset = 0;
