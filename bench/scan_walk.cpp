@@ -96,7 +96,7 @@ void BM_FormatFileLine(benchmark::State& state) {
     const Record rec{1, static_cast<int>(state.range(0))};
     char line[REPORT_FILE_LINE_MAX];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(format_file_line(work, rec, line));
+        benchmark::DoNotOptimize(format_line_at(work.bytes, rec, line));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * rec.len);

@@ -11,7 +11,7 @@
 #include "app/startup.h"
 #include "help_keys.h"
 #include "platform/headless.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 

@@ -213,3 +213,16 @@ bool plain_arguments_ok(const CommandLine& line) {
     }
     return true;
 }
+
+const char* single_file_operand(const CommandLine& line, const char* missing,
+                                void (*usage_error)(const char* what)) {
+    if (line.operand_count == 0) {
+        usage_error(missing);
+        return nullptr;
+    }
+    if (line.operand_count > 1) {
+        usage_error("one FILE only");
+        return nullptr;
+    }
+    return line.operands[0];
+}

@@ -52,6 +52,12 @@ extern const char* const kPlainUsage;
 // missing argument, or an argument given to a flag.
 bool parse_command_line(int nargs, const char* const* args, CommandLine& line);
 
+// The one FILE of a command that takes exactly one: operands[0], or nullptr
+// after usage_error(missing) when there is none, or usage_error("one FILE only")
+// when there are more.
+const char* single_file_operand(const CommandLine& line, const char* missing,
+                                void (*usage_error)(const char* what));
+
 // True when the browser or batch mode can run with what was parsed; false
 // after a message on stderr (exit status 2): --text or --ascii without --find,
 // or more than FILE and REPORT.

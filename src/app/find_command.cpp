@@ -70,23 +70,10 @@ class PrintOffsets final : public FindSink {
     bool failed_ = false;
 };
 
-// The one FILE of the search, or nullptr after a message.
-const char* file_to_search(const CommandLine& line) {
-    if (line.operand_count == 0) {
-        usage_error("no FILE to search");
-        return nullptr;
-    }
-    if (line.operand_count > 1) {
-        usage_error("one FILE only");
-        return nullptr;
-    }
-    return line.operands[0];
-}
-
 }  // namespace
 
 int run_find_command(const CommandLine& line, std::FILE* out) {
-    const char* file = file_to_search(line);
+    const char* file = single_file_operand(line, "no FILE to search", usage_error);
     if (file == nullptr) return kExitError;
     build_ebcdic_table();
     const char* text = line.find_pattern;

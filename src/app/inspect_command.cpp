@@ -11,7 +11,7 @@
 #include "inspect/inspect_values.h"
 #include "model/charset.h"
 #include "model/hex_text.h"
-#include "platform/printer_charset.h"
+#include "platform/printer/printer_charset.h"
 
 namespace {
 
@@ -24,19 +24,6 @@ void usage_error(const char* what) {
                  what);
 }
 
-// The one FILE to inspect, or nullptr after a message.
-const char* file_to_inspect(const CommandLine& line) {
-    if (line.operand_count == 0) {
-        usage_error("no FILE to inspect");
-        return nullptr;
-    }
-    if (line.operand_count > 1) {
-        usage_error("one FILE only");
-        return nullptr;
-    }
-    return line.operands[0];
-}
-
 // The offset in hex, as the screen shows offsets, with or without 0x, in upper
 // or lower case; false
 // for anything else and for a number beyond the largest file offset.
@@ -45,8 +32,7 @@ bool parse_offset(const char* text, int64_t& offset) {
     if (*text == '\0') return false;
     uint64_t value = 0;
     for (; *text; ++text) {
-        const char c = *text >= 'a' && *text <= 'f' ? static_cast<char>(*text - 0x20) : *text;
-        const int digit = digit_value(c);
+        const int digit = hex_digit_value(*text);
         if (digit < 0 || value > (static_cast<uint64_t>(INT64_MAX) >> 4)) return false;
         value = value << 4 | static_cast<uint64_t>(digit);
     }
@@ -94,7 +80,7 @@ bool json_without_inspect(const CommandLine& line) {
 }
 
 int run_inspect_command(const CommandLine& line, std::FILE* out) {
-    const char* file = file_to_inspect(line);
+    const char* file = single_file_operand(line, "no FILE to inspect", usage_error);
     if (file == nullptr) return kExitError;
     const ShownArgument shown(file);
     int64_t offset = 0;

@@ -108,6 +108,12 @@ bool parse_count(const char* text, long* count) {
     return end != text && *end == '\0' && *count >= 1 && *count <= 1000000;
 }
 
+// "sector NNNN " and what befell the entry's sector.
+void print_step_sector(const JournalEntry& e, const char* what) {
+    std::printf("sector %04llX %s", static_cast<unsigned long long>(e.offset / JOURNAL_SECTOR),
+                what);
+}
+
 // One undo; prints its line. The exit status so far.
 int undo_one(const char* journal, int16_t file, const char* name) {
     switch (find_journal_step(journal, file, false, &g_entry)) {
@@ -118,21 +124,18 @@ int undo_one(const char* journal, int16_t file, const char* name) {
             file_error(journal, "cannot read the journal");
             return kExitError;
         case JournalStep::Changed:
-            std::printf("sector %04llX changed since - not undone\n",
-                        static_cast<unsigned long long>(g_entry.offset / JOURNAL_SECTOR));
+            print_step_sector(g_entry, "changed since - not undone\n");
             return kExitNotAll;
         case JournalStep::Found:
             break;
     }
     switch (apply_journal_step(journal, file, name, g_entry, false)) {
         case StepWrite::Done:
-            std::printf("sector %04llX restored: ",
-                        static_cast<unsigned long long>(g_entry.offset / JOURNAL_SECTOR));
+            print_step_sector(g_entry, "restored: ");
             print_entry(g_entry);
             return kExitDone;
         case StepWrite::Changed:
-            std::printf("sector %04llX changed since - not undone\n",
-                        static_cast<unsigned long long>(g_entry.offset / JOURNAL_SECTOR));
+            print_step_sector(g_entry, "changed since - not undone\n");
             return kExitNotAll;
         case StepWrite::NoJournal:
             file_error(journal, "cannot write the journal - not undone");

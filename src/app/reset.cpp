@@ -6,7 +6,7 @@
 #include "journal/journal_state.h"
 #include "keyed/keyed_lookup.h"
 #include "model/model_state.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
 #include "scan/report_chunks.h"

@@ -16,6 +16,7 @@
 
 #include "dos/copy_origin.h"
 #include "dos/dos.h"
+#include "dos/dos_handle.h"
 #include "dos/errno_map.h"
 #include "dos/fault_seam.h"
 #include "platform/broken_pipe.h"
@@ -27,10 +28,6 @@ namespace {
 // DOS codes for requests that never reach the system.
 constexpr int16_t DOS_INVALID_FUNCTION = 1;  // seek method other than 0, 1, 2
 constexpr int16_t DOS_INVALID_ACCESS = 12;   // open access code other than 0, 1, 2
-
-// Handles 0 to 2 are the terminal's streams; the services never hand them out and
-// never act on them, so a caller's stray 0 cannot read or write the terminal.
-constexpr int kFirstHandle = 3;
 
 void dos_enter() {
     dos_state.dos_error = 0;
@@ -105,18 +102,10 @@ int16_t finish_open(int fd, DosOp op) {
         close(fd);
         return fail_code(DOS_ACCESS_DENIED);
     }
-    if (fd < kFirstHandle) {
-        int moved = fcntl(fd, F_DUPFD_CLOEXEC, kFirstHandle);
-        int err = errno;
-        close(fd);
-        if (moved < 0) return fail(err, op);
-        fd = moved;
-    }
-    if (fd > INT16_MAX) {
-        close(fd);
-        return fail(EMFILE, op);
-    }
-    return static_cast<int16_t>(fd);
+    int err = 0;
+    const int handle = descriptor_to_handle(fd, &err);
+    if (handle < 0) return fail(err, op);
+    return static_cast<int16_t>(handle);
 }
 
 size_t transfer_size(uint32_t count) {

@@ -15,12 +15,11 @@
 #include <cstring>
 
 #include "dos/dos.h"
+#include "dos/dos_handle.h"
 #include "dos/errno_map.h"
 #include "dos/fault_seam.h"
 
 namespace {
-
-constexpr int kFirstHandle = 3;
 
 int16_t fail_with(int err, DosOp op) {
     const int16_t code = dos_code_for_errno(err, op);
@@ -54,18 +53,10 @@ int make_parent_folders(const char* name) {
 
 // Moves a descriptor above the terminal's streams and into a 16-bit handle.
 int16_t to_handle(int fd, DosOp op) {
-    if (fd < kFirstHandle) {
-        const int moved = fcntl(fd, F_DUPFD_CLOEXEC, kFirstHandle);
-        const int err = errno;
-        close(fd);
-        if (moved < 0) return fail_with(err, op);
-        fd = moved;
-    }
-    if (fd > INT16_MAX) {
-        close(fd);
-        return fail_with(EMFILE, op);
-    }
-    return static_cast<int16_t>(fd);
+    int err = 0;
+    const int handle = descriptor_to_handle(fd, &err);
+    if (handle < 0) return fail_with(err, op);
+    return static_cast<int16_t>(handle);
 }
 
 int16_t open_private(const char* name, int flags) {

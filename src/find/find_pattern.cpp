@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/charset.h"
+#include "model/hex_text.h"
 #include "platform/codepage.h"
 #include "platform/cp437.h"
 #include "screen/text_chars.h"
@@ -12,11 +13,9 @@ namespace {
 
 // The value of a hex digit written in ASCII, -1 for '?', -2 for anything else.
 int nibble_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c == '?') return -1;
-    return -2;
+    const int v = hex_digit_value(c);
+    return v >= 0 ? v : -2;
 }
 
 int used_length(const char* text, int length) {

@@ -9,6 +9,7 @@
 #include "find/find_state.h"
 #include "model/browser_state.h"
 #include "model/file_state.h"
+#include "model/hex_text.h"
 #include "model/sector.h"
 #include "platform/screen_regions.h"
 #include "screen/dialog_box.h"
@@ -38,17 +39,8 @@ bool parse_offset(const char* text, int length, uint64_t& offset) {
     uint64_t value = 0;
     int digits = 0;
     for (; digits < length && text[digits] != ' '; ++digits) {
-        const char c = text[digits];
-        int v;
-        if (c >= '0' && c <= '9') {
-            v = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            v = c - 'A' + 10;
-        } else if (c >= 'a' && c <= 'f') {
-            v = c - 'a' + 10;
-        } else {
-            return false;
-        }
+        const int v = hex_digit_value(text[digits]);
+        if (v < 0) return false;
         value = value << 4 | static_cast<uint64_t>(v);
     }
     for (int i = digits; i < length; ++i)

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "model/sector.h"
+#include "model/sector_size.h"
 #include "model/sector_width.h"
 
 struct BrowserState {

@@ -29,6 +29,9 @@ void build_ebcdic_table();
 bool choose_code_page(const char* name);
 // Shown as itself: 20h-7Eh and A0h-FEh; everything else shows as a blank.
 bool is_shown_char(uint8_t c);
+// Replaces each of count bytes in place by its ebcdic_to_ascii entry. Part of
+// the toolkit the screens build on; the dump translates byte by byte with
+// shown_char.
 void from_ebcdic(uint8_t* buffer, int count);
 // The code page's own character that the character column shows for a byte in
 // place of its shown_char, or 0 where shown_char stands: only in EBCDIC mode

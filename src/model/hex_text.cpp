@@ -2,11 +2,16 @@
 
 #include "screen/char_class.h"
 
-int digit_value(char ch) {
-    uint8_t c = static_cast<uint8_t>(ch);
+int hex_digit_value(char ch) {
+    const uint8_t c = static_cast<uint8_t>(ch);
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
+}
+
+int digit_value(char ch) {
+    return ch >= 'a' && ch <= 'f' ? -1 : hex_digit_value(ch);
 }
 
 int16_t hex_to_bytes(const char* text, uint8_t* dest, int count) {

@@ -2,11 +2,17 @@
 #pragma once
 #include <cstdint>
 
-// Value of an upper-case hex digit character, or -1.
+// Value of a hex digit character in either case (0-9, A-F, a-f), or -1: typed
+// offsets and find patterns.
+int hex_digit_value(char ch);
+// Value of an upper-case hex digit character, or -1: the conversions below,
+// whose callers upper-case their text first.
 int digit_value(char ch);
 // Returns -1 when every pair converted, 0 at the first character that is no
 // upper-case hex digit. Writes count / 2 bytes at most.
 int16_t hex_to_bytes(const char* text, uint8_t* dest, int count);
+// Exchanges the two bytes of a 16-bit word in place. Part of the toolkit of
+// conversions the screens build on; no screen uses it yet.
 void swap_bytes(uint16_t* word);
 // `digits` hex digit characters to a sector number, most significant first; the
 // digits from the first character that is no upper-case hex digit on count as 0.

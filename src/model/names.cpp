@@ -45,31 +45,11 @@ int name_length(const char* field) {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at p (of at most left bytes)
-// that is a printable character, or 0.
+// The length of the well-formed UTF-8 sequence at p (of at most left bytes,
+// its first byte 80h or more) that is a printable character, or 0.
 size_t utf8_letter_length(const unsigned char* p, size_t left) {
-    const unsigned char b = p[0];
-    size_t n;
-    uint32_t c;
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-        c = b & 0x1Fu;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        c = b & 0x0Fu;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        c = b & 0x07u;
-    } else {
-        return 0;
-    }
-    if (n > left) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((p[k] & 0xC0u) != 0x80u) return 0;
-        c = (c << 6) | (p[k] & 0x3Fu);
-    }
-    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    char32_t c = 0;
+    const size_t n = utf8_char_length(p, left, c);
     if (c < 0xA0) return 0;  // C1 controls
     return n;
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int SECTOR_SIZE = 256;
+#include "model/sector_size.h"
 
 enum class SectorRead { Done, SeekFailed, NothingRead };
 

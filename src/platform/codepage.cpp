@@ -1,13 +1,12 @@
 #include "platform/codepage.h"
 
 #include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/locale_charset.h"
 
 namespace platform {
 
@@ -103,13 +102,11 @@ bool code_page_encode(const char* name, const char32_t* text, int n, uint8_t* ou
 }
 
 int decode_locale_text(const char* text, char32_t* out, int cap) {
-    char charset[64] = "UTF-8";
-    if (locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-        std::strncpy(charset, nl_langinfo_l(CODESET, loc), sizeof charset - 1);
-        freelocale(loc);
-    }
-    // The C locale's ASCII is read as UTF-8: a name typed in UTF-8 still works.
-    if (!std::strcmp(charset, "ANSI_X3.4-1968")) std::strcpy(charset, "UTF-8");
+    char charset[64];
+    locale_charset(charset, sizeof charset);
+    // The C locale's ASCII (or no locale) is read as UTF-8: a name typed in
+    // UTF-8 still works.
+    if (!*charset || !std::strcmp(charset, "ANSI_X3.4-1968")) std::strcpy(charset, "UTF-8");
     iconv_t cd = iconv_open("UTF-32LE", charset);
     if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
     constexpr int kMaxText = 1024;

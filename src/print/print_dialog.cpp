@@ -15,7 +15,7 @@
 #include "model/paper_prompt.h"
 #include "model/sector.h"
 #include "model/sector_width.h"
-#include "platform/printer_charset.h"
+#include "platform/locale_charset.h"
 #include "platform/screen_regions.h"
 #include "print/printer_output.h"
 #include "screen/field.h"

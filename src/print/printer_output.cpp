@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/printer.h"
-#include "screen/overdrawn.h"
+#include "platform/printer/printer.h"
 #include "screen/key_codes.h"
+#include "screen/overdrawn.h"
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"

@@ -45,12 +45,9 @@ struct Record {
     int len = 0;
 };
 
-// Reads the record whose length byte is at pos, if there is one; pos then moves
-// past its data bytes to the next length byte.
-bool next_record(const ScanWork& work, int& pos, Record& rec);
-
 // Each pattern byte is FF or equals the data byte at offset + j; all four are
 // compared, also past the record.
+// Intended: see docs/quirks.md, "The comparison reaches past the record".
 bool record_matches(const ScanWork& work, const Record& rec, const ScanPattern& pattern);
 
 // The report file's masks, in their order, each reading the buffer as the
@@ -59,18 +56,7 @@ bool record_matches(const ScanWork& work, const Record& rec, const ScanPattern& 
 //   d[2] = 55h:   d[6] and d[7]
 //   d[2] = 56h:   d[6] and d[7]
 //   d[2] = 1Ah:   d[7] to d[11]
-void apply_masks(ScanWork& work, const Record& rec);
-
-// Receives the matching records of a walk. Returns false to stop the scan.
-class RecordSink {
-  public:
-    virtual bool matched(const ScanWork& work, const Record& rec) = 0;
-
-  protected:
-    ~RecordSink() = default;
-};
-
-// The masks of a record as the walk gives it (its length byte at 0 to 254, 1 to
+// applied to a record as the walk gives it (its length byte at 0 to 254, 1 to
 // 255 data bytes) on the buffer b of its sector. They then reach from position
 // -3 to 509 (d[L-5] to d[L-1]) and to 266 (d[11]); only the first can leave the
 // buffer, before byte 0, and is cut there.
@@ -215,5 +201,3 @@ template <class Sink>
                                                         Sink& sink) {
     return scan_detail::walk(sector, true, work, pattern, masked, sink);
 }
-
-bool scan_sector(ScanWork& work, const ScanPattern& pattern, bool masked, RecordSink& sink);

@@ -54,16 +54,3 @@ void format_data_byte(uint8_t byte, char* out) {
     out[1] = kHexPairs.pair[byte][1];
     out[2] = '\0';
 }
-
-int format_bounded_line(const ScanWork& work, const Record& rec, char* out) {
-    const int len = rec.len < 0 ? 0 : rec.len > 255 ? 255 : rec.len;
-    char* p = out;
-    for (int k = 0; k < len; ++k, p += 2) {
-        const uint8_t b = work_byte(work, rec.data + k);
-        p[0] = kHexPairs.pair[b][0];
-        p[1] = kHexPairs.pair[b][1];
-    }
-    p[0] = '\r';
-    p[1] = '\n';
-    return 2 * len + 2;
-}

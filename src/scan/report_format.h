@@ -27,8 +27,6 @@ void format_header_piece(int i, const ReportHeader& header, char* out, int size)
 void format_record_head(int64_t sector, const Record& rec, char* out, int size);
 // One data byte as two hex digits (out holds at least 3 bytes).
 void format_data_byte(uint8_t byte, char* out);
-// The report file's line of any record, through the bounded accessor.
-int format_bounded_line(const ScanWork& work, const Record& rec, char* out);
 
 // The report file's line of a record of one byte, for every byte value: its
 // two digits and CR LF, written with one store.
@@ -75,15 +73,4 @@ inline void format_one_byte_run(const uint8_t* b, int pos, char* out) {
     for (int k = 0; k < ONE_BYTE_RUN; ++k)
         std::memcpy(out + 4 * k, kOneByteLines.line[b[pos + 2 * k + 1]], 4);
 #endif
-}
-
-// The report file's line: the record's data as hex digits and CR LF, no NUL.
-// Returns its length; out holds at least REPORT_FILE_LINE_MAX bytes.
-inline int format_file_line(const ScanWork& work, const Record& rec, char* out) {
-    // A record of the walk has its data at 1 to 509, so sixteen bytes at a time
-    // read at most into the padding after position 513.
-    if (rec.data < 1 || rec.len < 0 || rec.len > 255 ||
-        rec.data + rec.len + 15 > static_cast<int>(sizeof work.bytes))
-        return format_bounded_line(work, rec, out);
-    return format_line_at(work.bytes, rec, out);
 }

@@ -13,7 +13,7 @@
 #include "model/hex_text.h"
 #include "model/names.h"
 #include "model/sector.h"
-#include "platform/printer_charset.h"
+#include "platform/locale_charset.h"
 #include "print/printer_output.h"
 #include "scan/record_walk.h"
 #include "scan/report_chunks.h"

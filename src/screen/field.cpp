@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "screen/char_class.h"
+#include "screen/clock.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
@@ -132,6 +133,7 @@ void erase_in_field(char* buffer, char32_t* chars, int16_t row, int16_t col, int
 
 // The point typed at position p: the integer part is right-aligned before the
 // point's place, the decimals become "00", and the cursor goes to the point.
+// Part of the screen toolkit (FIELD_DECIMAL); no screen uses it yet.
 void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, Rendition highlight,
                    int16_t& position) {
     const int16_t point = static_cast<int16_t>(length - 3);

@@ -8,6 +8,9 @@
 #include "screen/rendition.h"
 #include "screen/screen.h"
 
+// The program's fields are FIELD_ANY, FIELD_PRINTABLE and FIELD_HEX. The others
+// (FIELD_ALPHA to FIELD_ALNUM, FIELD_YESNO, FIELD_DECIMAL with its alignment on
+// the point) are part of the screen toolkit; no screen uses them yet.
 enum FieldType : int16_t {
     FIELD_ANY = 0,
     FIELD_ALPHA = 1,

@@ -2,7 +2,7 @@
 #include "screen/keyboard.h"
 
 #include "platform/backend.h"
-#include "screen/prompts.h"
+#include "screen/clock.h"
 
 namespace {
 

@@ -48,6 +48,8 @@ void scroll_window(int16_t top, int16_t left, int16_t bottom, int16_t right, int
 void clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right);
 void clear_screen();
 void clear_to_eol();
+// The number of text columns of the screen. Part of the screen toolkit; no
+// screen asks for it yet.
 int16_t screen_columns();
 
 void draw_box(int16_t top, int16_t left, int16_t bottom, int16_t right);

@@ -2,7 +2,7 @@
 // clock, and the rectangle slot.
 #include "screen/screen_state.h"
 
-#include "screen/prompts.h"
+#include "screen/clock.h"
 #include "screen/rect.h"
 #include "screen/screen.h"
 #include "screen/settings.h"

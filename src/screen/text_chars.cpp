@@ -12,33 +12,40 @@ uint8_t stand_in_byte(char32_t c) {
     return pc < 0 ? '?' : static_cast<uint8_t>(pc);
 }
 
+size_t utf8_char_length(const unsigned char* p, size_t left, char32_t& c) {
+    const unsigned char b = p[0];
+    size_t n;
+    char32_t least;
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+        n = 2, c = b & 0x1F, least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3, c = b & 0x0F, least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4, c = b & 0x07, least = 0x10000;
+    } else {
+        return 0;  // a continuation byte or a byte UTF-8 never uses
+    }
+    if (n > left) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return 0;
+        c = c << 6 | (p[k] & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return n;
+}
+
 int decode_utf8(const char* bytes, size_t len, char32_t* out, int cap) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     int n = 0;
     size_t i = 0;
     while (i < len && n < cap) {
-        const unsigned char b = p[i];
-        int follow = 0;
-        char32_t c = b;
-        char32_t least = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            follow = 1, c = b & 0x1F, least = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            follow = 2, c = b & 0x0F, least = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            follow = 3, c = b & 0x07, least = 0x10000;
-        } else if (b >= 0x80) {
-            follow = -1;  // a continuation byte or a byte UTF-8 never uses
-        }
-        bool valid = follow >= 0 && i + size_t(follow) < len;
-        for (int k = 1; valid && k <= follow; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) valid = false;
-            c = c << 6 | (p[i + k] & 0x3F);
-        }
-        if (valid && follow > 0 && (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
-            valid = false;
-        out[n++] = valid ? c : U'?';
-        i += valid ? size_t(follow) + 1 : 1;
+        char32_t c = 0;
+        const size_t length = utf8_char_length(p + i, len - i, c);
+        out[n++] = length > 0 ? c : U'?';
+        i += length > 0 ? length : 1;
     }
     return n;
 }

@@ -9,6 +9,12 @@
 // it, else '?'.
 uint8_t stand_in_byte(char32_t c);
 
+// The length of the well-formed UTF-8 character at p (of at most left bytes,
+// left > 0), with the character in c: 1 for a byte below 80h, 2 to 4 for a
+// sequence; 0 for a byte that begins none (a stray continuation, an overlong
+// form, a surrogate, a cut sequence, a code beyond U+10FFFF).
+size_t utf8_char_length(const unsigned char* p, size_t left, char32_t& c);
+
 // Decodes len bytes of UTF-8 into at most cap characters; a byte that does not
 // belong to a valid UTF-8 character (a stray continuation, an overlong form, a
 // surrogate, a cut sequence) becomes '?'. Returns the number of characters.

@@ -69,19 +69,14 @@ struct Model {
     }
 };
 
-// Checks every listed record against the model, both through the RecordSink
-// interface (a walk in a ScanWork) and as the engine's sinks see records (the
-// buffer they stand in: a ScanWork or the sector in its block).
-class CheckingSink final : public RecordSink {
+// Checks every listed record against the model, as the engine's sinks see
+// records (the buffer they stand in: a ScanWork or the sector in its block).
+class CheckingSink {
   public:
     CheckingSink(const Model& model, int64_t sector, int stop_at)
         : model_(model), sector_(sector), stop_at_(stop_at) {}
     int count = 0;
 
-    bool matched(const ScanWork& work, const Record& rec) override {
-        char line[REPORT_FILE_LINE_MAX];
-        return listed(rec, line, format_file_line(work, rec, line), work.bytes);
-    }
     bool matched(const uint8_t* b, const Record& rec) {
         char line[REPORT_FILE_LINE_MAX];
         return listed(rec, line, format_line_at(b, rec, line), b);
@@ -116,6 +111,12 @@ class CheckingSink final : public RecordSink {
     int stop_at_;
 };
 
+// The same checks record by record only, as a sink without runs sees them.
+struct RecordByRecord {
+    CheckingSink& sink;
+    bool matched(const uint8_t* b, const Record& rec) { return sink.matched(b, rec); }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -143,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model->run(pattern, masked);
 
     CheckingSink sink(*model, static_cast<int64_t>(size) << 20, stop_at);
-    bool finished = scan_sector(*work, pattern, masked, sink);
+    RecordByRecord records{sink};
+    bool finished = walk_sector(*work, pattern, masked, records);
     if (stop_at == 0 || stop_at > model->count) {
         check(finished && sink.count == model->count, "walk ended early");
         // The buffer as the masks left it, position for position.

@@ -14,7 +14,7 @@
 #include "model/browser_state.h"
 #include "model/file_state.h"
 #include "platform/headless.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "screen/field.h"
 #include "screen_log.h"
 #include "test_env.h"

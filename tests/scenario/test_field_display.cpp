@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "field_run.h"
+#include "screen/clock.h"
 #include "screen/key_codes.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"

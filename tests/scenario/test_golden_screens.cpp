@@ -15,7 +15,7 @@
 #include "demo_file.h"
 #include "golden_screen.h"
 #include "memory_printer.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "platform/video.h"
 #include "print_keyboard.h"
 #include "screen/field.h"

@@ -15,7 +15,7 @@
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "print/print_dialog.h"
 #include "print_keyboard.h"
 #include "print_listing.h"

@@ -12,7 +12,7 @@
 
 #include "app/startup.h"
 #include "model/file_state.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "scan_fixture.h"
 #include "screen/field.h"
 #include "screen_log.h"

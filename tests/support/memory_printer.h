@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 
 class MemoryPrinter final : public platform::PrinterPort {
   public:

@@ -7,7 +7,7 @@
 // blue; row 12 "RESULT #n: code", row 13 "TEXT: [field text]".
 #include <unistd.h>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "screen/field.h"
 #include "screen/screen.h"
 #include "screen/settings.h"

@@ -21,7 +21,7 @@
 #include <ctime>
 
 #include "platform/backend.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "platform/video.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/cp437.h"
-#include "platform/terminal_glyphs.h"
+#include "platform/terminal/terminal_glyphs.h"
 
 using namespace platform;
 

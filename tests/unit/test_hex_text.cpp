@@ -5,6 +5,34 @@
 
 #include "model/hex_text.h"
 
+TEST(HexDigitValue, BothCasesForTypedTextUpperCaseOnlyForTheConversions) {
+    const struct {
+        char ch;
+        int either_case, upper_only;
+    } cases[] = {
+        {'0', 0, 0},
+        {'9', 9, 9},
+        {'A', 10, 10},
+        {'F', 15, 15},
+        {'a', 10, -1},
+        {'f', 15, -1},
+        {'G', -1, -1},
+        {'g', -1, -1},
+        {'/', -1, -1},
+        {':', -1, -1},
+        {'@', -1, -1},
+        {'`', -1, -1},
+        {' ', -1, -1},
+        {'\0', -1, -1},
+        {static_cast<char>(0xC1), -1, -1},  // a hex digit by class, no digit here
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.ch)));
+        EXPECT_EQ(hex_digit_value(c.ch), c.either_case);
+        EXPECT_EQ(digit_value(c.ch), c.upper_only);
+    }
+}
+
 TEST(HexToBytes, ConvertsPairsInTextOrderAndStopsAtTheFirstBadCharacter) {
     struct Case {
         const char* text;

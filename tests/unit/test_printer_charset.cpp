@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/printer_charset.h"
+#include "platform/printer/printer_charset.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "memory_printer.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
 #include "print_keyboard.h"

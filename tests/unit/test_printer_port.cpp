@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer_port.h"
-#include "platform/terminal_signals.h"
+#include "platform/printer/printer_port.h"
+#include "platform/terminal/terminal_signals.h"
 #include "print/printer_output.h"
 #include "test_env.h"
 

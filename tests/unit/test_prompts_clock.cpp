@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/video.h"
+#include "screen/clock.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
 #include "test_env.h"

@@ -33,17 +33,9 @@ ScanWork loaded(const std::vector<uint8_t>& image, int count = SECTOR_SIZE) {
     return work;
 }
 
-std::vector<std::pair<int, int>> walk(const ScanWork& work) {
-    std::vector<std::pair<int, int>> out;
-    int pos = 0;
-    Record rec;
-    while (next_record(work, pos, rec)) out.emplace_back(rec.data, rec.len);
-    return out;
-}
-
-// Keeps every listed record as (data position, length, report file line).
-class CollectingSink final : public RecordSink {
-  public:
+// Keeps every listed record as (data position, length, report file line), as
+// the engine's sinks see records: in the buffer they stand in.
+struct CollectingSink {
     struct Listed {
         int data, len;
         std::string line;
@@ -51,13 +43,24 @@ class CollectingSink final : public RecordSink {
     std::vector<Listed> listed;
     size_t stop_after = SIZE_MAX;
 
-    bool matched(const ScanWork& work, const Record& rec) override {
+    bool matched(const uint8_t* b, const Record& rec) {
         char line[REPORT_FILE_LINE_MAX];
-        int n = format_file_line(work, rec, line);
+        int n = format_line_at(b, rec, line);
         listed.push_back({rec.data, rec.len, std::string(line, static_cast<size_t>(n))});
         return listed.size() < stop_after;
     }
 };
+
+// The records of an unmasked walk of every record, as (data position, length).
+std::vector<std::pair<int, int>> walk(ScanWork work) {
+    ScanPattern any;
+    for (auto& b : any.bytes) b = SCAN_WILDCARD;
+    CollectingSink sink;
+    walk_sector(work, any, false, sink);
+    std::vector<std::pair<int, int>> out;
+    for (const auto& l : sink.listed) out.emplace_back(l.data, l.len);
+    return out;
+}
 
 ScanPattern pattern(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, int offset = 0) {
     ScanPattern p;
@@ -163,8 +166,8 @@ TEST(ScanMatch, ComparesAllFourBytesAtTheOffsetWithFFAsWildcard) {
         SCOPED_TRACE(c.name);
         ScanWork work = loaded(sector_image(c.sector));
         int pos = 0;
-        Record rec;
-        ASSERT_TRUE(next_record(work, pos, rec));
+        ASSERT_NE(work.bytes[pos], 0);
+        const Record rec{pos + 1, work.bytes[pos]};
         EXPECT_EQ(record_matches(work, rec, c.pattern), c.match);
     }
 }
@@ -229,9 +232,9 @@ TEST(ScanMasks, EachRuleSetsItsBytesToFF) {
             for (size_t i = 0; i < p.bytes.size(); ++i)
                 expect.bytes[static_cast<size_t>(p.pos) + i] = p.bytes[i];
         int pos = c.at;
-        Record rec;
-        ASSERT_TRUE(next_record(work, pos, rec));
-        apply_masks(work, rec);
+        ASSERT_NE(work.bytes[pos], 0);
+        const Record rec{pos + 1, work.bytes[pos]};
+        apply_walk_masks(work.bytes, rec.data, rec.len);
         for (int i = 0; i < SCAN_WORK_SIZE; ++i) ASSERT_EQ(work.bytes[i], expect.bytes[i]) << i;
     }
 }
@@ -242,7 +245,7 @@ TEST(ScanSector, AMaskOverwritingTheNextLengthByteIsWalkedOver) {
     ScanWork work = loaded(sector_image({{0, {7, 1, 2, 0x55, 4, 5, 6, 7}}, {8, {2, 0xA1, 0xA2}}}));
     ScanWork real = work;
     CollectingSink file;
-    EXPECT_TRUE(scan_sector(work, pattern(0xFF, 0xFF, 0xFF, 0xFF), true, file));
+    EXPECT_TRUE(walk_sector(work, pattern(0xFF, 0xFF, 0xFF, 0xFF), true, file));
     ASSERT_EQ(file.listed.size(), 2u);
     EXPECT_EQ(file.listed[0].line, "010255040506FF\r\n");
     EXPECT_EQ(file.listed[1].data, 9);
@@ -252,7 +255,7 @@ TEST(ScanSector, AMaskOverwritingTheNextLengthByteIsWalkedOver) {
 
     // The same sector for the printer: no masks, the real bytes.
     CollectingSink printer;
-    EXPECT_TRUE(scan_sector(real, pattern(0xFF, 0xFF, 0xFF, 0xFF), false, printer));
+    EXPECT_TRUE(walk_sector(real, pattern(0xFF, 0xFF, 0xFF, 0xFF), false, printer));
     ASSERT_EQ(printer.listed.size(), 2u);
     EXPECT_EQ(printer.listed[0].line, "01025504050607\r\n");
     EXPECT_EQ(printer.listed[1].line, "A1A2\r\n");
@@ -271,7 +274,7 @@ TEST(ScanSector, RecordsThatDoNotMatchAreMaskedToo) {
         SCOPED_TRACE(c.masked);
         ScanWork work = loaded(image);
         CollectingSink sink;
-        scan_sector(work, pattern(0x22, 0xFF, 0xFF, 0xFF), c.masked, sink);
+        walk_sector(work, pattern(0x22, 0xFF, 0xFF, 0xFF), c.masked, sink);
         ASSERT_EQ(sink.listed.size(), 1u);
         EXPECT_EQ(sink.listed[0].data, 6);
         EXPECT_EQ(sink.listed[0].line, c.line);
@@ -282,22 +285,9 @@ TEST(ScanSector, StopsWhenTheSinkSaysSo) {
     ScanWork work = loaded(sector_image({{0, {1, 1, 1, 2, 1, 3}}}));
     CollectingSink sink;
     sink.stop_after = 2;
-    EXPECT_FALSE(scan_sector(work, pattern(0xFF, 0xFF, 0xFF, 0xFF), false, sink));
+    EXPECT_FALSE(walk_sector(work, pattern(0xFF, 0xFF, 0xFF, 0xFF), false, sink));
     EXPECT_EQ(sink.listed.size(), 2u);
 }
-
-namespace {
-// The engine's view of a walk: records in the buffer they stand in.
-struct InPlaceSink {
-    std::vector<CollectingSink::Listed> listed;
-    bool matched(const uint8_t* b, const Record& rec) {
-        char line[REPORT_FILE_LINE_MAX];
-        int n = format_line_at(b, rec, line);
-        listed.push_back({rec.data, rec.len, std::string(line, static_cast<size_t>(n))});
-        return true;
-    }
-};
-}  // namespace
 
 TEST(ScanSector, InPlaceGivesWhatALoadedCopyGives) {
     // Sectors walked where they stand in a block, between a sector of 77h bytes
@@ -317,12 +307,12 @@ TEST(ScanSector, InPlaceGivesWhatALoadedCopyGives) {
             const auto image = sector_image(sectors[i]);
             ScanWork copy = loaded(image);
             CollectingSink want;
-            scan_sector(copy, pattern(0xFF, 0xFF, 0xFF, 0xFF), masked, want);
+            walk_sector(copy, pattern(0xFF, 0xFF, 0xFF, 0xFF), masked, want);
 
             std::vector<uint8_t> block(3 * SECTOR_SIZE, 0x77);
             std::copy(image.begin(), image.end(), block.begin() + SECTOR_SIZE);
             ScanWork spare;
-            InPlaceSink got;
+            CollectingSink got;
             walk_sector_in_place(block.data() + SECTOR_SIZE, spare, pattern(0xFF, 0xFF, 0xFF, 0xFF),
                                  masked, got);
             ASSERT_EQ(got.listed.size(), want.listed.size());
@@ -394,7 +384,7 @@ TEST(ScanSector, RunsOfOneByteRecordsGiveWhatTheWalkGives) {
                 std::copy(image.begin(), image.end(), want_block.begin() + SECTOR_SIZE);
                 std::vector<uint8_t> got_block = want_block;
                 ScanWork want_spare, got_spare;
-                InPlaceSink want;
+                CollectingSink want;
                 RunSink got;
                 const ScanPattern all = pattern(0xFF, 0xFF, 0xFF, 0xFF);
                 walk_sector_in_place(want_block.data() + SECTOR_SIZE, want_spare, all, masked,
@@ -412,7 +402,7 @@ TEST(ScanSector, RunsOfOneByteRecordsGiveWhatTheWalkGives) {
 
                 // The same in a loaded copy.
                 ScanWork want_copy = loaded(image), got_copy = loaded(image);
-                InPlaceSink want_loaded;
+                CollectingSink want_loaded;
                 RunSink got_loaded;
                 walk_sector(want_copy, all, masked, want_loaded);
                 walk_sector(got_copy, all, masked, got_loaded);

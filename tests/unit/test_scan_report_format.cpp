@@ -100,7 +100,7 @@ TEST(ScanReportFormat, RecordLinesForThePrinterAndTheFile) {
         Record rec{c.length_pos + 1, static_cast<int>(c.data.size())};
         EXPECT_EQ(printer_line(c.sector, work, rec), c.printed);
         char line[REPORT_FILE_LINE_MAX];
-        int n = format_file_line(work, rec, line);
+        int n = format_line_at(work.bytes, rec, line);
         EXPECT_EQ(std::string(line, static_cast<size_t>(n)), c.filed);
     }
 }
@@ -110,7 +110,7 @@ TEST(ScanReportFormat, TheLongestFileLineFillsItsBuffer) {
     ScanWork work;
     for (int i = 255; i < 510; ++i) work.bytes[i] = static_cast<uint8_t>(i);
     char line[REPORT_FILE_LINE_MAX];
-    int n = format_file_line(work, Record{255, 255}, line);
+    int n = format_line_at(work.bytes, Record{255, 255}, line);
     ASSERT_EQ(n, REPORT_FILE_LINE_MAX);
     EXPECT_EQ(std::string(line, 6), "FF0001");
     EXPECT_EQ(std::string(line + n - 4, 4), "FD\r\n");

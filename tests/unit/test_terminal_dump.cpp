@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/terminal_dump.h"
+#include "platform/terminal/terminal_dump.h"
 
 using namespace platform;
 

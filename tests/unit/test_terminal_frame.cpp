@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "platform/terminal_frame.h"
-#include "platform/terminal_style.h"
+#include "platform/terminal/terminal_frame.h"
+#include "platform/terminal/terminal_style.h"
 
 using namespace platform;
 

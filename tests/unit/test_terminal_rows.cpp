@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/terminal_rows.h"
+#include "platform/terminal/terminal_rows.h"
 
 using namespace platform;
 

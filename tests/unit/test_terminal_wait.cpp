@@ -11,7 +11,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/terminal_wait.h"
+#include "platform/terminal/terminal_wait.h"
 
 using platform::look_for_key;
 using platform::wait_for_key;

@@ -62,6 +62,55 @@ TEST(Utf8Text, DecodesValidCharactersAndMarksEveryBadByte) {
     }
 }
 
+TEST(Utf8Text, OneCharacterAtATimeWithItsLength) {
+    const struct {
+        std::string bytes;
+        size_t length;
+        char32_t c;
+    } cases[] = {
+        {"A", 1, U'A'},
+        {"\x7F", 1, 0x7F},
+        {"\xC3\xA9", 2, 0xE9},
+        {"\xC2\x85", 2, 0x85},  // a C1 control is well-formed UTF-8
+        {"\xE2\x82\xAC", 3, 0x20AC},
+        {"\xF0\x9F\x98\x80", 4, 0x1F600},
+        {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
+        {"\x80", 0, 0},              // a stray continuation
+        {"\xC0\x81", 0, 0},          // overlong
+        {"\xE0\x80\x81", 0, 0},      // overlong
+        {"\xED\xA0\x80", 0, 0},      // a surrogate
+        {"\xF4\x90\x80\x80", 0, 0},  // beyond U+10FFFF
+        {"\xF5\x80\x80\x80", 0, 0},
+        {"\xE2\x82", 0, 0},      // cut short
+        {"\xE2\x28\xAC", 0, 0},  // no continuation
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        char32_t got = 0;
+        const auto* p = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        EXPECT_EQ(utf8_char_length(p, c.bytes.size(), got), c.length);
+        if (c.length > 0) {
+            EXPECT_EQ(got, c.c);
+        }
+        // The decoder and the printable copy read the same characters: a
+        // character the decoder keeps, the copy keeps whole unless it is a
+        // control (each of its bytes a '?'), and a byte the decoder marks, the
+        // copy marks too.
+        char32_t decoded[8];
+        const int n = decode_utf8(c.bytes.data(), c.bytes.size(), decoded, 8);
+        char shown[16];
+        printable_text(c.bytes.c_str(), shown, sizeof shown, true);
+        const bool control = c.length > 0 && (c.c < 0x20 || (c.c >= 0x7F && c.c < 0xA0));
+        if (c.length == c.bytes.size()) {
+            EXPECT_EQ(n, 1);
+            EXPECT_EQ(std::string(shown), control ? std::string(c.bytes.size(), '?') : c.bytes);
+        } else {
+            EXPECT_EQ(decoded[0], U'?');
+            EXPECT_EQ(shown[0], '?');
+        }
+    }
+}
+
 TEST(Utf8Text, EncodesWhatItDecodesAndRefusesWhatDoesNotFit) {
     for (const std::string text : {"größe.bin", "Øre-straße", "\xf0\x9f\x98\x80", "€¦Þ"}) {
         const std::u32string chars = chars_of(text);

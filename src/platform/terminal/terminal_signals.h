@@ -24,8 +24,4 @@ void terminal_disarm_signals();
 // True once after the program was continued: the picture must be drawn anew.
 bool terminal_take_repaint();
 
-// Copies a terminfo string without its padding ("$<5>") onto out; returns the
-// new length, or the old one when it does not fit.
-unsigned append_terminfo(char* out, unsigned len, unsigned cap, const char* cap_string);
-
 }  // namespace platform

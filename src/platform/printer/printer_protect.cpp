@@ -2,7 +2,7 @@
 // device and inode.
 #include <sys/stat.h>
 
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_screen.h"
+#include "platform/terminal/terminal_screen.h"
 
 #include <curses.h>
 #include <unistd.h>
@@ -9,7 +9,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/terminal_signals.h"
+#include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminfo.h"
 
 namespace platform {
 
@@ -31,15 +32,6 @@ int cursor_mode() {
     const uint16_t shape = video().cursor_shape;
     const int start = (shape >> 8) & 0x1F, end = shape & 0x1F;
     return end - start >= 2 || end < start ? 2 : 1;
-}
-
-const char* terminfo(const char* name) {
-    char* s = tigetstr(const_cast<char*>(name));
-    return s == reinterpret_cast<char*>(-1) ? nullptr : s;
-}
-
-bool terminfo_flag(const char* name) {
-    return tigetflag(const_cast<char*>(name)) == 1;
 }
 
 constexpr char kClear[] = "\033[H\033[2J";

@@ -1,8 +1,8 @@
-#include "platform/terminal_frame.h"
+#include "platform/terminal/terminal_frame.h"
 
 #include <cstring>
 
-#include "platform/terminal_style.h"
+#include "platform/terminal/terminal_style.h"
 
 namespace platform {
 

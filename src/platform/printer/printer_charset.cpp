@@ -1,11 +1,6 @@
-#include "platform/printer_charset.h"
+#include "platform/printer/printer_charset.h"
 
-#include <langinfo.h>
 #include <strings.h>
-
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -17,15 +12,6 @@ bool printer_writes_utf8(const char* setting, bool device, bool locale_utf8) {
         if (!strcasecmp(setting, "utf-8") || !strcasecmp(setting, "utf8")) return true;
     }
     return !device && locale_utf8;
-}
-
-bool locale_is_utf8() {
-    char old_locale[256];
-    std::snprintf(old_locale, sizeof old_locale, "%s", std::setlocale(LC_CTYPE, nullptr));
-    std::setlocale(LC_CTYPE, "");
-    const bool utf8 = !std::strcmp(nl_langinfo(CODESET), "UTF-8");
-    std::setlocale(LC_CTYPE, old_locale);
-    return utf8;
 }
 
 namespace {

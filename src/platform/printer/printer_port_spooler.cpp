@@ -1,4 +1,4 @@
-#include "platform/printer_port_spooler.h"
+#include "platform/printer/printer_port_spooler.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,13 +1,13 @@
-#include "platform/terminal_signals.h"
+#include "platform/terminal/terminal_signals.h"
 
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
-#include "platform/printer_port_spooler.h"
+#include "platform/printer/printer_port_spooler.h"
+#include "platform/terminal/terminfo.h"
 
 namespace platform {
 
@@ -160,24 +160,6 @@ bool terminal_take_repaint() {
     if (!g_repaint) return false;
     g_repaint = 0;
     return true;
-}
-
-unsigned append_terminfo(char* out, unsigned len, unsigned cap, const char* s) {
-    if (!s) return len;
-    unsigned n = len;
-    for (const char* p = s; *p; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* end = std::strchr(p, '>');
-            if (end) {
-                p = end;
-                continue;
-            }
-        }
-        if (n + 1 >= cap) return len;
-        out[n++] = *p;
-    }
-    out[n] = 0;
-    return n;
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 
 namespace platform {
 
@@ -13,8 +13,6 @@ namespace platform {
 // a |command gets UTF-8 when the locale's character set is UTF-8, and a
 // character device the bytes.
 bool printer_writes_utf8(const char* setting, bool device, bool locale_utf8);
-// The locale's character set (LC_CTYPE from the environment) is UTF-8.
-bool locale_is_utf8();
 
 // The most bytes cp437_to_utf8 writes for one byte.
 constexpr int kUtf8PerByte = 3;

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 
 namespace platform {
 

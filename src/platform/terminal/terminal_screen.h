@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/terminal_dump.h"
-#include "platform/terminal_frame.h"
-#include "platform/terminal_glyphs.h"
-#include "platform/terminal_rows.h"
-#include "platform/terminal_style.h"
+#include "platform/terminal/terminal_dump.h"
+#include "platform/terminal/terminal_frame.h"
+#include "platform/terminal/terminal_glyphs.h"
+#include "platform/terminal/terminal_rows.h"
+#include "platform/terminal/terminal_style.h"
 #include "platform/video.h"
 
 namespace platform {

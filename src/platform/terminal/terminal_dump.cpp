@@ -1,4 +1,4 @@
-#include "platform/terminal_dump.h"
+#include "platform/terminal/terminal_dump.h"
 
 #include <cstring>
 #include <cwchar>

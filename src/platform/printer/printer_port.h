@@ -18,7 +18,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/terminal_glyphs.h"
-#include "platform/terminal_style.h"
+#include "platform/terminal/terminal_glyphs.h"
+#include "platform/terminal/terminal_style.h"
 #include "platform/video.h"
 
 namespace platform {

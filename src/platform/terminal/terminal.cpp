@@ -1,8 +1,7 @@
 // The terminal back-end: curses set-up and shut-down, and the keyboard.
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,11 +15,13 @@
 #include <initializer_list>
 
 #include "platform/backend.h"
-#include "platform/terminal_dump.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_screen.h"
-#include "platform/terminal_signals.h"
-#include "platform/terminal_wait.h"
+#include "platform/locale_charset.h"
+#include "platform/terminal/terminal_dump.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminal_wait.h"
+#include "platform/terminal/terminfo.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -37,11 +38,6 @@ constexpr int kTerminalLostStatus = 129;
 
 // Ctrl-L draws the whole screen again, on every screen; no screen sees it.
 constexpr char32_t kRepaintKey = 0x0C;
-
-const char* terminfo(const char* name) {
-    char* s = tigetstr(const_cast<char*>(name));
-    return s == reinterpret_cast<char*>(-1) ? nullptr : s;
-}
 
 // Ctrl-C raises SIGINT; Ctrl-Z, Ctrl-\, Ctrl-S and Ctrl-Q arrive as keys.
 void set_key_modes() {
@@ -116,7 +112,7 @@ bool TerminalBackend::start(char* why, int size) {
     char old_locale[256];
     std::snprintf(old_locale, sizeof old_locale, "%s", std::setlocale(LC_CTYPE, nullptr));
     std::setlocale(LC_CTYPE, "");
-    const bool utf8 = !std::strcmp(nl_langinfo(CODESET), "UTF-8");
+    const bool utf8 = locale_is_utf8();
     terminal_save_state();
     screen_ = newterm(nullptr, stdout, stdin);
     if (!screen_) {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/terminal_dump.h"
-#include "platform/terminal_glyphs.h"
+#include "platform/terminal/terminal_dump.h"
+#include "platform/terminal/terminal_glyphs.h"
 #include "platform/video.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 // Printer 0 on Linux: the destination named by SECVIEW_PRINTER, opened at the first
 // byte of a job and closed at its end.
-#include "platform/printer_port.h"
+#include "platform/printer/printer_port.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>
@@ -15,8 +15,9 @@
 #include <ctime>
 
 #include "platform/broken_pipe.h"
-#include "platform/printer_charset.h"
-#include "platform/printer_port_spooler.h"
+#include "platform/locale_charset.h"
+#include "platform/printer/printer_charset.h"
+#include "platform/printer/printer_port_spooler.h"
 
 namespace platform {
 

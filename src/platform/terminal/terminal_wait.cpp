@@ -1,4 +1,4 @@
-#include "platform/terminal_wait.h"
+#include "platform/terminal/terminal_wait.h"
 
 #include <poll.h>
 
