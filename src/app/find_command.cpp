@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/command_file.h"
 #include "app/shown_argument.h"
 #include "dos/dos.h"
 #include "find/find_engine.h"
@@ -111,36 +112,9 @@ int run_find_command(const CommandLine& line, std::FILE* out) {
         return kExitError;
     }
 
-    int16_t handle = dos_open(file, DOS_OPEN_READ);
-    if (handle == -1) {
-        std::fprintf(stderr, "secview: cannot open %s (DOS error %d)\n", ShownArgument(file).text(),
-                     dos_state.dos_error);
-        return kExitError;
-    }
-    int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
-    // A file without a size that can be read all the same (/proc) is searched
-    // as its bytes were at the open; a device or pipe without one cannot be.
-    if (size <= 0) {
-        const int16_t copy = dos_copy_sizeless(handle);
-        if (copy >= 0) {
-            handle = copy;
-            size = dos_lseek(handle, 0, DOS_SEEK_END);
-        } else if (dos_state.dos_error == 0 && dos_regular_file(handle)) {
-            size = 0;  // empty indeed: nothing found
-        } else {
-            const int16_t code = dos_state.dos_error;
-            dos_close(handle);
-            if (code == 0)
-                std::fprintf(stderr,
-                             "secview: %s has no size (a device, pipe or socket): "
-                             "cannot search it\n",
-                             ShownArgument(file).text());
-            else
-                std::fprintf(stderr, "secview: cannot read %s (DOS error %d)\n",
-                             ShownArgument(file).text(), code);
-            return kExitError;
-        }
-    }
+    int64_t size = 0;
+    const int16_t handle = open_command_file(file, "search", &size);
+    if (handle == -1) return kExitError;
     PrintOffsets sink(out);
     const FindOutcome outcome =
         size < 0 ? FindOutcome::ReadError

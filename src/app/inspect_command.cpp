@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/command_file.h"
 #include "app/shown_argument.h"
 #include "dos/dos.h"
 #include "inspect/inspect_values.h"
@@ -91,13 +92,9 @@ int run_inspect_command(const CommandLine& line, std::FILE* out) {
     }
     build_ebcdic_table();
 
-    const int16_t handle = dos_open(file, DOS_OPEN_READ);
-    if (handle == -1) {
-        std::fprintf(stderr, "secview: cannot open %s (DOS error %d)\n", shown.text(),
-                     dos_state.dos_error);
-        return kExitError;
-    }
-    const int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
+    int64_t size = 0;
+    const int16_t handle = open_command_file(file, "inspect", &size);
+    if (handle == -1) return kExitError;
     uint8_t bytes[INSPECT_BYTES] = {};
     int16_t read_error = 0;
     const int32_t got =

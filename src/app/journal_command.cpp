@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/shown_argument.h"
 #include "dos/dos.h"
 #include "journal/journal_file.h"
 #include "journal/journal_state.h"
@@ -25,12 +26,10 @@ void usage(const char* what) {
                  what);
 }
 
-// A name on stderr or in the list: control bytes show as '?'.
+// A name on stderr or in the list, as every message shows one: control bytes
+// and invalid UTF-8 as '?'.
 void put_name(std::FILE* out, const char* name) {
-    for (const char* p = name; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        std::fputc(c < 0x20 || c == 0x7F ? '?' : c, out);
-    }
+    std::fputs(ShownArgument(name).text(), out);
 }
 
 const char* kind_name(JournalKind kind) {

@@ -74,6 +74,13 @@ check_refused "no offset" data.bin --inspect
 check_refused "no file" --inspect 0
 check_refused "missing file" --inspect 0 missing.bin
 check_refused "two files" --inspect 0 data.bin data.bin
+check_refused "a device without a size" --inspect 0 /dev/zero
+grep -qF "/dev/zero has no size" err.txt || fail "/dev/zero: $(cat err.txt)"
+
+# A file without a size that can be read (/proc) is read whole, as the screen
+# and --find read it.
+"$SECVIEW" --inspect 0 /proc/self/status >out.txt 2>err.txt || fail "/proc: $(cat err.txt)"
+[ "$(value ascii | head -c 5)" = "Name:" ] || fail "/proc/self/status: $(value ascii)"
 # --json alone is refused, never opened as a file with data.bin as a report.
 check_refused "--json without --inspect" --json data.bin
 grep -qF -- "--json goes with --inspect" err.txt || fail "--json alone: $(cat err.txt)"

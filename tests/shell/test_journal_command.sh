@@ -38,6 +38,11 @@ for c in "${cases[@]}"; do
     if [ "$want" = 2 ] && ! [ -s stderr.txt ]; then fail "$name: no message on stderr"; fi
 done
 
+# A name with control bytes and invalid UTF-8 shows them as '?', as every
+# message does.
+LC_ALL=C.UTF-8 "$SECVIEW" --undo $'bad\x1b\xff\x9bname' 2>stderr.txt
+grep -qF 'bad???name' stderr.txt || fail "a hostile name reached stderr raw: $(od -c stderr.txt | head -2)"
+
 # Reading never makes the journal, nor its folders; a file that is no journal stays.
 [ -e "$default" ] && fail "--journal-list or --undo made $default"
 [ -e "$XDG_STATE_HOME/secview" ] && fail "--journal-list or --undo made the state folder"
