@@ -141,7 +141,7 @@ fi
 zcat "$tmp/root/usr/share/man/man1/secview.1.gz" | cmp -s - "$SECVIEW_SOURCE/docs/secview.1" ||
     fail "the packaged manual page is not docs/secview.1"
 
-# 6. Under CI, as root: dpkg -i, run the installed program, dpkg -r. Only where
+# 5. Under CI, as root: dpkg -i, run the installed program, dpkg -r. Only where
 #    no other secview would be overwritten.
 dpkg_note="not installed"
 if [ -z "${CI:-}" ]; then
@@ -183,7 +183,7 @@ else
     dpkg_note="installed with dpkg -i, ran, removed with dpkg -r"
 fi
 
-# 7. lintian: no error; its warnings are printed for the log.
+# 6. lintian: no error; its warnings are printed for the log.
 wait "$lintian_pid"
 lintian_rc=$?
 lintian_pid=""
