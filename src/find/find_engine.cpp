@@ -1,15 +1,23 @@
-// The file search: blocks of FIND_BLOCK_SIZE candidates, each read together with
-// the pattern's length less one byte behind it, so that a match across two
-// blocks is seen whole in the first.
+// The file search: blocks of FIND_BLOCK_SIZE candidates (or of the size set),
+// each read together with the pattern's length less one byte behind it, so that
+// a match across two blocks is seen whole in the first.
 #include "find/find_engine.h"
 
 #include "dos/dos.h"
 #include "find/find_matcher.h"
 
+FindSettings find_settings;
+
 namespace {
 
 // A block and the pattern's length less one behind it.
 uint8_t block[FIND_BLOCK_SIZE + FIND_MAX_PATTERN];
+
+// Candidates per block.
+int64_t block_size() {
+    const int32_t n = find_settings.block_size;
+    return n > 0 && n < FIND_BLOCK_SIZE ? n : FIND_BLOCK_SIZE;
+}
 
 // A read that gave fewer bytes than asked for, the file's size being known:
 // a failed read, or a file cut short since. The sink hears where it happened;
@@ -24,10 +32,11 @@ FindOutcome search_forward(int16_t handle, int64_t size, const FindPlan& plan, i
                            FindSink& sink) {
     const int64_t length = plan.pattern->length;
     const int64_t last = size - length;  // the last offset a match can start at
+    const int64_t per_block = block_size();
     int64_t pos = start < 0 ? 0 : start;
     while (pos <= last) {
         int64_t candidates = last - pos + 1;
-        if (candidates > FIND_BLOCK_SIZE) candidates = FIND_BLOCK_SIZE;
+        if (candidates > per_block) candidates = per_block;
         const int64_t want = candidates + length - 1;
         int16_t code = 0;
         const int64_t read = dos_read_at(handle, block, static_cast<uint32_t>(want), pos, &code);
@@ -56,8 +65,9 @@ FindOutcome search_backward(int16_t handle, int64_t size, const FindPlan& plan, 
     const int64_t length = plan.pattern->length;
     int64_t high = size - length;  // the highest offset left to try
     if (start < high) high = start;
+    const int64_t per_block = block_size();
     while (high >= 0) {
-        int64_t low = high - FIND_BLOCK_SIZE + 1;
+        int64_t low = high - per_block + 1;
         if (low < 0) low = 0;
         const int64_t want = high - low + length;
         int16_t code = 0;

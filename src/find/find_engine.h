@@ -32,6 +32,13 @@ class FindSink {
 // Bytes read per block, the pattern's length less one more on top of it.
 constexpr int32_t FIND_BLOCK_SIZE = 1 << 20;
 
+struct FindSettings {
+    // Candidates in a block: 0 is FIND_BLOCK_SIZE, 1 to FIND_BLOCK_SIZE forces
+    // that many (small blocks put many block boundaries into a small file).
+    int32_t block_size = 0;
+};
+extern FindSettings find_settings;
+
 // Searches the file open on handle, of size bytes, for matches whose first byte
 // lies at start or after it (Forward) or at start or before it (Backward), in
 // that order, handing each to sink. Matches may overlap. Found when the sink

@@ -5,4 +5,5 @@ FindState find_state;
 
 void reset_find_state() {
     find_state = {};
+    find_settings = {};
 }

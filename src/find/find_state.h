@@ -40,4 +40,5 @@ struct FindState {
 };
 extern FindState find_state;
 
+// Puts find_state and find_settings back.
 void reset_find_state();

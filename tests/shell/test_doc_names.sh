@@ -17,15 +17,29 @@ DOCS=(docs/architecture.md docs/quirks.md)
 IDENTIFIER='^[A-Za-z_][A-Za-z0-9_]*$'
 PATH_LIKE='^[A-Za-z0-9_./-]+$'
 
-# True when the word is in a source file under the project $1: src/, or tests/.
+# Every word of the source files under src/ and tests/ of the project $1, read
+# once into CODE_WORDS: a word as grep -w sees it, a longest run of letters,
+# digits and underscores. The planted tree below shares the project's src/ and
+# tests/, so one reading serves both.
+declare -A CODE_WORDS=()
+read_code_words() {
+    local word
+    while IFS= read -r word; do CODE_WORDS[$word]=1; done < <(
+        grep -rhoE --include='*.cpp' --include='*.h' '[A-Za-z0-9_]+' "$1/src/" "$1/tests/" |
+            sort -u)
+}
+read_code_words "$SECVIEW_SOURCE"
+
+# True when the word is in a source file under src/ or tests/.
 word_in_code() {
-    grep -rqw --include='*.cpp' --include='*.h' -e "$2" "$1/src/" ||
-        grep -rqw --include='*.cpp' --include='*.h' -e "$2" "$1/tests/"
+    [[ -n ${CODE_WORDS[$2]:-} ]]
 }
 
-# Checks one span; prints what is missing and returns 1, or returns 0.
+# Checks one span; puts what is missing into REASON and returns 1, or returns 0.
+# (No subshell per span: the docs have hundreds.)
+REASON=""
 check_span() {
-    local root=$1 span=$2 part rest
+    local root=$1 span=$2 part rest parts
     span=${span%"()"}
     if [[ $span == */* || $span =~ \.(cpp|h|sh|md|txt|tsv)$ ]]; then
         [[ $span =~ $PATH_LIKE ]] || return 0
@@ -39,7 +53,7 @@ check_span() {
             [[ -n $(find "$root/src/" -name "$span" -print -quit) ]] && return 0
             grep -rqF --include='*.cpp' --include='*.h' -e "$span" "$root/src" && return 0
         fi
-        echo "no file or folder $span under src/ (or the project)"
+        REASON="no file or folder $span under src/ (or the project)"
         return 1
     fi
     # A qualified name or a member: platform::reset_video, browser.last_key.
@@ -52,7 +66,7 @@ check_span() {
         word_in_code "$root" "$part" || missing+=" $part"
     done
     [[ -z $missing ]] && return 0
-    echo "not in src/ (nor in tests/):$missing"
+    REASON="not in src/ (nor in tests/):$missing"
     return 1
 }
 
@@ -60,7 +74,7 @@ check_span() {
 # blocks; prints doc:line: `span`: reason for each missing name and returns 1
 # when there was one.
 check_doc() {
-    local root=$1 doc=$2 bad=0 num=0 line in_block=0 span reason
+    local root=$1 doc=$2 bad=0 num=0 line in_block=0 span
     if [[ ! -f $root/$doc ]]; then
         echo "$doc: missing"
         return 1
@@ -75,8 +89,8 @@ check_doc() {
         while [[ $line =~ \`([^\`]+)\` ]]; do
             span=${BASH_REMATCH[1]}
             line=${line#*"\`$span\`"}
-            if ! reason=$(check_span "$root" "$span"); then
-                echo "$doc:$num: \`$span\`: $reason"
+            if ! check_span "$root" "$span"; then
+                echo "$doc:$num: \`$span\`: $REASON"
                 bad=1
             fi
         done

@@ -13,6 +13,7 @@ set -u
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/secview-package.XXXXXX")
 installed_here=0
+lintian_pid=""
 # dpkg ARG..., its output into LOG; waits (60 s at most) while a dpkg or apt
 # run outside this test holds dpkg's lock.
 dpkg_logged() {  # LOG ARG...
@@ -25,6 +26,10 @@ dpkg_logged() {  # LOG ARG...
     done
 }
 cleanup() {
+    if [ -n "$lintian_pid" ]; then
+        kill "$lintian_pid" 2>/dev/null
+        wait "$lintian_pid" 2>/dev/null
+    fi
     # Never leave the package installed by this test behind.
     if [ "$installed_here" = 1 ]; then
         dpkg_logged "$tmp/dpkg-purge.log" --purge secview
@@ -59,6 +64,9 @@ if [ ${#debs[@]} != 1 ] || [ ! -f "${debs[0]}" ]; then
     exit 1
 fi
 deb=${debs[0]}
+# lintian, the longest step, runs while the others do; its verdict is read last.
+lintian --tag-display-limit 0 "$deb" >"$tmp/lintian.out" 2>"$tmp/lintian.err" &
+lintian_pid=$!
 [ "$(basename "$deb")" = "secview_${changelog_version}_${arch}.deb" ] ||
     fail "package file $(basename "$deb"), expected secview_${changelog_version}_${arch}.deb"
 
@@ -133,14 +141,7 @@ fi
 zcat "$tmp/root/usr/share/man/man1/secview.1.gz" | cmp -s - "$SECVIEW_SOURCE/docs/secview.1" ||
     fail "the packaged manual page is not docs/secview.1"
 
-# 5. lintian: no error; its warnings are printed for the log.
-lintian --tag-display-limit 0 "$deb" >"$tmp/lintian.out" 2>"$tmp/lintian.err"
-lintian_rc=$?
-sed 's/^/lintian: /' "$tmp/lintian.out"
-grep -q '^E: ' "$tmp/lintian.out" && fail "lintian reports errors"
-[ "$lintian_rc" -le 2 ] || { fail "lintian failed ($lintian_rc):"; cat "$tmp/lintian.err"; }
-
-# 6. Under CI, as root: dpkg -i, run the installed program, dpkg -r. Only where
+# 5. Under CI, as root: dpkg -i, run the installed program, dpkg -r. Only where
 #    no other secview would be overwritten.
 dpkg_note="not installed"
 if [ -z "${CI:-}" ]; then
@@ -181,6 +182,14 @@ else
     installed_here=0
     dpkg_note="installed with dpkg -i, ran, removed with dpkg -r"
 fi
+
+# 6. lintian: no error; its warnings are printed for the log.
+wait "$lintian_pid"
+lintian_rc=$?
+lintian_pid=""
+sed 's/^/lintian: /' "$tmp/lintian.out"
+grep -q '^E: ' "$tmp/lintian.out" && fail "lintian reports errors"
+[ "$lintian_rc" -le 2 ] || { fail "lintian failed ($lintian_rc):"; cat "$tmp/lintian.err"; }
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

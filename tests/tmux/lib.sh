@@ -94,13 +94,18 @@ tmux_row() { tmux_cmd capture-pane -p -S "$(($1 - 1))" -E "$(($1 - 1))"; }
 tmux_pane_pid() { tmux_cmd display-message -p '#{pane_pid}'; }
 tmux_resize() { tmux_cmd resize-window -x "$1" -y "$2"; }
 
-# Polls every 0.1 s; $1 text, $2 seconds, $3 1 to wait for the text, 0 for its absence.
+# The waits below look every TMUX_POLL seconds, TMUX_POLLS_PER_SECOND times a
+# second, up to the seconds they are given.
+TMUX_POLL=0.02
+TMUX_POLLS_PER_SECOND=50
+
+# $1 text, $2 seconds, $3 1 to wait for the text, 0 for its absence.
 tmux_poll_screen() {
-    local text=$1 tries=$(($2 * 10)) want=$3 found
+    local text=$1 tries=$(($2 * TMUX_POLLS_PER_SECOND)) want=$3 found
     while [ "$tries" -gt 0 ]; do
         if tmux_screen | grep -qF -- "$text"; then found=1; else found=0; fi
         [ "$found" = "$want" ] && return 0
-        sleep 0.1
+        sleep "$TMUX_POLL"
         tries=$((tries - 1))
     done
     return 1
@@ -121,10 +126,10 @@ tmux_wait_gone() {
 }
 
 tmux_wait_row() {
-    local tries=$((${3:-5} * 10))
+    local tries=$((${3:-5} * TMUX_POLLS_PER_SECOND))
     while [ "$tries" -gt 0 ]; do
         [ "$(tmux_row "$1")" = "$2" ] && return 0
-        sleep 0.1
+        sleep "$TMUX_POLL"
         tries=$((tries - 1))
     done
     echo "tmux_wait_row: row $1 is \"$(tmux_row "$1")\", not \"$2\"; the screen:" >&2
@@ -151,13 +156,13 @@ tmux_shell_status() {
 }
 
 tmux_wait_exit() {
-    local tries=$((${1:-5} * 10))
+    local tries=$((${1:-5} * TMUX_POLLS_PER_SECOND))
     while [ "$tries" -gt 0 ]; do
         if [ -f "$TMUX_DIR/exit-status" ]; then
             cat "$TMUX_DIR/exit-status"
             return 0
         fi
-        sleep 0.1
+        sleep "$TMUX_POLL"
         tries=$((tries - 1))
     done
     echo "tmux_wait_exit: the command is still running" >&2

@@ -2,9 +2,10 @@
 # Rows and columns are 1-based; texts are compared as characters (UTF-8).
 export LC_ALL=C.UTF-8
 
-# The checks below wait up to 5 seconds for what they expect: the program may
-# still be drawing what the keys just sent asked for, more so on a busy machine.
-VIEWER_TRIES=50
+# The checks below wait up to 5 seconds for what they expect, looking as often
+# as the waits of lib.sh: the program may still be drawing what the keys just
+# sent asked for, more so on a busy machine.
+VIEWER_TRIES=$((5 * TMUX_POLLS_PER_SECOND))
 
 # expect_row N TEXT: row N is TEXT (trailing blanks ignored).
 expect_row() {
@@ -14,18 +15,18 @@ expect_row() {
         [ "$got" = "$2" ] && return 0
         tries=$((tries - 1))
         [ $tries -gt 0 ] || break
-        sleep 0.1
+        sleep "$TMUX_POLL"
     done
     tmux_fail "row $1 is '$got', wanted '$2'"
 }
 
 # expect_row_soon N PREFIX: row N starts with PREFIX within 5 seconds.
 expect_row_soon() {
-    local tries=50 got
+    local tries=$VIEWER_TRIES got
     while [ $tries -gt 0 ]; do
         got=$(tmux_row "$1")
         [ "${got:0:${#2}}" = "$2" ] && return 0
-        sleep 0.1
+        sleep "$TMUX_POLL"
         tries=$((tries - 1))
     done
     tmux_fail "row $1 is '$got', wanted it to start with '$2'"
@@ -41,7 +42,7 @@ expect_at() {
         [ "$got" = "$3" ] && return 0
         tries=$((tries - 1))
         [ $tries -gt 0 ] || break
-        sleep 0.1
+        sleep "$TMUX_POLL"
     done
     tmux_fail "($1, $2) is '$got', wanted '$3'"
 }
@@ -54,7 +55,7 @@ expect_cursor() {
         [ "$pos" = "$(($1 - 1)),$(($2 - 1))" ] && return 0
         tries=$((tries - 1))
         [ $tries -gt 0 ] || break
-        sleep 0.1
+        sleep "$TMUX_POLL"
     done
     tmux_fail "cursor at $pos (0-based), wanted ($1, $2)"
 }

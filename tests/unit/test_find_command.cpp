@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/find_command.h"
 #include "app/reset.h"
+#include "find/find_engine.h"
 #include "find/find_matcher.h"
 #include "find/find_pattern.h"
 #include "model/charset.h"
@@ -204,10 +205,13 @@ TEST_F(FindCommand, AFailedWriteStopsTheSearchWithStatusTwo) {
 }
 
 // The printed offsets against a byte-by-byte model, on random files of a few
-// byte values (so that matches are many and overlap) across block boundaries.
+// byte values (so that matches are many and overlap) across block boundaries
+// (of small blocks) and across the edges of the offsets' buffer (a one-byte
+// pattern prints some 27,000 lines in the largest file, about three buffers).
 TEST_F(FindCommand, PrintsWhatTheModelFinds) {
     std::mt19937 rng(1414);
-    for (size_t size : {size_t{300}, (size_t{1} << 20) + 5, (size_t{5} << 19) + 77}) {
+    find_settings.block_size = 4096;
+    for (size_t size : {size_t{300}, size_t{5 * 4096 + 5}, size_t{20 * 4096 + 77}}) {
         std::vector<uint8_t> b(size);
         for (auto& x : b) x = static_cast<uint8_t>(0x40 + rng() % 3);
         const std::string path = write_file("model.dat", b);

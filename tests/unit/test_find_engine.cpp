@@ -184,22 +184,29 @@ TEST_F(FindEngine, TextInEbcdicAndAscii) {
 }
 
 TEST_F(FindEngine, TheSinkCancelsBetweenBlocks) {
-    open(filler(3 * FIND_BLOCK_SIZE, {{3 * FIND_BLOCK_SIZE - 2, {0xAB, 0xCD}}}));
-    const FindPattern p = hex_pattern("AB CD");
-    Collect sink;
-    sink.cancel_after = 1;
-    EXPECT_EQ(find_in_file(handle_, size_, p, 0, FindDirection::Forward, sink),
-              FindOutcome::Cancelled);
-    EXPECT_TRUE(sink.found.empty());
-    EXPECT_EQ(sink.positions, Offsets{FIND_BLOCK_SIZE});
-    // Backward, blocks end at the last offset a match can start at; the first
-    // block read holds the match, the second cancels.
-    Collect back;
-    back.cancel_after = 2;
-    EXPECT_EQ(find_in_file(handle_, size_, p, size_, FindDirection::Backward, back),
-              FindOutcome::Cancelled);
-    EXPECT_EQ(back.found, Offsets{size_ - 2});
-    EXPECT_EQ(back.positions, (Offsets{2 * FIND_BLOCK_SIZE - 1, FIND_BLOCK_SIZE - 1}));
+    // The block size of every search, and one set smaller.
+    for (int32_t set : {0, 4096}) {
+        const int64_t block = set == 0 ? FIND_BLOCK_SIZE : set;
+        SCOPED_TRACE("block " + std::to_string(block));
+        find_settings.block_size = set;
+        const size_t size = static_cast<size_t>(3 * block);
+        open(filler(size, {{size - 2, {0xAB, 0xCD}}}));
+        const FindPattern p = hex_pattern("AB CD");
+        Collect sink;
+        sink.cancel_after = 1;
+        EXPECT_EQ(find_in_file(handle_, size_, p, 0, FindDirection::Forward, sink),
+                  FindOutcome::Cancelled);
+        EXPECT_TRUE(sink.found.empty());
+        EXPECT_EQ(sink.positions, Offsets{block});
+        // Backward, blocks end at the last offset a match can start at; the first
+        // block read holds the match, the second cancels.
+        Collect back;
+        back.cancel_after = 2;
+        EXPECT_EQ(find_in_file(handle_, size_, p, size_, FindDirection::Backward, back),
+                  FindOutcome::Cancelled);
+        EXPECT_EQ(back.found, Offsets{size_ - 2});
+        EXPECT_EQ(back.positions, (Offsets{2 * block - 1, block - 1}));
+    }
 }
 
 // A read that fails, forward and backward, ends the search with its DOS code in
@@ -232,30 +239,30 @@ TEST_F(FindEngine, AFailedReadIsReported) {
 
 // Random files around the block size, patterns cut from the file itself with
 // random wildcards and nibbles: every match, forward and backward from random
-// starts, as the model has them.
+// starts, as the model has them. Small blocks bring the block boundaries into
+// small files; a block of 13 is shorter than the matcher's sixteen lanes and
+// than some patterns.
 TEST_F(FindEngine, AgreesWithTheModelOnRandomFiles) {
     std::mt19937 rng(20240614);
-    const size_t sizes[] = {1,
-                            15,
-                            16,
-                            17,
-                            255,
-                            256,
-                            257,
-                            4096,
-                            65537,
-                            static_cast<size_t>(FIND_BLOCK_SIZE) - 1,
-                            static_cast<size_t>(FIND_BLOCK_SIZE) + 7,
-                            2 * static_cast<size_t>(FIND_BLOCK_SIZE) + 300};
-    for (size_t size : sizes) {
-        // A small alphabet makes matches common enough to test overlaps.
-        Bytes b(size);
-        const int alphabet = size > 100000 ? 256 : 4;
-        for (auto& x : b) x = static_cast<uint8_t>(rng() % alphabet);
+    const struct {
+        int32_t block;
+        size_t size;
+        int alphabet;  // a small one makes matches common enough to test overlaps
+    } cases[] = {
+        {4096, 1, 4},     {4096, 15, 4},     {4096, 16, 4},         {4096, 17, 4},
+        {4096, 255, 4},   {4096, 256, 4},    {4096, 257, 4},        {4096, 4096, 4},
+        {4096, 65537, 4}, {4096, 4095, 256}, {4096, 4096 + 7, 256}, {4096, 2 * 4096 + 300, 256},
+        {13, 12, 4},      {13, 13, 4},       {13, 14, 4},           {13, 13 * 7 + 5, 4},
+        {13, 3000, 4},
+    };
+    for (const auto& c : cases) {
+        find_settings.block_size = c.block;
+        Bytes b(c.size);
+        for (auto& x : b) x = static_cast<uint8_t>(rng() % c.alphabet);
         open(b);
         for (int round = 0; round < 6; ++round) {
-            const size_t len = 1 + rng() % (size < 12 ? size : 12);
-            const size_t at = rng() % (size - len + 1);
+            const size_t len = 1 + rng() % (c.size < 12 ? c.size : 12);
+            const size_t at = rng() % (c.size - len + 1);
             FindPattern p;
             p.length = static_cast<int16_t>(len);
             for (size_t i = 0; i < len; ++i) {
@@ -263,11 +270,12 @@ TEST_F(FindEngine, AgreesWithTheModelOnRandomFiles) {
                 p.mask[i] = kind == 0 ? 0x00 : kind == 1 ? 0xF0 : kind == 2 ? 0x0F : 0xFF;
                 p.value[i] = b[at + i] & p.mask[i];
             }
-            SCOPED_TRACE("size " + std::to_string(size) + " length " + std::to_string(len));
+            SCOPED_TRACE("block " + std::to_string(c.block) + " size " + std::to_string(c.size) +
+                         " length " + std::to_string(len));
             const Offsets forward = model(b, p, 0, FindDirection::Forward);
             ASSERT_FALSE(forward.empty());
             EXPECT_EQ(all(p), forward);
-            const int64_t start = static_cast<int64_t>(rng() % size);
+            const int64_t start = static_cast<int64_t>(rng() % c.size);
             EXPECT_EQ(all(p, start), model(b, p, start, FindDirection::Forward));
             EXPECT_EQ(all(p, start, FindDirection::Backward),
                       model(b, p, start, FindDirection::Backward));
