@@ -121,6 +121,12 @@ bench_case() {
     label="scan $label, $len-byte records, $(cores_label "$on")"
     rm -f scan.* cat.* dd.* ddsync.* before.*
     for ((i = 0; i < n; i++)); do
+        # The other build runs beside the scan, before it in odd rounds, so
+        # that neither gains from its place in the round.
+        if [ -n "$before" ] && [ $((i % 2)) = 1 ]; then
+            cat records.dat source.txt >/dev/null
+            timed before "$on" "$before" records.dat out.before
+        fi
         cat records.dat source.txt >/dev/null
         timed scan "$on" "$secview" records.dat out.scan
         [ "$rc" = 0 ] || { echo "scan_vs_cat: the scan failed ($rc)" >&2; status=1; return; }
@@ -128,13 +134,13 @@ bench_case() {
             echo "scan_vs_cat: the report on $on differs" >&2
             status=1
         }
-        timed cat "$on" sh -c 'cat source.txt >out.cat'
-        timed dd "$on" dd if=source.txt of=out.dd bs=1M status=none
-        timed ddsync "$on" dd if=source.txt of=out.ddsync bs=1M conv=fdatasync status=none
-        if [ -n "$before" ]; then
+        if [ -n "$before" ] && [ $((i % 2)) = 0 ]; then
             cat records.dat source.txt >/dev/null
             timed before "$on" "$before" records.dat out.before
         fi
+        timed cat "$on" sh -c 'cat source.txt >out.cat'
+        timed dd "$on" dd if=source.txt of=out.dd bs=1M status=none
+        timed ddsync "$on" dd if=source.txt of=out.ddsync bs=1M conv=fdatasync status=none
     done
     rm -f out.scan out.cat out.dd out.ddsync out.before
     scan=$(median scan.times) cat=$(median cat.times) dd=$(median dd.times)
