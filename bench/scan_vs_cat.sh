@@ -2,12 +2,15 @@
 # Batch scan against its peers: files of random records, every one listed
 # (secview FILE REPORT </dev/null, headless), beside `cat` copying the scan's
 # own report (in the kernel, with copy_file_range) and `dd bs=1M` copying it
-# (a plain read-and-write copy), on the same file system. Each case runs on
-# all cores, on `taskset -c 0,1` and on `taskset -c 0`.
+# (a plain read-and-write copy), on the same file system. The scan puts its
+# report on the disk before it ends (fdatasync), which neither copy does: a
+# third peer, `dd bs=1M conv=fdatasync`, copies with that same sync, for
+# comparison (no goal). Each case runs on all cores, on `taskset -c 0,1` and on
+# `taskset -c 0`.
 #
 # Before every run of any side its output is removed and `sync` called; the
 # input and cat's source are read once just before each round, so that no
-# side starts from a cold page cache. Rounds alternate (scan, cat, dd, scan,
+# side starts from a cold page cache. Rounds alternate (scan, cat, dd, synced dd, scan,
 # ...); each time is the median of its rounds; the voluntary context switches
 # are the median of the scan's runs and the peak memory the largest
 # (/usr/bin/time -v, which counts every thread). Adds its rows to the bench
@@ -19,7 +22,7 @@
 # (default 5) those at 2 GiB; SCAN_BENCH_LARGE=0 leaves the 2 GiB cases out;
 # SCAN_BENCH_CORES (default "all 0,1 0") and SCAN_BENCH_LENGTHS (default
 # "1 15 254") choose the core sets and record lengths.
-# The files go to TMPDIR (default /tmp), which needs about 12 times the input
+# The files go to TMPDIR (default /tmp), which needs about 18 times the input
 # free; they are removed at the end.
 set -u
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/table.sh"
@@ -112,12 +115,18 @@ cat_goal() {
 # bench_case MIB LENGTH RUNS ON: one record file on one core set; adds its rows
 # and leaves the medians in median.scan.MIB.LENGTH.ON (scan and cat seconds).
 bench_case() {
-    local mib=$1 len=$2 n=$3 on=$4 label i scan cat dd kib vcs chunks b
+    local mib=$1 len=$2 n=$3 on=$4 label i scan cat dd ddsync kib vcs chunks b
     label="$mib MiB"
     [ "$mib" -ge 1024 ] && label="$((mib / 1024)) GiB"
     label="scan $label, $len-byte records, $(cores_label "$on")"
-    rm -f scan.* cat.* dd.* before.*
+    rm -f scan.* cat.* dd.* ddsync.* before.*
     for ((i = 0; i < n; i++)); do
+        # The other build runs beside the scan, before it in odd rounds, so
+        # that neither gains from its place in the round.
+        if [ -n "$before" ] && [ $((i % 2)) = 1 ]; then
+            cat records.dat source.txt >/dev/null
+            timed before "$on" "$before" records.dat out.before
+        fi
         cat records.dat source.txt >/dev/null
         timed scan "$on" "$secview" records.dat out.scan
         [ "$rc" = 0 ] || { echo "scan_vs_cat: the scan failed ($rc)" >&2; status=1; return; }
@@ -125,21 +134,25 @@ bench_case() {
             echo "scan_vs_cat: the report on $on differs" >&2
             status=1
         }
-        timed cat "$on" sh -c 'cat source.txt >out.cat'
-        timed dd "$on" dd if=source.txt of=out.dd bs=1M status=none
-        if [ -n "$before" ]; then
+        if [ -n "$before" ] && [ $((i % 2)) = 0 ]; then
             cat records.dat source.txt >/dev/null
             timed before "$on" "$before" records.dat out.before
         fi
+        timed cat "$on" sh -c 'cat source.txt >out.cat'
+        timed dd "$on" dd if=source.txt of=out.dd bs=1M status=none
+        timed ddsync "$on" dd if=source.txt of=out.ddsync bs=1M conv=fdatasync status=none
     done
-    rm -f out.scan out.cat out.dd out.before
+    rm -f out.scan out.cat out.dd out.ddsync out.before
     scan=$(median scan.times) cat=$(median cat.times) dd=$(median dd.times)
+    ddsync=$(median ddsync.times)
     kib=$(largest scan.kib) vcs=$(median scan.vcs)
     chunks=$(((mib * 4096 + 1023) / 1024))
     echo "$scan $cat" >"median.scan.$mib.$len.$on"
     check "$label, vs cat of its report" "$scan s" "cat $cat s" "$(ratio "$scan" "$cat")" "<=" \
         "$(cat_goal "$mib" "$on")"
     table_row "$label, vs dd bs=1M of its report" "$scan s" "dd $dd s" "($(ratio "$scan" "$dd"))" -
+    table_row "$label, vs dd bs=1M conv=fdatasync of its report" "$scan s" "dd+sync $ddsync s" \
+        "($(ratio "$scan" "$ddsync"))" -
     check "$label, voluntary context switches per chunk" "$vcs in $chunks chunks" - \
         "$(ratio "$vcs" "$chunks")" "<=" 2
     check "$label, peak memory" "$(awk -v k="$kib" 'BEGIN { printf "%.1f MiB", k / 1024 }')" - \
@@ -158,7 +171,7 @@ sizes=(256)
 [ "$large" = 0 ] || sizes+=(2048)
 for len in ${SCAN_BENCH_LENGTHS:-1 15 254}; do
     for mib in "${sizes[@]}"; do
-        need=$((mib * 12 + 64))
+        need=$((mib * 18 + 64))
         if [ "$(free_mib)" -lt "$need" ]; then
             table_row "scan $mib MiB, $len-byte records" skipped - "needs $need MiB free, $(free_mib) MiB here" no
             status=1

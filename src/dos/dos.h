@@ -91,6 +91,11 @@ void dos_reserve(int16_t handle, uint32_t count);
 // Gives back the space reserved past the end of handle's file, as after a write
 // that came back short. The file's bytes and size stay; dos_state is left alone.
 void dos_release_reserve(int16_t handle);
+// Starts putting on the device the count bytes at offset of the file written
+// through handle, without waiting for them (sync_file_range), so that a later
+// dos_sync finds them written or on their way. Any thread may call it; only a
+// regular file; dos_state is left alone.
+void dos_start_write_back(int16_t handle, int64_t offset, int64_t count);
 
 // The most bytes that dos_copy_sizeless holds in memory: 64 MiB.
 constexpr int64_t DOS_COPY_LIMIT = int64_t{64} << 20;

@@ -331,6 +331,12 @@ void dos_reserve(int16_t handle, uint32_t count) {
 #endif
 }
 
+void dos_start_write_back(int16_t handle, int64_t offset, int64_t count) {
+    if (handle < kFirstHandle || offset < 0 || count <= 0) return;
+    (void)sync_file_range(handle, static_cast<off_t>(offset), static_cast<off_t>(count),
+                          SYNC_FILE_RANGE_WRITE);
+}
+
 void dos_release_reserve(int16_t handle) {
     struct stat st;
     // Cutting a file to its own size frees the blocks after its end.

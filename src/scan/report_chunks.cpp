@@ -39,6 +39,8 @@ constexpr int32_t kChunkOutBytes = 4 * kChunkBytes + 64;
 // A pipe takes this much at once: written in pieces of it, a report whose
 // reader goes ends with the pipe's error rather than a short write.
 constexpr uint32_t kPipePiece = 64 * 1024;
+// The page of the report's file cache: write-back goes in whole pages.
+constexpr int64_t kPageBytes = 4096;
 // Below this many chunks one thread lists the range.
 constexpr int64_t kThreadedChunks = 16;
 // The threads a listing chooses at most, the writer included: the writer's
@@ -140,6 +142,14 @@ struct Listing {
     int workers;
     bool started[platform::kMaxWorkers];  // which workers run
     std::atomic<bool> stop{false};        // the writer has ended the listing
+    // The report's write-back to its device, started as the listing goes (a
+    // regular file only), so that the sync at its end has little left: the
+    // report's first written_to bytes are written, and those before flushed_to
+    // have their write-back started.
+    int16_t report = -1;
+    bool write_back = false;
+    std::atomic<int64_t> written_to{0};
+    std::atomic<int64_t> flushed_to{0};
 
     Chunk& slot_of(int64_t k) const { return g_chunks[k % slots]; }
     static Turn turn_of(int64_t k, int slots) { return static_cast<Turn>(k / slots + 1); }
@@ -148,6 +158,18 @@ struct Listing {
         Chunk& c = slot_of(k);
         if (k > 0) plan.prepare(c, k, *pattern);
         run_chunk(&c);
+    }
+    // Starts the write-back of the report's whole pages written since the
+    // last call; the workers call it between chunks, while they would wait
+    // for the writer anyway.
+    void start_write_back() {
+        if (!write_back) return;
+        const int64_t to = written_to.load(std::memory_order_acquire) & ~int64_t{kPageBytes - 1};
+        int64_t from = flushed_to.load(std::memory_order_relaxed);
+        do {
+            if (from >= to) return;
+        } while (!flushed_to.compare_exchange_weak(from, to, std::memory_order_relaxed));
+        dos_start_write_back(report, from, to - from);
     }
 };
 
@@ -174,6 +196,7 @@ void format_share(void* context) {
         l.format(k);
         c.formatted.store(turn, std::memory_order_release);
         platform::wake_all(c.formatted);
+        l.start_write_back();
     }
 }
 
@@ -242,6 +265,8 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
     l.workers = static_cast<int>(threads - 1 < l.chunks ? threads - 1 : l.chunks);
     const bool regular = dos_regular_file(report);
     const uint32_t piece = regular ? kChunkOutBytes : kPipePiece;
+    l.report = report;
+    l.write_back = regular;
     for (int s = 0; s < l.slots; ++s) {
         g_chunks[s].formatted.store(0);
         g_chunks[s].written.store(0);
@@ -258,9 +283,11 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
     head.error = dos_state.dos_error;
     head.read = true;
 
+    bool any_started = false;
     for (int w = 0; w < l.workers; ++w) {
         g_shares[w] = {&l, w};
         l.started[w] = platform::worker_post(w, format_share, &g_shares[w]);
+        any_started = any_started || l.started[w];
     }
     bool listed = false;
     bool failed = false;
@@ -275,6 +302,8 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
                 failed = true;
                 break;
             }
+            l.written_to.fetch_add(c.out_len, std::memory_order_release);
+            if (!any_started) l.start_write_back();
         }
         if (c.got < c.want) {  // the end of the file, or a failed read
             // Short of the range's last sector, or stopped by a failure.

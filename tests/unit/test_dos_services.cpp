@@ -626,6 +626,38 @@ TEST_F(DosServices, ReservedSpaceKeepsTheSizeAndIsGivenBack) {
     dos_release_reserve(1);
 }
 
+// Write-back started while a file is written leaves its bytes, size, file
+// position and the error word as they were, also for a range past its end.
+TEST_F(DosServices, StartedWriteBackKeepsTheFileAsWritten) {
+    const std::string file = write_file("written-back", {});
+    int16_t h = dos_create(file.c_str());
+    ASSERT_GT(h, 2);
+    const std::vector<uint8_t> data(3 * 4096 + 5, 0xC1);
+    ASSERT_EQ(dos_write(h, data.data(), static_cast<uint32_t>(data.size())),
+              static_cast<int32_t>(data.size()));
+    dos_state.dos_error = 77;
+    dos_start_write_back(h, 0, 2 * 4096);
+    dos_start_write_back(h, 2 * 4096, 1 << 20);
+    dos_start_write_back(h, 0, 0);
+    dos_start_write_back(h, -1, 4096);
+    EXPECT_EQ(dos_state.dos_error, 77);
+    EXPECT_EQ(dos_write(h, "z", 1), 1);
+    dos_close(h);
+    std::vector<uint8_t> want = data;
+    want.push_back('z');
+    EXPECT_EQ(read_file(file), want);
+
+    // Not a regular file, or a standard stream: nothing happens.
+    h = dos_open("/dev/null", DOS_OPEN_WRITE);
+    ASSERT_GT(h, 2);
+    dos_state.dos_error = 77;
+    dos_start_write_back(h, 0, 4096);
+    dos_start_write_back(1, 0, 4096);
+    EXPECT_EQ(dos_state.dos_error, 77);
+    EXPECT_EQ(dos_write(h, "x", 1), 1);
+    dos_close(h);
+}
+
 TEST_F(DosServices, UnknownAndStandardHandlesAreRefused) {
     uint8_t buf[4];
     for (int16_t h : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{2}, int16_t{32000}}) {
