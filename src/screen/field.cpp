@@ -152,10 +152,10 @@ void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, Rendi
 
 }  // namespace
 
-void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec& spec) {
-    const int16_t type = spec.type;
-    const int16_t length = spec.length;
-    const char* const field_template = spec.field_template;
+void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec& field) {
+    const int16_t type = field.type;
+    const int16_t length = field.length;
+    const char* const field_template = field.field_template;
     const uint8_t byte = static_cast<uint8_t>(key);
     if (byte == 0) {
         key = platform::backend().read_key();
@@ -171,7 +171,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec&
         } else {
             state = KEY_END_EXTENDED;
         }
-        if (!spec.extended_exit) {
+        if (!field.extended_exit) {
             if (state == KEY_END_EXTENDED) state = KEY_IMPROPER;
             if (extended == KEY_END_KEY) {
                 position = static_cast<int16_t>(length - 1);
@@ -190,7 +190,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec&
                 state = KEY_END;
                 break;
             case KEY_TAB:
-                if (spec.extended_exit) {
+                if (field.extended_exit) {
                     state = KEY_END;
                 } else {
                     position = static_cast<int16_t>(length - 1);
@@ -212,7 +212,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec&
             default: {
                 // A control key that the caller lets end the field (Ctrl-R on the
                 // main screen) ends it; any other is improper.
-                const char* exits = spec.exit_chars;
+                const char* exits = field.exit_chars;
                 state = exits && std::strchr(exits, byte) ? KEY_END : KEY_IMPROPER;
                 break;
             }
@@ -220,7 +220,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec&
         return;
     }
     if (state == KEY_ACCEPT && !accepted_by_type(byte, type)) {
-        const char* exits = spec.exit_chars;
+        const char* exits = field.exit_chars;
         state = exits && std::strchr(exits, byte) ? KEY_END : KEY_IMPROPER;
     }
     if (type == FIELD_YESNO && state == KEY_ACCEPT && is_lower(byte)) {
@@ -228,8 +228,8 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec&
     }
 }
 
-KeyCode field_input(const FieldSpec& spec) {
-    FieldSpec field = spec;
+KeyCode field_input(const FieldSpec& requested) {
+    FieldSpec field = requested;
     if (field.col > 80 || field.col < 1) field.col = 1;
     if (field.row > 25 || field.row < 1) field.row = 1;
     if (field.col + field.length > 80) field.length = static_cast<int16_t>(81 - field.col);
