@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "screen/screen.h"
 
 uint8_t stand_in_byte(char32_t c) {
@@ -54,26 +55,9 @@ int encode_utf8(const char32_t* chars, int n, char* out, int cap) {
     int len = 0;
     for (int i = 0; i < n; ++i) {
         const char32_t c = chars[i];
-        unsigned char piece[4];
-        int k = 0;
-        if (c < 0x80) {
-            piece[k++] = static_cast<unsigned char>(c);
-        } else if (c < 0x800) {
-            piece[k++] = static_cast<unsigned char>(0xC0 | c >> 6);
-            piece[k++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            if (c >= 0xD800 && c <= 0xDFFF) return -1;
-            piece[k++] = static_cast<unsigned char>(0xE0 | c >> 12);
-            piece[k++] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-            piece[k++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        } else if (c <= 0x10FFFF) {
-            piece[k++] = static_cast<unsigned char>(0xF0 | c >> 18);
-            piece[k++] = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
-            piece[k++] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-            piece[k++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        } else {
-            return -1;
-        }
+        if (!platform::utf8_encodable(c)) return -1;
+        char piece[4];
+        const int k = static_cast<int>(platform::utf8_encode(c, piece));
         if (len + k >= cap) return -1;
         std::memcpy(out + len, piece, size_t(k));
         len += k;

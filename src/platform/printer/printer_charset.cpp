@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -19,16 +20,8 @@ namespace {
 // Writes c (at most 10FFFFh) as UTF-8 at out; returns the number of bytes. A
 // character beyond that, or a surrogate, is written as '?'.
 int put_utf8(char32_t c, uint8_t* out) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = '?';
-    if (c < 0x80) {
-        out[0] = static_cast<uint8_t>(c);
-        return 1;
-    }
-    int n = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    static constexpr uint8_t kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    for (int k = n - 1; k > 0; --k, c >>= 6) out[k] = static_cast<uint8_t>(0x80 | (c & 0x3F));
-    out[0] = static_cast<uint8_t>(kLead[n] | c);
-    return n;
+    if (!utf8_encodable(c)) c = '?';
+    return static_cast<int>(utf8_encode(c, reinterpret_cast<char*>(out)));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/terminal/terminal_glyphs.h"
 #include "platform/terminal/terminal_style.h"
+#include "platform/utf8.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -35,8 +36,5 @@ size_t format_dump_row(const Cell* row, const GlyphPlan& plan, const DumpStyle& 
 // The bytes that draw one glyph, a line glyph inside acs_on ... acs_off; returns
 // their count (at most 40).
 size_t glyph_bytes(const Glyph& g, const DumpStyle& style, char* out);
-
-// Appends the UTF-8 form of c to out; returns the number of bytes (1-4).
-size_t utf8_encode(char32_t c, char* out);
 
 }  // namespace platform
