@@ -26,6 +26,15 @@
 
 namespace {
 
+// A batch report into a regular file is written beside it and renamed over it
+// at the end, also one that --force replaces although it holds no report; a
+// FIFO or a device is written directly.
+bool batch_beside(ReportDest dest, ReportPlace place, const char* name) {
+    if (dest != ReportDest::Batch) return false;
+    return place == ReportPlace::Beside ||
+           (place == ReportPlace::NoReport && dos_file_kind(name) == DosFileKind::Regular);
+}
+
 constexpr int kArgumentLen = 8;
 
 // The large buffers live here rather than on the stack.
@@ -184,10 +193,7 @@ bool run_scan(const ScanRequest& request) {
         show_report_is_viewed_file();
     } else if (request.dest == ReportDest::File && place == ReportPlace::NoReport) {
         show_report_not_replaced();
-    } else if (!to_file ||
-               create_report(name,
-                             request.dest == ReportDest::Batch && place == ReportPlace::Beside,
-                             g_report)) {
+    } else if (!to_file || create_report(name, batch_beside(request.dest, place, name), g_report)) {
         ran = scan_and_list(request, g_report.handle);
     }
     if (!finish_report(g_report, ran)) ran = false;

@@ -88,6 +88,16 @@ rc=$?
 grep -q 'Error Creating File - 0005' err.txt || fail "--force onto the viewed file: [$(cat err.txt)]"
 cmp -s view.dat view.orig || fail "--force onto the viewed file: it was changed"
 
+# A REPORT replaced by --force is replaced whole, through the same rename: a
+# second name of the old file keeps what it held.
+cp disk1.img forced.rep
+ln forced.rep forced.link
+"$SECVIEW" --force view.dat forced.rep </dev/null >/dev/null 2>err.txt ||
+    fail "--force onto a file that is no report: $(cat err.txt)"
+cmp -s forced.link disk1.img || fail "--force wrote into the old file instead of replacing it"
+cmp -s forced.rep forced.link && fail "--force left the old content under REPORT"
+ls .forced.rep.* >/dev/null 2>&1 && fail "--force left its temporary file beside REPORT"
+
 # A name with control bytes reaches stderr as '?'.
 printf 'data' >$'e\033]2;x\a.rep'
 "$SECVIEW" disk1.img $'e\033]2;x\a.rep' </dev/null >/dev/null 2>err.txt
