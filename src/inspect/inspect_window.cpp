@@ -1,6 +1,7 @@
 // The inspector's window: ten lines of values in a frame of twelve rows and
-// eighty columns, at rows 14 to 25 while the inspected byte's line is on rows 3
-// to 13, else at rows 1 to 12.
+// eighty columns, at rows 13 to 24 while the inspected byte's line is on rows 3
+// to 12, else at rows 1 to 12. Row 25 stays free, so a terminal of 24 rows shows
+// the whole window.
 #include "inspect/inspect_window.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "model/dump.h"
 #include "model/file_state.h"
 #include "model/sector.h"
+#include "platform/screen_regions.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
@@ -23,11 +25,12 @@
 namespace {
 
 constexpr int16_t kRows = 12, kLeft = 1, kRight = 80, kTextCol = 3, kRightCol = 55;
-constexpr int16_t kLastTopRow = 13;
+// The first row of the window below the byte's line: it ends above the letter prompt.
+constexpr int16_t kLowTop = PROMPT_ROW - kRows;
 
 int16_t window_top(int index) {
     const int row = DumpLayout::row(index / DUMP_BYTES_PER_LINE);
-    return row <= kLastTopRow ? kLastTopRow + 1 : 1;
+    return row < kLowTop ? kLowTop : 1;
 }
 
 // The bytes from `index` of the sector in buffer on: those of the sector
