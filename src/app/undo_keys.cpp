@@ -36,15 +36,12 @@ void mark_changing_bytes(const JournalEntry& e) {
     const int first = static_cast<int>(e.offset % SECTOR_SIZE);
     const DumpLayout layout = dump_layout(browser.cur_sector);
     set_rendition(rendition_for(UNDO_MARK));
+    char line[82];
     for (uint32_t i = 0; i < e.count; ++i) {
         if (e.before[i] == e.after[i]) continue;
         const int b = first + static_cast<int>(i);
-        const int16_t row = DumpLayout::row(b / DUMP_BYTES_PER_LINE);
-        const uint8_t shown = browser.sector_buf[b];
-        set_cursor(row, layout.hex_col(b));
-        screen_printf("%02X", static_cast<unsigned>(shown));
-        set_cursor(row, layout.char_col(b));
-        put_char(shown_char(shown));
+        format_dump_line(browser.sector_buf, browser.cur_sector, b / DUMP_BYTES_PER_LINE, line);
+        redraw_dump_byte(layout, b, line, browser.sector_buf[b]);
     }
     set_rendition(RENDITION_NORMAL);
 }

@@ -25,10 +25,13 @@
 #include "journal/journal_state.h"
 #include "journal/journal_undo.h"
 #include "model/browser_state.h"
+#include "model/charset.h"
+#include "model/dump.h"
 #include "model/file_state.h"
 #include "model/names.h"
 #include "model/sector.h"
 #include "platform/headless.h"
+#include "platform/video.h"
 #include "screen/field.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
@@ -414,6 +417,20 @@ TEST_F(Journal, UndoShowsTheBytesThatWillChangeBackInReverseVideo) {
         for (int col = 1; col <= 80; ++col)
             EXPECT_NE(attr_at(row, col) & 0x70, 0x70) << "row " << row << " col " << col;
     }
+}
+
+// With a code page in a UTF-8 terminal the marked character is the code page's
+// own letter, as the dump shows it, not the PC set's stand-in.
+TEST_F(Journal, TheUndoMarkShowsACodePageLetterAsItself) {
+    if (!choose_code_page("IBM1142")) GTEST_SKIP() << "no IBM1142 in this system's iconv";
+    charset.utf8 = true;
+    path = write_file(test_name(), pattern_bytes(kFileSize, 10));
+    open_file(path);
+    ASSERT_EQ(f3(2, 17, 0x7C), WriteOutcome::Written);  // Ø in IBM1142
+    undo_key(false, 'n');
+    const platform::Cell& c = platform::video().cells[3][dump_layout(2).char_col(17) - 1];
+    EXPECT_EQ(c.wide, 0x00D8) << screen_dump();
+    EXPECT_EQ(c.attr & 0x70, 0x70) << "in reverse video";
 }
 
 TEST_F(Journal, AnUndoOfAFileOpenedReadOnlyWritesNothingAndJournalsNothing) {
