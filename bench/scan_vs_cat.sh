@@ -5,13 +5,16 @@
 # (a plain read-and-write copy), on the same file system. The scan puts its
 # report on the disk before it ends (fdatasync), which neither copy does: a
 # third peer, `dd bs=1M conv=fdatasync`, copies with that same sync, for
-# comparison (no goal). Each case runs on all cores, on `taskset -c 0,1` and on
-# `taskset -c 0`.
+# comparison (no goal), and a fourth, bench/drivers/synced_copy, stores the
+# report's bytes the way the scan does (space reserved ahead, write-back
+# started as it goes, fdatasync at the end) with nothing to format: the least
+# time this disk takes to hold the report, which no synced report can beat.
+# Each case runs on all cores, on `taskset -c 0,1` and on `taskset -c 0`.
 #
 # Before every run of any side its output is removed and `sync` called; the
 # input and cat's source are read once just before each round, so that no
-# side starts from a cold page cache. Rounds alternate (scan, cat, dd, synced dd, scan,
-# ...); each time is the median of its rounds; the voluntary context switches
+# side starts from a cold page cache. Rounds alternate (scan, cat, dd, synced
+# dd, synced copy, scan, ...); each time is the median of its rounds; the voluntary context switches
 # are the median of the scan's runs and the peak memory the largest
 # (/usr/bin/time -v, which counts every thread). Adds its rows to the bench
 # table (bench/table.sh), which it prints when it runs on its own:
@@ -29,6 +32,8 @@ source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/table.sh"
 build=$(cd "${1:-build}" 2>/dev/null && pwd) || { echo "scan_vs_cat: no build dir ${1:-build}" >&2; exit 1; }
 secview="$build/secview"
 [ -x "$secview" ] || { echo "scan_vs_cat: $secview is not built" >&2; exit 1; }
+floor="$build/bench/synced_copy"
+[ -x "$floor" ] || { echo "scan_vs_cat: $floor is not built" >&2; exit 1; }
 for tool in /usr/bin/time taskset dd df nproc; do
     command -v "$tool" >/dev/null || { echo "scan_vs_cat: $tool is missing" >&2; exit 1; }
 done
@@ -115,11 +120,11 @@ cat_goal() {
 # bench_case MIB LENGTH RUNS ON: one record file on one core set; adds its rows
 # and leaves the medians in median.scan.MIB.LENGTH.ON (scan and cat seconds).
 bench_case() {
-    local mib=$1 len=$2 n=$3 on=$4 label i scan cat dd ddsync kib vcs chunks b
+    local mib=$1 len=$2 n=$3 on=$4 label i scan cat dd ddsync least kib vcs chunks b
     label="$mib MiB"
     [ "$mib" -ge 1024 ] && label="$((mib / 1024)) GiB"
     label="scan $label, $len-byte records, $(cores_label "$on")"
-    rm -f scan.* cat.* dd.* ddsync.* before.*
+    rm -f scan.* cat.* dd.* ddsync.* floor.* before.*
     for ((i = 0; i < n; i++)); do
         # The other build runs beside the scan, before it in odd rounds, so
         # that neither gains from its place in the round.
@@ -141,10 +146,11 @@ bench_case() {
         timed cat "$on" sh -c 'cat source.txt >out.cat'
         timed dd "$on" dd if=source.txt of=out.dd bs=1M status=none
         timed ddsync "$on" dd if=source.txt of=out.ddsync bs=1M conv=fdatasync status=none
+        timed floor "$on" "$floor" source.txt out.floor
     done
-    rm -f out.scan out.cat out.dd out.ddsync out.before
+    rm -f out.scan out.cat out.dd out.ddsync out.floor out.before
     scan=$(median scan.times) cat=$(median cat.times) dd=$(median dd.times)
-    ddsync=$(median ddsync.times)
+    ddsync=$(median ddsync.times) least=$(median floor.times)
     kib=$(largest scan.kib) vcs=$(median scan.vcs)
     chunks=$(((mib * 4096 + 1023) / 1024))
     echo "$scan $cat" >"median.scan.$mib.$len.$on"
@@ -153,6 +159,10 @@ bench_case() {
     table_row "$label, vs dd bs=1M of its report" "$scan s" "dd $dd s" "($(ratio "$scan" "$dd"))" -
     table_row "$label, vs dd bs=1M conv=fdatasync of its report" "$scan s" "dd+sync $ddsync s" \
         "($(ratio "$scan" "$ddsync"))" -
+    table_row "$label, vs the synced copy of its report" "$scan s" "synced copy $least s" \
+        "($(ratio "$scan" "$least"))" -
+    table_row "$label, the synced copy itself vs cat" "synced copy $least s" "cat $cat s" \
+        "($(ratio "$least" "$cat") against <= $(cat_goal "$mib" "$on"))" -
     check "$label, voluntary context switches per chunk" "$vcs in $chunks chunks" - \
         "$(ratio "$vcs" "$chunks")" "<=" 2
     check "$label, peak memory" "$(awk -v k="$kib" 'BEGIN { printf "%.1f MiB", k / 1024 }')" - \
