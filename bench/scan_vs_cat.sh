@@ -12,9 +12,10 @@
 # Each case runs on all cores, on `taskset -c 0,1` and on `taskset -c 0`.
 #
 # Before every run of any side its output is removed and `sync` called; the
-# input and cat's source are read once just before each round, so that no
-# side starts from a cold page cache. Rounds alternate (scan, cat, dd, synced
-# dd, synced copy, scan, ...); each time is the median of its rounds; the voluntary context switches
+# input and cat's source are read just before each run, so that no
+# side starts from a cold page cache; each output is removed as soon as its run
+# ends. Rounds alternate (scan, cat, dd, synced dd, synced copy, then the other
+# way round); each time is the median of its rounds; the voluntary context switches
 # are the median of the scan's runs and the peak memory the largest
 # (/usr/bin/time -v, which counts every thread). Adds its rows to the bench
 # table (bench/table.sh), which it prints when it runs on its own:
@@ -82,16 +83,37 @@ timed() {
     shift 2
     rm -f "out.$name"
     sync
-    local pin=()
-    [ "$on" = all ] || pin=(taskset -c "$on")
     start=$EPOCHREALTIME
-    "${pin[@]}" /usr/bin/time -v -o time.txt "$@" </dev/null
+    pinned "$on" /usr/bin/time -v -o time.txt "$@" </dev/null
     rc=$?
     end=$EPOCHREALTIME
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }' >>"$name.times"
     awk -F': ' '/Maximum resident set size/ { print $2 }' time.txt >>"$name.kib"
     awk -F': ' '/Voluntary context switches/ { print $2 }' time.txt >>"$name.vcs"
 }
+# pinned CORES CMD...: CMD on CORES (all, or a taskset list).
+pinned() {
+    local on=$1
+    shift
+    if [ "$on" = all ]; then "$@"; else taskset -c "$on" "$@"; fi
+}
+
+# run_side NAME CORES: one timed run of a side of the comparison, right after
+# the input and cat's source are read; its output is removed after it, so that
+# the outputs of a round never crowd the input out of the page cache.
+run_side() {
+    cat records.dat source.txt >/dev/null
+    case $1 in
+        scan) timed scan "$2" "$secview" records.dat out.scan ;;
+        before) timed before "$2" "$before" records.dat out.before ;;
+        cat) timed cat "$2" sh -c 'cat source.txt >out.cat' ;;
+        dd) timed dd "$2" dd if=source.txt of=out.dd bs=1M status=none ;;
+        ddsync) timed ddsync "$2" dd if=source.txt of=out.ddsync bs=1M conv=fdatasync status=none ;;
+        floor) timed floor "$2" "$floor" source.txt out.floor ;;
+    esac
+    rm -f "out.$1"
+}
+
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 largest() { sort -g "$1" | tail -n 1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -125,30 +147,28 @@ bench_case() {
     [ "$mib" -ge 1024 ] && label="$((mib / 1024)) GiB"
     label="scan $label, $len-byte records, $(cores_label "$on")"
     rm -f scan.* cat.* dd.* ddsync.* floor.* before.*
+    # The report on these cores is the one on all of them, byte for byte.
+    pinned "$on" "$secview" records.dat out.check </dev/null && cmp -s out.check source.txt || {
+        echo "scan_vs_cat: the report on $on differs" >&2
+        status=1
+    }
+    rm -f out.check
+    local sides=(scan cat dd ddsync floor)
+    [ -z "$before" ] || sides=(scan before cat dd ddsync floor)
     for ((i = 0; i < n; i++)); do
-        # The other build runs beside the scan, before it in odd rounds, so
-        # that neither gains from its place in the round.
-        if [ -n "$before" ] && [ $((i % 2)) = 1 ]; then
-            cat records.dat source.txt >/dev/null
-            timed before "$on" "$before" records.dat out.before
+        # Odd rounds run the sides in the opposite order, so that none gains
+        # from its place in the round (the disk's state after the one before).
+        local order=("${sides[@]}") k
+        if [ $((i % 2)) = 1 ]; then
+            order=()
+            for ((k = ${#sides[@]} - 1; k >= 0; k--)); do order+=("${sides[k]}"); done
         fi
-        cat records.dat source.txt >/dev/null
-        timed scan "$on" "$secview" records.dat out.scan
-        [ "$rc" = 0 ] || { echo "scan_vs_cat: the scan failed ($rc)" >&2; status=1; return; }
-        [ "$i" -gt 0 ] || cmp -s out.scan source.txt || {
-            echo "scan_vs_cat: the report on $on differs" >&2
-            status=1
-        }
-        if [ -n "$before" ] && [ $((i % 2)) = 0 ]; then
-            cat records.dat source.txt >/dev/null
-            timed before "$on" "$before" records.dat out.before
-        fi
-        timed cat "$on" sh -c 'cat source.txt >out.cat'
-        timed dd "$on" dd if=source.txt of=out.dd bs=1M status=none
-        timed ddsync "$on" dd if=source.txt of=out.ddsync bs=1M conv=fdatasync status=none
-        timed floor "$on" "$floor" source.txt out.floor
+        for side in "${order[@]}"; do
+            run_side "$side" "$on"
+            [ "$side" != scan ] || [ "$rc" = 0 ] ||
+                { echo "scan_vs_cat: the scan failed ($rc)" >&2; status=1; return; }
+        done
     done
-    rm -f out.scan out.cat out.dd out.ddsync out.floor out.before
     scan=$(median scan.times) cat=$(median cat.times) dd=$(median dd.times)
     ddsync=$(median ddsync.times) least=$(median floor.times)
     kib=$(largest scan.kib) vcs=$(median scan.vcs)
