@@ -91,7 +91,17 @@ void put_at(int16_t row, int16_t col, const char* text) {
     put_string(cut);
 }
 
-void draw_values(int16_t top, const InspectReport& r) {
+// "text  " and the bytes' characters as the dump's EBCDIC column shows them, a
+// code page's own letters included; the text line's own word where there are
+// none.
+void put_text_line(int16_t row, const InspectReport& r, const uint8_t* bytes, int n) {
+    char line[48];
+    format(line, sizeof line, "text  %s", n > 0 ? "" : v(r, FIELD_TEXT));
+    put_at(row, kRightCol, line);
+    for (int i = 0; i < n; ++i) put_dump_char(bytes[i], CharMode::Ebcdic);
+}
+
+void draw_values(int16_t top, const InspectReport& r, const uint8_t* bytes, int n) {
     const int16_t bottom = static_cast<int16_t>(top + kRows - 1);
     clear_window(top, kLeft, bottom, kRight);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
@@ -117,8 +127,7 @@ void draw_values(int16_t top, const InspectReport& r) {
     pair(a, sizeof a, r, FIELD_INT64_BE);
     format(line, sizeof line, "int64 BE %s", a);
     put_at(row, kTextCol, line);
-    format(line, sizeof line, "text  %s", v(r, FIELD_TEXT));
-    put_at(row++, kRightCol, line);
+    put_text_line(row++, r, bytes, n);
     pair(a, sizeof a, r, FIELD_INT64_LE);
     format(line, sizeof line, "int64 LE %s", a);
     put_at(row, kTextCol, line);
@@ -164,7 +173,7 @@ void show_values(InspectWindow& window, const uint8_t* buffer, int64_t sector_of
         window.open = true;
         window.top = top;
     }
-    draw_values(top, report);
+    draw_values(top, report, bytes, n);
 }
 
 // The sector on the screen drawn anew, and byte `index` of it in reverse video.

@@ -59,8 +59,8 @@ void from_ebcdic(uint8_t* buffer, int count) {
     for (int i = 0; i < count; ++i) buffer[i] = charset.ebcdic_to_ascii[buffer[i]];
 }
 
-uint8_t shown_char(uint8_t byte) {
-    if (charset.char_mode == CharMode::Ebcdic) return charset.ebcdic_to_ascii[byte];
+uint8_t shown_char(uint8_t byte, CharMode mode) {
+    if (mode == CharMode::Ebcdic) return charset.ebcdic_to_ascii[byte];
     return is_shown_char(byte) ? byte : ' ';
 }
 
@@ -68,13 +68,13 @@ bool wide_column() {
     return charset.utf8 && charset.code_page[0] != '\0' && charset.char_mode == CharMode::Ebcdic;
 }
 
-char32_t code_page_char(uint8_t byte) {
-    const bool chosen = charset.code_page[0] != '\0' && charset.char_mode == CharMode::Ebcdic;
+char32_t code_page_char(uint8_t byte, CharMode mode) {
+    const bool chosen = charset.code_page[0] != '\0' && mode == CharMode::Ebcdic;
     return chosen ? charset.code_page_chars[byte] : 0;
 }
 
-char32_t shown_wide(uint8_t byte) {
-    return charset.utf8 ? code_page_char(byte) : 0;
+char32_t shown_wide(uint8_t byte, CharMode mode) {
+    return charset.utf8 ? code_page_char(byte, mode) : 0;
 }
 
 bool ebcdic_code_of(char32_t c, uint8_t* code) {

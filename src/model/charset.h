@@ -35,12 +35,13 @@ bool is_shown_char(uint8_t c);
 void from_ebcdic(uint8_t* buffer, int count);
 // The code page's own character that the character column shows for a byte in
 // place of its shown_char, or 0 where shown_char stands: only in EBCDIC mode
-// with a code page chosen on a UTF-8 terminal, and never for a control.
-char32_t shown_wide(uint8_t byte);
+// with a code page chosen on a UTF-8 terminal, and never for a control. The
+// mode is the character column's unless another is given.
+char32_t shown_wide(uint8_t byte, CharMode mode = charset.char_mode);
 // The chosen code page's own character of a byte in EBCDIC mode (what a
 // printer that takes UTF-8 prints for it), else 0: without a code page, in
 // ASCII mode, and for a control.
-char32_t code_page_char(uint8_t byte);
+char32_t code_page_char(uint8_t byte, CharMode mode = charset.char_mode);
 // Whether the character column shows the code page's own characters now.
 bool wide_column();
 // The code of a typed character in the chosen code page's table: true with
@@ -48,9 +49,10 @@ bool wide_column();
 // byte that stands for it and ebcdic_code.
 bool ebcdic_code_of(char32_t c, uint8_t* code);
 // The character that stands for a byte in the character column in the current
-// mode: its table entry in EBCDIC mode (every entry is one to show), the byte
-// itself in ASCII mode when it is a shown character, else a blank.
-uint8_t shown_char(uint8_t byte);
+// mode (or the one given): its table entry in EBCDIC mode (every entry is one
+// to show), the byte itself in ASCII mode when it is a shown character, else a
+// blank.
+uint8_t shown_char(uint8_t byte, CharMode mode = charset.char_mode);
 // The EBCDIC code of a typed character, by a reverse search of the table: true
 // with *code set, or false when the chosen code page has no code for it (the
 // built-in table always has one, 00h for a character it lacks).

@@ -84,6 +84,10 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     column[DUMP_BYTES_PER_LINE + 2] = '\0';
 }
 
+void put_dump_char(uint8_t byte, CharMode mode) {
+    put_wide_char(shown_char(byte, mode), shown_wide(byte, mode));
+}
+
 void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, uint8_t byte) {
     const int16_t row = DumpLayout::row(b / DUMP_BYTES_PER_LINE);
     const int16_t hex = layout.hex_col(b);
@@ -92,7 +96,7 @@ void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, uint8_t
     put_char(static_cast<uint8_t>(line[hex]));
     const int16_t col = layout.char_col(b);
     set_cursor(row, col);
-    put_wide_char(static_cast<uint8_t>(line[col - 1]), shown_wide(byte));
+    put_dump_char(byte, charset.char_mode);
 }
 
 int16_t show_dump_line(const char* line, int64_t sector, bool header) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "model/char_mode.h"
+
 // Takes one line of the dump of the given sector (the header, or one of the
 // sixteen byte lines). Returns 1 when the output was voided, and the dump
 // stops; else 0.
@@ -41,6 +43,10 @@ inline constexpr DumpDestination DUMP_TO_SCREEN = show_dump_line;
 
 // Formats dump line i of the given sector into line (at least 82 bytes).
 void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line);
+// Writes at the cursor, in the current rendition, the character the dump's
+// character column shows for byte when it reads the bytes in mode: the PC set's
+// character, or the code page's own where a Unicode terminal shows it.
+void put_dump_char(uint8_t byte, CharMode mode);
 // Rewrites byte b (0 to 255) of the sector on the screen, in the current
 // rendition, over its hex digits and its character; line is its dump line as
 // format_dump_line gave it, layout the sector's.
