@@ -39,9 +39,9 @@ printf 'HELLO' | dd of=find.bin bs=1 seek=100 conv=notrunc 2>/dev/null
 printf 'HELLO' | dd of=find.bin bs=1 seek=2000000 conv=notrunc 2>/dev/null
 VIEWED=find.bin
 hello='48 45 4C 4C 4F'
-while IFS='|' read -r what at err rc out msg; do
+while IFS='|' read -r what at err want_rc out msg; do
     run "$at" "$err" --find "$hello" find.bin
-    check "--find, $what" "$rc" "$(printf "$out")" "$msg"
+    check "--find, $what" "$want_rc" "$(printf "$out")" "$msg"
 done <<'EOF_TABLE'
 whole file|-|0|0|000064\n1E8480|
 bad block between the matches|1000000|5|2|000064|secview: error reading find.bin at offset 0F4240 (DOS error -12)
