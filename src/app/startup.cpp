@@ -70,6 +70,7 @@ bool open_viewed_file() {
         }
     }
     files.file_handle = handle;
+    files.file_size = size;
     files.last_sector = (size - 1) / SECTOR_SIZE;
     // A size that cannot be had (a pipe, a socket) is shown like an empty file,
     // so nothing ever waits on a read that cannot end.

@@ -1,4 +1,4 @@
-// The viewed file: its names, the open handle and the last sector.
+// The viewed file: its names, the open handle, its size and last sector.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +21,8 @@ struct FileState {
     // The viewed file's name, whole: the file is opened under it.
     char file_path[NAME_PATH_MAX + 1] = "";
     int16_t file_handle = -1;
+    // The size in bytes when the file was opened, and the sector of its last byte.
+    int64_t file_size = 0;
     int64_t last_sector = 0;
 };
 extern FileState files;

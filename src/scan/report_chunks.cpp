@@ -250,7 +250,7 @@ int report_threads(int64_t sectors) {
     return hardware < kChosenThreads ? hardware : kChosenThreads;
 }
 
-ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t last,
+ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t last, int64_t size,
                          const ScanPattern& pattern, ReportCut* cut) {
     Listing l{{file, first * SECTOR_SIZE, last >= first ? last - first + 1 : 1, chunk_sectors()},
               &pattern,
@@ -306,10 +306,11 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
             if (!any_started) l.start_write_back();
         }
         if (c.got < c.want) {  // the end of the file, or a failed read
-            // Short of the range's last sector, or stopped by a failure.
+            // Stopped by a failure, or short of the size the file had at the
+            // start, also within its short last sector; a read that ends at
+            // that size is the file's own end.
             const int64_t end = c.offset + c.got;
-            if (cut != nullptr && (c.error != 0 || end <= last * SECTOR_SIZE))
-                *cut = {end / SECTOR_SIZE, c.error};
+            if (cut != nullptr && (c.error != 0 || end < size)) *cut = {end / SECTOR_SIZE, c.error};
             break;
         }
         c.written.store(Listing::turn_of(k, l.slots), std::memory_order_release);

@@ -33,7 +33,7 @@ enum class ReportRun {
     listed,        // ran to its end, records listed
 };
 
-// Where the reads of a listing ended before its last sector: the sector of the
+// Where the reads of a listing ended short of the range: the sector of the
 // first byte not read (-1 when none was missing) and the read's DOS code (0 when
 // the file ended there, cut short since its size was taken).
 struct ReportCut {
@@ -43,7 +43,10 @@ struct ReportCut {
 
 // Lists the matches of sectors first to last of file into report, with the
 // masks. The file position of file is at sector first: the first chunk is read
-// from there with dos_read, the others at their offsets. cut, when given,
-// tells where the reads stopped short of sector last.
-ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t last,
+// from there with dos_read, the others at their offsets. size is the file's
+// size when the run started. cut, when given, tells where the reads stopped
+// short of the range: before the end of sector last and before size, within
+// a short last sector too. A file that has grown since is read to the end of
+// sector last, with no cut.
+ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t last, int64_t size,
                          const ScanPattern& pattern, ReportCut* cut = nullptr);

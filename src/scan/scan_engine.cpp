@@ -139,7 +139,8 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
     bool listed = false;
     if (report >= 0) {
         ReportCut cut;
-        const ReportRun run = list_to_report(report, files.file_handle, first, last, pattern, &cut);
+        const ReportRun run =
+            list_to_report(report, files.file_handle, first, last, files.file_size, pattern, &cut);
         if (run == ReportRun::nothing_read) {
             show_scan_error("Error Reading File ");
             return false;

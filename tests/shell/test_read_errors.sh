@@ -4,8 +4,9 @@
 # (a file cut short while it is read): --find prints the matches before it,
 # one line on stderr with the offset and the error, and exits 2; a batch scan
 # lists the sectors before it, names the sector and the error on stderr, and
-# exits 1. A file without a size is refused by --find with exit 2, or searched
-# as its bytes when it can be read all the same (/proc).
+# exits 1, also when the file is cut within its short last sector. A file
+# without a size is refused by --find with exit 2, or searched as its bytes
+# when it can be read all the same (/proc).
 set -u
 
 source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" read-errors
@@ -39,9 +40,9 @@ printf 'HELLO' | dd of=find.bin bs=1 seek=100 conv=notrunc 2>/dev/null
 printf 'HELLO' | dd of=find.bin bs=1 seek=2000000 conv=notrunc 2>/dev/null
 VIEWED=find.bin
 hello='48 45 4C 4C 4F'
-while IFS='|' read -r what at err rc out msg; do
+while IFS='|' read -r what at err want_rc out msg; do
     run "$at" "$err" --find "$hello" find.bin
-    check "--find, $what" "$rc" "$(printf "$out")" "$msg"
+    check "--find, $what" "$want_rc" "$(printf "$out")" "$msg"
 done <<'EOF_TABLE'
 whole file|-|0|0|000064\n1E8480|
 bad block between the matches|1000000|5|2|000064|secview: error reading find.bin at offset 0F4240 (DOS error -12)
@@ -82,6 +83,25 @@ bad block in a later chunk|500000|5|Error Reading File FFF4 at sector 07A1 - the
 another errno|500000|22|Error Reading File 001F at sector 07A1 - the report stops there
 file cut short in a later chunk|500000|0|Error Reading File 0000 at sector 07A1 - the file ended early
 file cut short at a sector's start|512000|0|Error Reading File 0000 at sector 07D0 - the file ended early
+EOF_TABLE
+
+# --- batch scan: the same and a short sector 0BB8, 100 bytes, record C1 C2 C3 -
+{ cat scan.dat; printf '\003\301\302\303'; head -c 96 /dev/zero; } >tail.dat
+{ cat whole.rep; printf 'C1C2C3\r\n'; } >tail-whole.rep
+VIEWED=tail.dat
+while IFS='|' read -r what at want_rc msg lines; do
+    rm -f tail.rep
+    run "$at" 0 tail.dat tail.rep
+    check "batch, short last sector, $what" "$want_rc" "" "$msg"
+    [ "$(wc -l <tail.rep)" = "$lines" ] ||
+        fail "batch, short last sector, $what: $(wc -l <tail.rep) lines, expected $lines"
+    cmp -s tail.rep <(head -c "$(stat -c %s tail.rep)" tail-whole.rep) ||
+        fail "batch, short last sector, $what: the report is not the start of the whole one"
+done <<'EOF_TABLE'
+not cut|-|0||3000
+cut after its record|768004|1|Error Reading File 0000 at sector 0BB8 - the file ended early|3000
+cut by its last byte|768099|1|Error Reading File 0000 at sector 0BB8 - the file ended early|3000
+cut at its start|768000|1|Error Reading File 0000 at sector 0BB8 - the file ended early|2999
 EOF_TABLE
 
 if [ "$failures" -ne 0 ]; then

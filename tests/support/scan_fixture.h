@@ -36,12 +36,13 @@ inline std::vector<uint8_t> join(const std::vector<std::vector<uint8_t>>& sector
     return all;
 }
 
-// Opens path as the viewed file, as start-up does before a scan: handle, last
-// sector, file name and the message area of the main screen.
+// Opens path as the viewed file, as start-up does before a scan: handle, size,
+// last sector, file name and the message area of the main screen.
 inline void open_viewed(const std::string& path) {
     files.file_handle = dos_open(path.c_str(), DOS_OPEN_READ_WRITE);
     ASSERT_GE(files.file_handle, 3) << path;
     int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
+    files.file_size = size;
     files.last_sector = (size - 1) / 256;
     set_viewed_name(path.c_str());
     settings.msg_row = 19;
