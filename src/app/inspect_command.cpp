@@ -13,6 +13,7 @@
 #include "model/charset.h"
 #include "model/hex_text.h"
 #include "platform/printer/printer_charset.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -42,22 +43,35 @@ bool parse_offset(const char* text, int64_t& offset) {
     return true;
 }
 
-// A value's bytes: below 80h as themselves (quote and backslash escaped for
-// JSON), the code page's letters from 80h as the UTF-8 of their glyphs.
-void put_value(std::FILE* out, const InspectEntry& e, bool json) {
+// A value's characters as UTF-8, quote and backslash escaped for JSON: the PC
+// set's (below 80h themselves, from 80h their glyphs). The text value's
+// characters stand for text_bytes one for one; where the chosen code page has a
+// letter for the byte, that letter stands, as on the screen, also where the PC
+// set lacks it.
+void put_value(std::FILE* out, const InspectEntry& e, bool json, const uint8_t* text_bytes) {
     if (json && !e.number) std::fputc('"', out);
-    for (const char* p = e.value; *p; ++p) {
-        const uint8_t b = static_cast<uint8_t>(*p);
-        if (json && (b == '"' || b == '\\')) std::fputc('\\', out);
-        uint8_t utf8[platform::kUtf8PerByte];
-        int ends[1];
-        const int n = platform::cp437_to_utf8(&b, 1, utf8, ends);
-        std::fwrite(utf8, 1, static_cast<size_t>(n), out);
+    for (int k = 0; e.value[k] != '\0'; ++k) {
+        const uint8_t b = static_cast<uint8_t>(e.value[k]);
+        const char32_t letter =
+            text_bytes != nullptr ? code_page_char(text_bytes[k], CharMode::Ebcdic) : 0;
+        const char32_t shown = letter != 0 ? letter : b;
+        if (json && (shown == '"' || shown == '\\')) std::fputc('\\', out);
+        char utf8[platform::kUtf8PerByte + 1];
+        size_t n;
+        if (letter != 0) {
+            n = platform::utf8_encode(letter, utf8);
+        } else {
+            int ends[1];
+            n = static_cast<size_t>(
+                platform::cp437_to_utf8(&b, 1, reinterpret_cast<uint8_t*>(utf8), ends));
+        }
+        std::fwrite(utf8, 1, n, out);
     }
     if (json && !e.number) std::fputc('"', out);
 }
 
-void print_report(std::FILE* out, const InspectReport& r, bool json) {
+void print_report(std::FILE* out, const InspectReport& r, bool json, const uint8_t* bytes,
+                  int32_t got) {
     if (json) std::fputs("{", out);
     for (int i = 0; i < INSPECT_FIELD_COUNT; ++i) {
         const InspectEntry& e = r.entries[i];
@@ -66,7 +80,7 @@ void print_report(std::FILE* out, const InspectReport& r, bool json) {
         } else {
             std::fprintf(out, "%s: ", e.name);
         }
-        put_value(out, e, json);
+        put_value(out, e, json, i == FIELD_TEXT && got > 0 ? bytes : nullptr);
         if (!json) std::fputc('\n', out);
     }
     if (json) std::fputs("}\n", out);
@@ -113,7 +127,7 @@ int run_inspect_command(const CommandLine& line, std::FILE* out) {
     }
     InspectReport report;
     inspect_bytes({bytes, got, offset, charset.ebcdic_to_ascii}, report);
-    print_report(out, report, line.json);
+    print_report(out, report, line.json, bytes, got);
     if (std::fflush(out) != 0 || std::ferror(out)) {
         std::fprintf(stderr, "secview: cannot write the values\n");
         return kExitError;

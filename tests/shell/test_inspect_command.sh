@@ -42,6 +42,17 @@ rc=$?
 [ "$(value text)" = "ABC¢" ] || fail "text in IBM037: $(value text)"
 "$SECVIEW" --inspect 10A data.bin -C IBM500 >out.txt 2>&1 || fail "IBM500 failed"
 [ "$(value text)" = "ABC[" ] || fail "text in IBM500: $(value text)"
+# A code page's letter that the PC set lacks (7C is Ø in IBM1142) is itself,
+# in the lines and in JSON; a quote (7F) is escaped there.
+printf '\xC1\x7C\xC2\x7F' >danish.bin
+"$SECVIEW" --codepage IBM1142 --inspect 0 danish.bin >out.txt 2>&1 || fail "IBM1142 failed"
+[ "$(value text)" = 'AØB"' ] || fail "text in IBM1142: $(value text)"
+"$SECVIEW" --codepage IBM1142 --inspect 0 --json danish.bin >out.json 2>&1 || fail "IBM1142 --json"
+python3 - out.json <<'PY' || fail "IBM1142 --json: $(cat out.json)"
+import json, sys
+v = json.load(open(sys.argv[1], encoding="utf-8"))
+assert v["text"] == 'A\u00d8B"', v["text"]
+PY
 
 # One JSON object with every value, numbers as numbers.
 "$SECVIEW" --inspect 100 --json data.bin >out.json 2>err.txt || fail "--json failed"
