@@ -82,7 +82,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key, char32_t typed) {
     set_rendition_pair(RENDITION_NORMAL, rendition_for(EDITED_BYTE));
     if (own_code) {
         ebcdic_code_of(typed, &byte);
-        put_wide_char(shown_char(byte), shown_wide(byte));
+        put_dump_char(byte, charset.char_mode);
     } else {
         screen_printf("%c", key);
     }
@@ -100,7 +100,7 @@ void type_key(uint8_t* buffer, EditCursor& c, uint8_t key, char32_t typed) {
     byte = c.nibble % 2 == 0 ? static_cast<uint8_t>(digit << 4 | (byte & 0x0F))
                              : static_cast<uint8_t>((byte & 0xF0) | digit);
     set_cursor(edit_screen_row(c.row), edit_char_col(c.nibble, c.col_shift));
-    put_wide_char(shown_char(byte), shown_wide(byte));
+    put_dump_char(byte, charset.char_mode);
     c.nibble += 1;
 }
 
