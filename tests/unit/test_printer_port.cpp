@@ -558,6 +558,33 @@ TEST_F(PrinterPort, NothingASpoolerStartedOutlivesTheProgram) {
     }
 }
 
+// A program killed outright runs none of its clean-up: the spooler's command
+// still ends with it, here the command its shell runs in its place, which reads
+// the listing and would then wait on.
+TEST_F(PrinterPort, TheSpoolersCommandEndsWithAProgramKilledOutright) {
+    const std::string pid_file = dir_ + "/command";
+    unlink(pid_file.c_str());
+    destination("|echo $$ >> " + pid_file + "; exec sh -c 'cat > /dev/null; exec sleep 1099'");
+    fflush(nullptr);
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        const bool printing =
+            send("a line\n") == kPrinterOk && pids_written(pid_file, 1).size() == 1;
+        if (!printing) _exit(99);
+        raise(SIGKILL);
+        _exit(98);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const std::vector<pid_t> command = pids_written(pid_file, 1);
+    ASSERT_EQ(command.size(), 1u);
+    expect_all_go(command, "the program killed outright");
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
 // A watch that gives up at its third look, and counts the looks.
 class GiveUpAtThirdLook final : public platform::PrinterWaitWatch {
   public:

@@ -26,8 +26,14 @@ void kill_running_at_exit() {
     spooler_kill_running();
 }
 
-// In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void run_command(int read_end, const char* command) {
+// In the child, between fork and exec: only async-signal-safe calls. The
+// shell, and the command it runs in its place (`exec`, or a single command),
+// is killed when the program ends in a way that runs none of its own clean-up
+// (SIGKILL, a crash); parent is the program's pid, seen before the fork, in
+// case it ended before this could be asked for.
+[[noreturn]] void run_command(int read_end, const char* command, pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     signal(SIGPIPE, SIG_DFL);
     setpgid(0, 0);
     dup2(read_end, STDIN_FILENO);
@@ -163,6 +169,7 @@ int spooler_start(const char* command, Spooler* spooler) {
     if (g_subreaper != getpid() && prctl(PR_SET_CHILD_SUBREAPER, 1) == 0) g_subreaper = getpid();
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return errno;
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid < 0) {
         int err = errno;
@@ -170,7 +177,7 @@ int spooler_start(const char* command, Spooler* spooler) {
         close(ends[1]);
         return err;
     }
-    if (pid == 0) run_command(ends[0], command);
+    if (pid == 0) run_command(ends[0], command, parent);
     // Also here, so that the group exists whichever side runs first.
     setpgid(pid, pid);
     close(ends[0]);
