@@ -13,7 +13,6 @@
 #include "model/charset.h"
 #include "model/hex_text.h"
 #include "platform/printer/printer_charset.h"
-#include "platform/utf8.h"
 
 namespace {
 
@@ -56,16 +55,10 @@ void put_value(std::FILE* out, const InspectEntry& e, bool json, const uint8_t* 
             text_bytes != nullptr ? code_page_char(text_bytes[k], CharMode::Ebcdic) : 0;
         const char32_t shown = letter != 0 ? letter : b;
         if (json && (shown == '"' || shown == '\\')) std::fputc('\\', out);
-        char utf8[platform::kUtf8PerByte + 1];
-        size_t n;
-        if (letter != 0) {
-            n = platform::utf8_encode(letter, utf8);
-        } else {
-            int ends[1];
-            n = static_cast<size_t>(
-                platform::cp437_to_utf8(&b, 1, reinterpret_cast<uint8_t*>(utf8), ends));
-        }
-        std::fwrite(utf8, 1, n, out);
+        uint8_t utf8[platform::kUtf8PerLineByte];
+        int ends[1];
+        const int n = platform::line_to_utf8(&b, &letter, 1, utf8, ends);
+        std::fwrite(utf8, 1, static_cast<size_t>(n), out);
     }
     if (json && !e.number) std::fputc('"', out);
 }
