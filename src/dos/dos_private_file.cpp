@@ -81,7 +81,7 @@ bool folders_safe(int folder) {
     int at = folder;
     bool safe = true;
     for (int depth = 0; safe && depth < kMaxFolderDepth; ++depth) {
-        const int up = openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int up = openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (at != folder) close(at);
         if (up < 0) return false;
         struct stat up_st;
@@ -201,7 +201,7 @@ DosPrivate open_private(const char* name, DosPrivateMode mode, bool link_allowed
     } else if (int err = dos_take_injected_errno(DosOp::Open)) {
         return failed(err, DosOp::Open);
     }
-    const int dir = open(folder_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = open(folder_name, O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
         const int err = errno;
         if (!append && (err == ENOENT || err == ENOTDIR)) {
