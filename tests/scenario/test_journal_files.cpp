@@ -123,6 +123,7 @@ class JournalFiles : public EditorFixture {
 
 TEST_F(JournalFiles, APlantedLinkIsNeverFollowed) {
     const std::string other = no_other_user();
+    std::string skipped;
     const std::string victims = root + "/victims";
     make_folder(victims, 0700);
     const struct {
@@ -146,7 +147,7 @@ TEST_F(JournalFiles, APlantedLinkIsNeverFollowed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.other_user && !other.empty()) {
-            std::printf("skipped '%s': %s\n", c.name, other.c_str());
+            skipped += std::string(skipped.empty() ? "" : ", ") + c.name;
             continue;
         }
         const std::string victim = victims + "/victim-" + std::to_string(++n);
@@ -179,6 +180,7 @@ TEST_F(JournalFiles, APlantedLinkIsNeverFollowed) {
         EXPECT_TRUE(fs::is_symlink(journal)) << "the link stays as it was";
         chmod(folder.c_str(), 0700);
     }
+    if (!skipped.empty()) GTEST_SKIP() << other << ": skipped " << skipped;
 }
 
 TEST_F(JournalFiles, TheUsersOwnLinkIsFollowedAndTheTrimReplacesItsTarget) {
@@ -206,6 +208,7 @@ TEST_F(JournalFiles, TheUsersOwnLinkIsFollowedAndTheTrimReplacesItsTarget) {
 
 TEST_F(JournalFiles, AJournalThatIsNotTheUsersOwnPrivateFileIsNeitherWrittenNorRead) {
     const std::string other = no_other_user();
+    std::string skipped;
     const struct {
         const char* name;
         bool other_user;
@@ -252,7 +255,7 @@ TEST_F(JournalFiles, AJournalThatIsNotTheUsersOwnPrivateFileIsNeitherWrittenNorR
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.other_user && !other.empty()) {
-            std::printf("skipped '%s': %s\n", c.name, other.c_str());
+            skipped += std::string(skipped.empty() ? "" : ", ") + c.name;
             continue;
         }
         fs::remove(made);
@@ -271,12 +274,14 @@ TEST_F(JournalFiles, AJournalThatIsNotTheUsersOwnPrivateFileIsNeitherWrittenNorR
         undo_key();
         EXPECT_EQ(message_area(), c.undo_message);
     }
+    if (!skipped.empty()) GTEST_SKIP() << other << ": skipped " << skipped;
 }
 
 // ---- The folders --------------------------------------------------------------
 
 TEST_F(JournalFiles, AFolderOpenToOthersIsRefused) {
     const std::string other = no_other_user();
+    std::string skipped;
     const struct {
         const char* name;
         bool other_user;
@@ -317,7 +322,7 @@ TEST_F(JournalFiles, AFolderOpenToOthersIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.other_user && !other.empty()) {
-            std::printf("skipped '%s': %s\n", c.name, other.c_str());
+            skipped += std::string(skipped.empty() ? "" : ", ") + c.name;
             continue;
         }
         fs::remove_all(root + "/a");
@@ -340,6 +345,7 @@ TEST_F(JournalFiles, AFolderOpenToOthersIsRefused) {
             open_sector(pattern_bytes(1000, 7), 0);  // the file as it was, for the next
         }
     }
+    if (!skipped.empty()) GTEST_SKIP() << other << ": skipped " << skipped;
 }
 
 // The default state folder of another user, as ssh refuses such a ~/.ssh.
