@@ -70,6 +70,31 @@ void file_error(const char* name, const char* what) {
     std::fprintf(stderr, ": %s\n", what);
 }
 
+// Why the journal was not read.
+const char* journal_fault_text(JournalFault fault) {
+    switch (fault) {
+        case JournalFault::TooLarge:
+            return "journal too large";
+        case JournalFault::FolderOpen:
+            return "folder open to others: another user's, or writable by group or others";
+        case JournalFault::NotRegular:
+            return "not a regular file";
+        case JournalFault::NotOwned:
+            return "owned by another user";
+        case JournalFault::OpenToOthers:
+            return "open to others: its mode must be 0600";
+        case JournalFault::HardLinked:
+            return "has other names (hard links)";
+        case JournalFault::ForeignLink:
+            return "a symbolic link that is not your own";
+        case JournalFault::None:
+        case JournalFault::Failed:
+        case JournalFault::NotJournal:
+            break;
+    }
+    return "cannot read the journal";
+}
+
 int list_journal(const char* journal, const char* file_name) {
     int16_t file = -1;
     DosFileId id;
@@ -85,7 +110,7 @@ int list_journal(const char* journal, const char* file_name) {
     const JournalOpen opened = open_journal_reader(journal, &r);
     int status = kExitDone;
     if (opened == JournalOpen::Failed) {
-        file_error(journal, "cannot read the journal");
+        file_error(journal, journal_fault_text(r.fault));
         status = kExitError;
     } else if (opened == JournalOpen::Opened) {
         const int64_t left_out = file >= 0 ? unwritten_newest_entry(r, id, file) : -1;
@@ -115,12 +140,13 @@ void print_step_sector(const JournalEntry& e, const char* what) {
 
 // One undo; prints its line. The exit status so far.
 int undo_one(const char* journal, int16_t file, const char* name) {
-    switch (find_journal_step(journal, file, false, &g_entry)) {
+    JournalFault fault = JournalFault::None;
+    switch (find_journal_step(journal, file, false, &g_entry, &fault)) {
         case JournalStep::Nothing:
             file_error(name, "nothing more to undo");
             return kExitNotAll;
         case JournalStep::Failed:
-            file_error(journal, "cannot read the journal");
+            file_error(journal, journal_fault_text(fault));
             return kExitError;
         case JournalStep::Changed:
             print_step_sector(g_entry, "changed since - not undone\n");

@@ -2,6 +2,7 @@
 #include "app/undo_keys.h"
 
 #include "dos/dos.h"
+#include "journal/journal_file.h"
 #include "journal/journal_state.h"
 #include "journal/journal_undo.h"
 #include "model/browser_state.h"
@@ -57,6 +58,31 @@ bool user_says_yes(bool redo) {
     return key == 'Y' || key == 'y';
 }
 
+// Why the journal was not read, as the message area says it.
+const char* journal_fault_text(JournalFault fault) {
+    switch (fault) {
+        case JournalFault::TooLarge:
+            return "Journal too large";
+        case JournalFault::FolderOpen:
+            return "No journal - folder open to others";
+        case JournalFault::NotRegular:
+            return "Journal not a regular file";
+        case JournalFault::NotOwned:
+            return "Journal of another user";
+        case JournalFault::OpenToOthers:
+            return "Journal open to others";
+        case JournalFault::HardLinked:
+            return "Journal has other names";
+        case JournalFault::ForeignLink:
+            return "Journal link not your own";
+        case JournalFault::None:
+        case JournalFault::Failed:
+        case JournalFault::NotJournal:
+            break;
+    }
+    return "Journal not readable";
+}
+
 void show_write_failure() {
     beep(1);
     set_rendition(rendition_for(FILE_ERROR));
@@ -74,11 +100,12 @@ void undo_write_back(bool redo) {
     const char* journal = journal_path();
     if (journal == nullptr) return tell("No journal - no undo");
     const char* changed = redo ? "Sector changed - not redone" : "Sector changed - not undone";
-    switch (find_journal_step(journal, files.file_handle, redo, &g_step)) {
+    JournalFault fault = JournalFault::None;
+    switch (find_journal_step(journal, files.file_handle, redo, &g_step, &fault)) {
         case JournalStep::Nothing:
             return tell(redo ? "Nothing to redo" : "Nothing to undo");
         case JournalStep::Failed:
-            return tell("Journal not readable");
+            return tell(journal_fault_text(fault));
         case JournalStep::Changed:
             show_sector(g_step.offset);
             return tell(changed);

@@ -21,6 +21,8 @@ constexpr int16_t kResultCol = MESSAGE_COL;
 constexpr char kFileMoved[] = "File moved - not written";
 constexpr char kSectorChanged[] = "Sector changed - not saved";
 constexpr char kNoJournal[] = "No journal - not written";
+// Longer than the area: it ends in the row's last column.
+constexpr char kFolderOpen[] = "No journal - folder open to others";
 
 WriteOutcome report_seek_failure() {
     show_sector_out_of_range();
@@ -84,10 +86,13 @@ WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, int16_t handl
         return report_kept(kSectorChanged);
     // The journal has the write-back on its device before the sector changes. A
     // handle that cannot write fails below, as without a journal.
-    if (journal_on() && !dos_read_only(handle) &&
-        !record_write_back(journal_path(), handle, files.file_path, offset, as_read, buffer,
-                           static_cast<uint32_t>(count)))
-        return report_kept(kNoJournal);
+    if (journal_on() && !dos_read_only(handle)) {
+        const JournalFault fault =
+            record_write_back(journal_path(), handle, files.file_path, offset, as_read, buffer,
+                              static_cast<uint32_t>(count));
+        if (fault != JournalFault::None)
+            return report_kept(fault == JournalFault::FolderOpen ? kFolderOpen : kNoJournal);
+    }
     if (dos_lseek(handle, offset, DOS_SEEK_SET) < 0) return report_seek_failure();
     const int32_t written = dos_write(handle, buffer, static_cast<uint32_t>(count));
     if (written < wanted) return report_write_failure();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "journal/journal_entry.h"
+#include "journal/journal_file.h"
 
 enum class JournalStep {
     Found,    // *out is the write-back to take back (or redo), and the sector allows it
@@ -16,7 +17,9 @@ enum class JournalStep {
 // The write-back of the file open on handle that undo (or redo) would act on.
 // A write-back whose sector still holds its "before" bytes was never written (a
 // crash between the journal and the sector) and is passed over.
-JournalStep find_journal_step(const char* journal, int16_t file, bool redo, JournalEntry* out);
+// On Failed, *why (when given) says what kept the journal from being read.
+JournalStep find_journal_step(const char* journal, int16_t file, bool redo, JournalEntry* out,
+                              JournalFault* why = nullptr);
 
 enum class StepWrite { Done, Changed, NoJournal, WriteFailed };
 // Takes back (or redoes) write-back w in the file open on handle: only when
@@ -26,8 +29,10 @@ StepWrite apply_journal_step(const char* journal, int16_t file, const char* file
                              const JournalEntry& w, bool redo);
 
 // Journals a write-back of count bytes at offset of the file open on handle.
-bool record_write_back(const char* journal, int16_t file, const char* file_path, int64_t offset,
-                       const uint8_t* before, const uint8_t* after, uint32_t count);
+// None, or why it could not.
+JournalFault record_write_back(const char* journal, int16_t file, const char* file_path,
+                               int64_t offset, const uint8_t* before, const uint8_t* after,
+                               uint32_t count);
 
 struct JournalReader;
 // The index of the file's newest entry when its sector never got its bytes (a

@@ -595,8 +595,8 @@ TEST_F(Journal, TwoProgramsAtOnceNeverInterleaveAnEntry) {
             for (int i = 0; i < kEach; ++i) {
                 std::memset(before, k, sizeof before);
                 std::memset(after, 0x80 + i, sizeof after);
-                if (!record_write_back(journal.c_str(), files.file_handle, path.c_str(), i * 256,
-                                       before, after, SECTOR_SIZE))
+                if (record_write_back(journal.c_str(), files.file_handle, path.c_str(), i * 256,
+                                      before, after, SECTOR_SIZE) != JournalFault::None)
                     _exit(1);
             }
             _exit(0);
@@ -636,7 +636,7 @@ TEST_F(Journal, TheJournalKeepsItsNewestEntriesWithinItsLimit) {
     for (int i = 1; i <= 25; ++i) {
         e.time_sec = 0;
         e.after[0] = static_cast<uint8_t>(i);
-        ASSERT_TRUE(journal_record(journal.c_str(), e, limit)) << i;
+        ASSERT_EQ(journal_record(journal.c_str(), e, limit), JournalFault::None) << i;
         EXPECT_LE(static_cast<int64_t>(std::filesystem::file_size(journal)), limit) << i;
     }
     JournalReader r;
