@@ -46,10 +46,12 @@ int16_t dos_create(const char* name);
 // place through dos_rename once it is whole. Its own name (".NAME.PID-N.part")
 // goes into temp, the path it is to be renamed onto into target: name, or the
 // file that a symbolic link name leads to. A file that is replaced gives the new
-// one its permission bits.
+// one its permission bits. Until it is renamed, SIGINT, SIGTERM or SIGHUP
+// removes it before the program ends by the signal (platform/removed_on_signal.h).
 int16_t dos_create_beside(const char* name, char* temp, size_t temp_size, char* target,
                           size_t target_size);
-// Renames from over to in one step: 0, or -1 with dos_error set.
+// Renames from over to in one step: 0, or -1 with dos_error set. A file made by
+// dos_create_beside is no longer removed by a signal once its rename was tried.
 int16_t dos_rename(const char* from, const char* to);
 
 // What a name is (links followed), for a caller that treats them apart.

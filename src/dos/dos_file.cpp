@@ -20,6 +20,7 @@
 #include "dos/errno_map.h"
 #include "dos/fault_seam.h"
 #include "platform/broken_pipe.h"
+#include "platform/removed_on_signal.h"
 
 static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
 
@@ -161,17 +162,32 @@ int16_t dos_create_beside(const char* name, char* temp, size_t temp_size, char* 
         const int n = std::snprintf(temp, temp_size, "%.*s.%s.%ld-%u.part", dir_len, place, base,
                                     static_cast<long>(getpid()), tries);
         if (n < 0 || static_cast<size_t>(n) >= temp_size) return fail(ENAMETOOLONG, DosOp::Create);
+        // Named before it exists: a signal that ends the program at any moment
+        // from here on removes it. The name holds this process's id, so a file
+        // already there under it was left by a process gone long ago.
+        if (!platform::remove_on_signal(temp)) return fail(ENAMETOOLONG, DosOp::Create);
         fd = open_fd(temp, O_WRONLY | O_CREAT | O_EXCL, &err);
     }
-    if (fd < 0) return fail_open(err, DosOp::Create, temp);
+    if (fd < 0) {
+        platform::keep_on_signal(temp);
+        return fail_open(err, DosOp::Create, temp);
+    }
     if (replaces) fchmod(fd, old.st_mode & 07777);
-    return finish_open(fd, DosOp::Create);
+    const int16_t handle = finish_open(fd, DosOp::Create);
+    if (handle < 0) {
+        unlink(temp);
+        platform::keep_on_signal(temp);
+    }
+    return handle;
 }
 
 int16_t dos_rename(const char* from, const char* to) {
     dos_enter();
-    if (rename(from, to) == 0) return 0;
-    return fail_open(errno, DosOp::Create, to);
+    const int rc = rename(from, to);
+    const int err = errno;
+    platform::keep_on_signal(from);
+    if (rc == 0) return 0;
+    return fail_open(err, DosOp::Create, to);
 }
 
 DosFileKind dos_file_kind(const char* name) {
