@@ -33,6 +33,7 @@ constexpr int16_t DOS_INVALID_ACCESS = 12;   // open access code other than 0, 1
 void dos_enter() {
     dos_state.dos_error = 0;
     dos_state.crit_error = 0;
+    dos_state.last_errno = 0;
 }
 
 int16_t fail_code(int16_t code) {
@@ -41,8 +42,14 @@ int16_t fail_code(int16_t code) {
     return -1;
 }
 
+// A failure the system reported: its DOS code, and its errno beside it.
+int16_t fail_errno(int16_t code, int err) {
+    dos_state.last_errno = err;
+    return fail_code(code);
+}
+
 int16_t fail(int err, DosOp op) {
-    return fail_code(dos_code_for_errno(err, op));
+    return fail_errno(dos_code_for_errno(err, op), err);
 }
 
 // An open that found no file: 2 when the directory is there, 3 when it is not.
@@ -59,7 +66,7 @@ bool parent_dir_exists(const char* name) {
 }
 
 int16_t fail_open(int err, DosOp op, const char* name) {
-    return fail_code(dos_code_for_errno(err, op, err != ENOENT || parent_dir_exists(name)));
+    return fail_errno(dos_code_for_errno(err, op, err != ENOENT || parent_dir_exists(name)), err);
 }
 
 // A read or write refused on a handle that is open, but not for that direction,
@@ -70,7 +77,7 @@ int16_t transfer_error(int err, int16_t handle, DosOp op) {
 }
 
 int16_t fail_transfer(int err, int16_t handle, DosOp op) {
-    return fail_code(transfer_error(err, handle, op));
+    return fail_errno(transfer_error(err, handle, op), err);
 }
 
 // Opens without blocking (a FIFO or a device must not hang the open), never as a
@@ -101,7 +108,7 @@ int16_t finish_open(int fd, DosOp op) {
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
-        return fail_code(DOS_ACCESS_DENIED);
+        return fail_errno(DOS_ACCESS_DENIED, EISDIR);
     }
     int err = 0;
     const int handle = descriptor_to_handle(fd, &err);
@@ -276,19 +283,26 @@ int32_t dos_write(int16_t handle, const void* buffer, uint32_t count) {
     } while (put < 0 && errno == EINTR);
     if (put < 0) {
         int err = errno;
-        if (dos_code_for_errno(err, DosOp::Write) == 0) return 0;
+        // A full disk: no error word, as DOS had it, but the system's reason kept.
+        if (dos_code_for_errno(err, DosOp::Write) == 0) {
+            dos_state.last_errno = err;
+            return 0;
+        }
         return fail_transfer(err, handle, DosOp::Write);
     }
     return static_cast<int32_t>(put);
 }
 
-int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset, int16_t* error) {
+int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset, int16_t* error,
+                    int* sys_error) {
     int16_t code = 0;
+    int err = 0;
     size_t done = 0;
     if (handle < kFirstHandle) {
         code = DOS_INVALID_HANDLE;
     } else if (offset < 0) {
-        code = dos_code_for_errno(EINVAL, DosOp::Read);
+        err = EINVAL;
+        code = dos_code_for_errno(err, DosOp::Read);
     } else {
         int bad_block = 0;
         const size_t want = dos_bad_block_limit(offset, read_size(count, offset), &bad_block);
@@ -296,14 +310,20 @@ int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset
             const ssize_t got = pread(handle, static_cast<char*>(buffer) + done, want - done,
                                       static_cast<off_t>(offset) + static_cast<off_t>(done));
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) code = transfer_error(errno, handle, DosOp::Read);
+            if (got < 0) {
+                err = errno;
+                code = transfer_error(err, handle, DosOp::Read);
+            }
             if (got <= 0) break;
             done += static_cast<size_t>(got);
         }
-        if (code == 0 && done == want && bad_block != 0)
+        if (code == 0 && done == want && bad_block != 0) {
+            err = bad_block;
             code = dos_code_for_errno(bad_block, DosOp::Read);
+        }
     }
     if (error != nullptr) *error = code;
+    if (sys_error != nullptr) *sys_error = err;
     return code != 0 && done == 0 ? -1 : static_cast<int32_t>(done);
 }
 

@@ -64,7 +64,7 @@ const char* v(const InspectReport& r, InspectField f) {
 
 // A signed value and its unsigned reading, or the one word that stands for both.
 void pair(char* out, int size, const InspectReport& r, InspectField signed_field) {
-    if (!r.entries[signed_field].number) {
+    if (r.entries[signed_field].missing) {
         format(out, static_cast<size_t>(size), "%s", v(r, signed_field));
         return;
     }
@@ -75,7 +75,7 @@ void pair(char* out, int size, const InspectReport& r, InspectField signed_field
 // "+12345 (3 bytes)", or the word for a field that is none.
 void decimal(char* out, int size, const InspectReport& r, InspectField field) {
     const InspectField length = static_cast<InspectField>(field + 1);
-    if (!r.entries[length].number) {
+    if (r.entries[length].missing) {
         format(out, static_cast<size_t>(size), "%s", v(r, field));
         return;
     }

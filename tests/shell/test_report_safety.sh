@@ -97,7 +97,7 @@ cmp -s real.rep fifo.rep || fail "FIFO with a reader: not the whole report"
 timeout 60 "$SECVIEW" view.dat report.fifo </dev/null >/dev/null 2>err.txt
 rc=$?
 [ "$rc" = 1 ] || fail "FIFO without a reader: exit status $rc, expected 1 (124 is a hang)"
-printf 'Error Creating File - FFFD\n' | cmp -s - err.txt ||
+printf 'secview: cannot create report.fifo: No such device or address\n' | cmp -s - err.txt ||
     fail "FIFO without a reader: stderr was [$(cat err.txt)]"
 
 cmp -s view.dat original.dat || fail "the viewed file was changed"
