@@ -95,13 +95,20 @@ const char* journal_fault_text(JournalFault fault) {
     return "cannot read the journal";
 }
 
+// "cannot open NAME: " and the system's words for why.
+void open_error(const char* name, int16_t code, int err) {
+    std::fprintf(stderr, "secview: cannot open ");
+    put_name(stderr, name);
+    std::fprintf(stderr, ": %s\n", dos_error_words(code, err));
+}
+
 int list_journal(const char* journal, const char* file_name) {
     int16_t file = -1;
     DosFileId id;
     if (file_name != nullptr) {
         file = dos_open(file_name, DOS_OPEN_READ);
         if (file < 0 || !dos_file_id(file, &id)) {
-            file_error(file_name, "cannot open");
+            open_error(file_name, dos_state.dos_error, dos_state.last_errno);
             if (file >= 0) dos_close(file);
             return kExitError;
         }
@@ -175,7 +182,7 @@ int undo_one(const char* journal, int16_t file, const char* name) {
 int undo_from_command_line(const char* journal, const char* name, long count) {
     const int16_t file = dos_open(name, DOS_OPEN_READ_WRITE);
     if (file < 0) {
-        file_error(name, "cannot open");
+        open_error(name, dos_state.dos_error, dos_state.last_errno);
         return kExitError;
     }
     int status = kExitDone;

@@ -25,12 +25,14 @@ int16_t fail_with(int err, DosOp op) {
     const int16_t code = dos_code_for_errno(err, op);
     if (code < 0) dos_state.crit_error = code;
     dos_state.dos_error = code != 0 ? code : DOS_ACCESS_DENIED;
+    dos_state.last_errno = err;
     return -1;
 }
 
 void enter() {
     dos_state.dos_error = 0;
     dos_state.crit_error = 0;
+    dos_state.last_errno = 0;
 }
 
 constexpr mode_t kGroupOtherWrite = S_IWGRP | S_IWOTH;

@@ -131,7 +131,7 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
     const ScanPattern pattern = make_pattern(argument, offset);
     browser.sector_offset = first * SECTOR_SIZE;
     if (dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET) < 0) {
-        show_scan_error("Error Reading File -lseek:");
+        show_scan_error("Error Reading File -lseek:", "error reading", files.file_path);
         return false;
     }
     // The scan reads into its own buffers; the browser reads its sector again.
@@ -139,17 +139,17 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
     bool listed = false;
     if (report >= 0) {
         ReportCut cut;
-        const ReportRun run =
-            list_to_report(report, files.file_handle, first, last, files.file_size, pattern, &cut);
+        const ReportRun run = list_to_report({report, request.report_path}, files.file_handle,
+                                             first, last, files.file_size, pattern, &cut);
         if (run == ReportRun::nothing_read) {
-            show_scan_error("Error Reading File ");
+            show_scan_error("Error Reading File ", "error reading", files.file_path);
             return false;
         }
         if (run == ReportRun::write_failed) return false;
         // A batch job's report cut short is a failure that its caller must see;
         // on the screen the listing ends quietly where the reads ended.
         if (cut.sector >= 0 && request.dest == ReportDest::Batch) {
-            show_report_cut(cut.sector, cut.error);
+            show_report_cut(cut.sector, cut.error, cut.sys_error, files.file_path);
             return false;
         }
         listed = run == ReportRun::listed;
@@ -158,7 +158,7 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
         uint8_t* data = nullptr;
         const int count = g_reader.next(&data);
         if (count <= 0) {
-            show_scan_error("Error Reading File ");
+            show_scan_error("Error Reading File ", "error reading", files.file_path);
             return false;
         }
         ReportHeader header;
@@ -197,7 +197,7 @@ bool run_scan(const ScanRequest& request) {
     } else if (!to_file || create_report(name, batch_beside(request.dest, place, name), g_report)) {
         ran = scan_and_list(request, g_report.handle);
     }
-    if (!finish_report(g_report, ran)) ran = false;
+    if (!finish_report(g_report, ran, name)) ran = false;
     if (!to_file) end_print_job();
     return ran;
 }

@@ -55,10 +55,13 @@ void show_error_message(const char* text, Rendition effect) {
     set_rendition(RENDITION_NORMAL);
 }
 
-void press_any_letter() {
+void press_any_letter(const char* unattended_line) {
     platform::Backend& keyboard = platform::backend();
     if (keyboard.unattended()) {
-        report_cursor_line();
+        if (unattended_line != nullptr)
+            keyboard.report(unattended_line);
+        else
+            report_cursor_line();
         return;
     }
     save_attribute();

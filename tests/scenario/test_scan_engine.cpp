@@ -508,10 +508,10 @@ TEST_F(ScanEngine, WriteReportBytesShowsAShortWrite) {
     settings.msg_col = 54;
     int16_t h = dos_create(report.c_str());
     ASSERT_GE(h, 3);
-    EXPECT_TRUE(write_report_bytes(h, "0A0B\r\n", 6));
+    EXPECT_TRUE(write_report_bytes({h, report.c_str()}, "0A0B\r\n", 6));
     dos_inject_short_write(3);
     keys({'q'});
-    EXPECT_FALSE(write_report_bytes(h, "0A0B\r\n", 6));
+    EXPECT_FALSE(write_report_bytes({h, report.c_str()}, "0A0B\r\n", 6));
     EXPECT_EQ(row_text(19, 54, 67), "Error on write");
     EXPECT_EQ(beeps(), 1);
     dos_close(h);
