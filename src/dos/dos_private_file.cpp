@@ -3,6 +3,8 @@
 #include "dos/dos_private_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -35,7 +37,6 @@ void enter() {
     dos_state.last_errno = 0;
 }
 
-constexpr mode_t kGroupOtherWrite = S_IWGRP | S_IWOTH;
 constexpr int kMaxFolderDepth = 256;
 
 // Creates every missing folder on the way to name's own folder, mode 0700
@@ -73,13 +74,38 @@ bool owner_trusted(const struct stat& st) {
     return st.st_uid == geteuid() || st.st_uid == 0;
 }
 
-// The file's own folder: the user's or root's, written by nobody else. The
+// True when the file's group is its owner's own: the owner's primary group,
+// with no member but the owner. Where each user has a group of his own (umask
+// 002), such a group's write bit lets nobody else in.
+bool group_is_owners_alone(const struct stat& st) {
+    char pw_text[4096];
+    char gr_text[8192];
+    struct passwd pw;
+    struct group gr;
+    struct passwd* owner = nullptr;
+    struct group* group = nullptr;
+    if (getpwuid_r(st.st_uid, &pw, pw_text, sizeof pw_text, &owner) != 0 || owner == nullptr ||
+        getgrgid_r(st.st_gid, &gr, gr_text, sizeof gr_text, &group) != 0 || group == nullptr)
+        return false;
+    if (owner->pw_gid != group->gr_gid) return false;
+    for (char** member = group->gr_mem; member != nullptr && *member != nullptr; ++member)
+        if (std::strcmp(*member, owner->pw_name) != 0) return false;
+    return true;
+}
+
+// Nobody but the owner can write into it.
+bool written_by_owner_alone(const struct stat& st) {
+    if ((st.st_mode & S_IWOTH) != 0) return false;
+    return (st.st_mode & S_IWGRP) == 0 || group_is_owners_alone(st);
+}
+
+// The file's own folder: the user's or root's, written by nobody else (its
+// owner's own group aside). The
 // folders above it: the user's or root's, written by others only when sticky,
 // so that nobody else can move the folder away or put another in its place.
 bool folders_safe(int folder) {
     struct stat st;
-    if (fstat(folder, &st) != 0 || !owner_trusted(st) || (st.st_mode & kGroupOtherWrite) != 0)
-        return false;
+    if (fstat(folder, &st) != 0 || !owner_trusted(st) || !written_by_owner_alone(st)) return false;
     int at = folder;
     bool safe = true;
     for (int depth = 0; safe && depth < kMaxFolderDepth; ++depth) {
@@ -96,7 +122,7 @@ bool folders_safe(int folder) {
             return true;
         }
         safe = owner_trusted(up_st) &&
-               ((up_st.st_mode & kGroupOtherWrite) == 0 || (up_st.st_mode & S_ISVTX) != 0);
+               (written_by_owner_alone(up_st) || (up_st.st_mode & S_ISVTX) != 0);
         st = up_st;
         at = up;
     }

@@ -3,6 +3,7 @@
 // trim's new journal beside the old one, and a journal past its bound. F3
 // writes nothing without a journal it may trust, and u reads nothing of one.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -289,8 +290,19 @@ TEST_F(JournalFiles, AFolderOpenToOthersIsRefused) {
         std::function<void(const std::string& root)> make;
         bool refused;
     } cases[] = {
-        {"the journal's folder writable by its group", false, "/a/journal",
-         [](const std::string& r) { make_folder(r + "/a", 0770); }, true},
+        {"the journal's folder writable by a group of others", true, "/a/journal",
+         [](const std::string& r) {
+             make_folder(r + "/a", 0770);
+             EXPECT_EQ(chown((r + "/a").c_str(), static_cast<uid_t>(-1), kOtherUser), 0);
+         },
+         true},
+        {"a folder above it writable by a group of others", true, "/a/b/journal",
+         [](const std::string& r) {
+             make_folder(r + "/a", 0775);
+             make_folder(r + "/a/b", 0700);
+             EXPECT_EQ(chown((r + "/a").c_str(), static_cast<uid_t>(-1), kOtherUser), 0);
+         },
+         true},
         {"the journal's folder sticky and writable by all", false, "/a/journal",
          [](const std::string& r) { make_folder(r + "/a", 01777); }, true},
         {"a folder above it writable by all", false, "/a/b/journal",
@@ -346,6 +358,25 @@ TEST_F(JournalFiles, AFolderOpenToOthersIsRefused) {
         }
     }
     if (!skipped.empty()) GTEST_SKIP() << other << ": skipped " << skipped;
+}
+
+// Where each user has a group of his own (umask 002 leaves ~/.local at 0775),
+// that group's write bit lets nobody else in: F3 journals there.
+TEST_F(JournalFiles, AFolderWritableByTheOwnersOwnGroupIsAccepted) {
+    const struct group* own = getgrgid(getegid());
+    const struct passwd* user = getpwuid(geteuid());
+    if (own == nullptr || user == nullptr || user->pw_gid != own->gr_gid)
+        GTEST_SKIP() << "the user's group is not his primary group here";
+    for (char** member = own->gr_mem; *member != nullptr; ++member)
+        if (std::string(*member) != user->pw_name)
+            GTEST_SKIP() << "the user's group " << own->gr_name << " has other members here";
+    make_folder(root + "/a", 0775);
+    make_folder(root + "/a/b", 0770);
+    use_journal(root + "/a/b/journal");
+    clear_message_row();
+    EXPECT_EQ(f3(), WriteOutcome::Written);
+    EXPECT_EQ(message_area(), kUpdated);
+    EXPECT_TRUE(fs::exists(journal));
 }
 
 // The default state folder of another user, as ssh refuses such a ~/.ssh.
