@@ -3,9 +3,7 @@
 // stands in column 46 of the print run's (F7) and the scan report's (F4)
 // heading, and the mode names the chosen code page as the status line does.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "print/print_dialog.h"
 #include "scan/scan_engine.h"
 #include "scan_fixture.h"
+#include "scoped_state.h"
 #include "screen/settings.h"
 #include "screen/text_chars.h"
 #include "test_env.h"
@@ -38,31 +37,9 @@ int display_columns(const std::string& text) {
 
 class HeadingColumns : public testing::Test {
   protected:
-    void SetUp() override {
-        for (int i = 0; i < 2; ++i) {
-            const char* value = std::getenv(kVariables[i]);
-            had_[i] = value != nullptr;
-            if (value) saved_[i] = value;
-        }
-        char dir[4096];
-        if (getcwd(dir, sizeof dir)) cwd_ = dir;
-        ASSERT_EQ(chdir(temp_dir().c_str()), 0);
-        prn_ = temp_path("headings.prn");
-        setenv("LC_ALL", "C.UTF-8", 1);
-        setenv("SECVIEW_PRINTER", prn_.c_str(), 1);
-    }
     void TearDown() override {
-        for (int i = 0; i < 2; ++i) {
-            if (had_[i]) {
-                setenv(kVariables[i], saved_[i].c_str(), 1);
-            } else {
-                unsetenv(kVariables[i]);
-            }
-        }
         scan_fixture::close_viewed();
         platform::set_printer(nullptr);
-        if (!cwd_.empty() && chdir(cwd_.c_str()) != 0)
-            ADD_FAILURE() << "cannot go back to " << cwd_;
         fresh_state();
     }
 
@@ -89,11 +66,10 @@ class HeadingColumns : public testing::Test {
     }
 
   private:
-    static constexpr const char* kVariables[2] = {"LC_ALL", "SECVIEW_PRINTER"};
-    bool had_[2] = {};
-    std::string saved_[2];
-    std::string cwd_;
-    std::string prn_;
+    ScopedWorkingDir folder_{temp_dir()};
+    std::string prn_ = temp_path("headings.prn");
+    ScopedVariable locale_{"LC_ALL", "C.UTF-8"};
+    ScopedVariable printer_{"SECVIEW_PRINTER", prn_.c_str()};
 };
 
 TEST_F(HeadingColumns, TheNameTakesItsColumnsAndTheModeNamesTheCodePage) {

@@ -2,10 +2,8 @@
 // characters: the name takes 37 columns whatever it holds, so "MODE:", the mode
 // after F9, READ-ONLY and the message area stand in their columns.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "dos/fault_injection.h"
 #include "platform/char_columns.h"
 #include "platform/video.h"
+#include "scoped_state.h"
 #include "screen/field.h"
 #include "test_env.h"
 
@@ -64,24 +63,8 @@ std::u32string columns(const std::u32string& row, size_t from, size_t to) {
 
 class StatusColumns : public testing::Test {
   protected:
-    void SetUp() override {
-        const char* old = std::getenv("LC_ALL");
-        had_ = old != nullptr;
-        if (had_) saved_ = old;
-        char dir[4096];
-        if (getcwd(dir, sizeof dir)) cwd_ = dir;
-        setenv("LC_ALL", "C.UTF-8", 1);
-        ASSERT_EQ(chdir(temp_dir().c_str()), 0);
-    }
     void TearDown() override {
         platform::headless().set_read_observer(nullptr, nullptr);
-        if (had_) {
-            setenv("LC_ALL", saved_.c_str(), 1);
-        } else {
-            unsetenv("LC_ALL");
-        }
-        if (!cwd_.empty() && chdir(cwd_.c_str()) != 0)
-            ADD_FAILURE() << "cannot go back to " << cwd_;
         fresh_state();
     }
     // Runs the program on name (in the working folder) with the keys given.
@@ -96,10 +79,8 @@ class StatusColumns : public testing::Test {
         return run_secview(1, argv);
     }
 
-  private:
-    bool had_ = false;
-    std::string saved_;
-    std::string cwd_;
+    ScopedVariable locale_{"LC_ALL", "C.UTF-8"};
+    ScopedWorkingDir folder_{temp_dir()};
 };
 
 TEST_F(StatusColumns, TheNameTakesItsColumnsAndNeverTheModes) {

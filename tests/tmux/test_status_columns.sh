@@ -14,30 +14,6 @@ cleanup() { tmux_stop; rm -rf "$work"; }
 trap cleanup EXIT
 cd "$work" || exit 1
 
-# column_of N TEXT: the display column where TEXT first stands on row N, or 0.
-column_of() {
-    local row prefix
-    row=$(tmux_row "$1")
-    case "$row" in
-    *"$2"*) prefix=${row%%"$2"*} ;;
-    *) echo 0 && return ;;
-    esac
-    echo $(($(printf '%s' "$prefix" | wc -L) + 1))
-}
-
-# expect_column N TEXT COL: TEXT stands on row N at display column COL.
-expect_column() {
-    local tries=$VIEWER_TRIES got
-    while :; do
-        got=$(column_of "$1" "$2")
-        [ "$got" = "$3" ] && return 0
-        tries=$((tries - 1))
-        [ $tries -gt 0 ] || break
-        sleep "$TMUX_POLL"
-    done
-    tmux_fail "'$2' on row $1 in column $got, wanted $3"
-}
-
 short=数据文件记录.dat
 long=非常に長い日本語のファイル名でございます記録.dat1
 # The long name as the status line shows it: the cut mark, a blank for 語,
