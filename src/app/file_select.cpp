@@ -84,7 +84,7 @@ NameAnswer ask_utf8_name() {
     // As in the PC's field: the typed name ends at its terminator.
     set_viewed_name(path);
     if (len < NAME_FIELD_LEN) files.file_name[len] = '\0';
-    files.file_name_shown = static_cast<int16_t>(n);
+    files.file_name_filled = false;
     return NameAnswer::Name;
 }
 
@@ -128,6 +128,7 @@ bool choose_file() {
         // name left, and is opened as typed.
         int n = name_length(files.file_name);
         if (n < NAME_FIELD_LEN) files.file_name[n] = '\0';
+        files.file_name_filled = n == NAME_FIELD_LEN;
         std::memcpy(files.file_path, files.file_name, static_cast<size_t>(n));
         files.file_path[n] = '\0';
         return true;

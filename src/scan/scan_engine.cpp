@@ -10,8 +10,8 @@
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
+#include "model/heading.h"
 #include "model/hex_text.h"
-#include "model/names.h"
 #include "model/sector.h"
 #include "platform/locale_charset.h"
 #include "print/printer_output.h"
@@ -57,9 +57,12 @@ class PrinterSink final {
         const int size = sizeof print_out.line_buf;
         if (!listed) {
             listed = true;
-            for (int i = 0; i < REPORT_HEADER_PIECES; ++i) {
+            char heading[REPORT_HEADER_PIECE_MAX];
+            format_header_piece(0, header_, heading, sizeof heading);
+            if (print_heading_line(heading, utf8_names_) != 0) return false;
+            for (int i = 1; i < REPORT_HEADER_PIECES; ++i) {
                 format_header_piece(i, header_, line, size);
-                if (i == 0 ? print_heading_line(utf8_names_) != 0 : !send()) return false;
+                if (!send()) return false;
             }
         }
         format_record_head(sector, rec, line, size);
@@ -162,11 +165,11 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
             return false;
         }
         ReportHeader header;
-        char shown_name[NAME_FIELD_LEN + 1];
+        char shown_name[HEADING_NAME_MAX + 1];
         const bool utf8_names = platform::locale_is_utf8();
-        header.file_name =
-            printable_text(files.file_name, shown_name, sizeof shown_name, utf8_names);
+        header.file_name = heading_name(shown_name, sizeof shown_name, utf8_names);
         header.char_mode = charset.char_mode;
+        header.code_page = charset.code_page;
         header.first = first;
         header.last = last;
         header.argument = argument != nullptr ? argument : "";
