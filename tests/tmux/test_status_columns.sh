@@ -53,8 +53,8 @@ for rows in 25 24; do
         expect_column 19 "SECTOR UPDATED" 54
         expect_column 19 "FILE: $shown  " 3
         expect_column 19 "  MODE: SECTOR UPDATED" 46
+        # The letter ends the message and, the sector written, the editor.
         tmux_type "x"
-        tmux_keys Escape
         expect_column 19 "MODE: EBCDIC" 48
         tmux_keys Escape
         expect_exit 0
