@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "app/charset_option.h"
 #include "app/code_page_option.h"
 #include "app/command_line.h"
 #include "app/find_command.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
         return finish_standard_output();
     }
     if (int code = take_code_page(line.code_page); code >= 0) return code;
+    if (int code = take_charset(line.charset); code >= 0) return code;
     if (int code = take_journal_options(line); code >= 0) return code;
     if (is_journal_command(line)) return run_journal_command(line);
     if (line.find_pattern != nullptr) return run_find_command(line);
