@@ -121,6 +121,15 @@ CharsetChoice choose_ascii_charset(const char* name) {
     char32_t chars[256] = {};
     if (kind == platform::CharsetKind::SingleByte && !platform::code_page_chars(name, chars))
         return CharsetChoice::Unknown;
+    // CP437 by any of its names is the reading the column has without a set.
+    bool pc_set = kind == platform::CharsetKind::SingleByte;
+    for (int b = 0x80; b < 0xFF && pc_set; ++b)
+        pc_set = chars[b] == platform::cp437_glyph(static_cast<uint8_t>(b));
+    if (pc_set) {
+        charset.ascii_charset[0] = '\0';
+        charset.ascii_utf8 = false;
+        return CharsetChoice::Chosen;
+    }
     charset.ascii_utf8 = kind == platform::CharsetKind::Utf8;
     for (int b = 0; b < 256; ++b) {
         charset.ascii_chars[b] = chars[b];
