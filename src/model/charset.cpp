@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
+#include "screen/text_chars.h"
 
 namespace {
 // Sixteen rows of sixteen characters, one row per high hexadecimal digit of the
@@ -56,41 +57,8 @@ bool choose_code_page(const char* name) {
 
 namespace {
 
-// The PC byte that stands for a character: the one whose glyph it is, else '?'.
-uint8_t pc_stand_in(char32_t c) {
-    if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
-    const int pc = platform::cp437_from_typed(c);
-    return pc < 0 ? '?' : static_cast<uint8_t>(pc);
-}
-
 bool ascii_charset_chosen() {
     return charset.ascii_charset[0] != '\0';
-}
-
-// The length of the UTF-8 character at p (left bytes), with it in c; 0 for a
-// byte that begins none.
-int utf8_length(const uint8_t* p, int left, char32_t& c) {
-    const uint8_t b = p[0];
-    int n;
-    char32_t least;
-    if (b < 0x80) {
-        c = b;
-        return 1;
-    } else if (b >= 0xC2 && b <= 0xDF) {
-        n = 2, c = b & 0x1F, least = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3, c = b & 0x0F, least = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4, c = b & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (n > left) return 0;
-    for (int k = 1; k < n; ++k) {
-        if ((p[k] & 0xC0) != 0x80) return 0;
-        c = c << 6 | (p[k] & 0x3F);
-    }
-    return c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0 : n;
 }
 
 ShownCell utf8_cell(const uint8_t* sector, int b) {
@@ -100,12 +68,13 @@ ShownCell utf8_cell(const uint8_t* sector, int b) {
         // A continuation byte: part of the character that begins up to three
         // bytes before it, if that one reaches this far.
         for (int back = 1; back <= 3 && b - back >= 0; ++back) {
-            const int n = utf8_length(sector + b - back, SECTOR_SIZE - (b - back), c);
-            if (n > back) return {kContinuationMark, 0};
+            const size_t n =
+                utf8_char_length(sector + b - back, size_t(SECTOR_SIZE - (b - back)), c);
+            if (n > size_t(back)) return {kContinuationMark, 0};
             if (sector[b - back] < 0x80 || sector[b - back] >= 0xC0) break;
         }
-    } else if (byte >= 0x80 && utf8_length(sector + b, SECTOR_SIZE - b, c) > 0) {
-        return {pc_stand_in(c), c};
+    } else if (byte >= 0x80 && utf8_char_length(sector + b, size_t(SECTOR_SIZE - b), c) > 0) {
+        return {stand_in_byte(c), c};
     }
     return {is_shown_char(byte) ? byte : static_cast<uint8_t>(' '), 0};
 }
@@ -133,7 +102,7 @@ CharsetChoice choose_ascii_charset(const char* name) {
     charset.ascii_utf8 = kind == platform::CharsetKind::Utf8;
     for (int b = 0; b < 256; ++b) {
         charset.ascii_chars[b] = chars[b];
-        charset.ascii_table[b] = chars[b] != 0 ? pc_stand_in(chars[b]) : ' ';
+        charset.ascii_table[b] = chars[b] != 0 ? stand_in_byte(chars[b]) : ' ';
     }
     std::memcpy(charset.ascii_charset, name, len + 1);
     return CharsetChoice::Chosen;
