@@ -98,5 +98,7 @@ constexpr uint8_t kContinuationMark = 0xF9;
 // or 0 when its character set has no code for it or it is a control. Without a
 // chosen set, its CP437 byte where it is printable.
 int ascii_code_of(char32_t c, uint8_t* bytes, int cap);
-// Each byte to its EBCDIC code; a byte without one keeps its value.
+// Each byte to its EBCDIC code; a byte without one keeps its value. Part of the
+// toolkit; the editor asks ebcdic_code, which tells it a character without a
+// code, to refuse that one.
 void to_ebcdic(uint8_t* bytes, int n);
