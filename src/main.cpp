@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "app/charset_option.h"
 #include "app/code_page_option.h"
 #include "app/command_line.h"
 #include "app/find_command.h"
@@ -17,9 +18,10 @@ namespace {
 
 void print_usage() {
     std::printf(
-        "usage: secview [--force] [--codepage NAME] [FILE [REPORT]]\n"
+        "usage: secview [--force] [--codepage NAME] [--charset NAME] [FILE [REPORT]]\n"
         "       secview --codepage list\n"
-        "       secview [--codepage NAME] --find PATTERN [--text [--ascii]] FILE\n"
+        "       secview [--codepage NAME] [--charset NAME] --find PATTERN\n"
+        "               [--text [--ascii]] FILE\n"
         "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
         "       secview [--journal PATH | --no-journal] --journal-list [FILE]\n"
         "       secview [--journal PATH | --no-journal] --undo FILE [N]\n"
@@ -37,7 +39,8 @@ void print_usage() {
         "--find prints the offset of every match of PATTERN in FILE in hex, one a line\n"
         "(exit status 0 found, 1 none, 2 error). PATTERN is hex bytes, blanks allowed\n"
         "between them, ?? any byte and ? any nibble (\"C1 ?? F?\"); with --text it is\n"
-        "text coded as EBCDIC (in the code page chosen), or as ASCII with --ascii.\n"
+        "text coded as EBCDIC (in the code page chosen), or with --ascii in the\n"
+        "character set of the ASCII column (CP437, or that of --charset).\n"
         "Matches may overlap.\n"
         "--inspect prints what the bytes from OFFSET (hex) on hold, one \"name: value\"\n"
         "a line, or one JSON object with --json: integers, packed and zoned decimal,\n"
@@ -58,6 +61,13 @@ void print_usage() {
         "                       names that work here. Without it the built-in\n"
         "                       table shows the letters, digits and common signs.\n"
         "                       Example: secview --codepage IBM1047 data.bin\n"
+        "      --charset NAME   read the ASCII side (the character column in ASCII mode,\n"
+        "                       the editor, the find text, the printed listing) in\n"
+        "                       the character set NAME of the system's iconv, e.g.\n"
+        "                       UTF-8, ISO-8859-1, CP1252 (iconv --list shows them);\n"
+        "                       also SECVIEW_CHARSET=NAME. UTF-8 shows a character\n"
+        "                       on its first byte and the bytes after it as dots.\n"
+        "                       Without it the ASCII side is CP437, the PC's.\n"
         "  -f, --force          batch mode: replace REPORT whatever it holds\n"
         "                       (never the viewed file itself)\n"
         "      --journal PATH   keep the journal in PATH (also SECVIEW_JOURNAL=PATH)\n"
@@ -65,9 +75,10 @@ void print_usage() {
         "                       (also SECVIEW_JOURNAL=off)\n"
         "  -h, --help           print this text; --version prints the version\n"
         "\n"
-        "Settings: SECVIEW_CODEPAGE, SECVIEW_JOURNAL, XDG_STATE_HOME, SECVIEW_PRINTER\n"
-        "(where F7 and F4 print; unset: ./secview.prn), SECVIEW_PRINTER_TIMEOUT\n"
-        "(seconds, 5), SECVIEW_PRINTER_CHARSET (cp437 or utf-8), TERM, ESCDELAY.\n"
+        "Settings: SECVIEW_CODEPAGE, SECVIEW_CHARSET, SECVIEW_JOURNAL, XDG_STATE_HOME,\n"
+        "SECVIEW_PRINTER (where F7 and F4 print; unset: ./secview.prn),\n"
+        "SECVIEW_PRINTER_TIMEOUT (seconds, 5), SECVIEW_PRINTER_CHARSET (cp437 or utf-8),\n"
+        "TERM, ESCDELAY.\n"
         "\n"
         "Exit status: 0 done (--find: a match found); 1 batch mode ended with an error\n"
         "message (the file could not be opened or read, the report could not be\n"
@@ -96,6 +107,7 @@ int main(int argc, char** argv) {
         return finish_standard_output();
     }
     if (int code = take_code_page(line.code_page); code >= 0) return code;
+    if (int code = take_charset(line.charset); code >= 0) return code;
     if (int code = take_journal_options(line); code >= 0) return code;
     if (is_journal_command(line)) return run_journal_command(line);
     if (line.find_pattern != nullptr) return run_find_command(line);

@@ -28,6 +28,8 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char*) { l.force = true; }},
     {"codepage", 'C', true, false, "a code page name, or list", nullptr,
      [](CommandLine& l, const char* a) { l.code_page = a; }},
+    {"charset", '\0', true, false, "a character set name", nullptr,
+     [](CommandLine& l, const char* a) { l.charset = a; }},
     {"find", '\0', true, true, "a pattern", kFindUsage,
      [](CommandLine& l, const char* a) { l.find_pattern = a; }},
     {"text", '\0', false, false, nullptr, nullptr,

@@ -12,6 +12,7 @@ struct CommandLine {
     bool version = false;
     bool force = false;                    // --force, -f: write REPORT whatever it holds
     const char* code_page = nullptr;       // --codepage NAME, -C NAME
+    const char* charset = nullptr;         // --charset NAME
     const char* find_pattern = nullptr;    // --find PATTERN
     bool text = false;                     // --text
     bool ascii = false;                    // --ascii

@@ -84,11 +84,10 @@ int run_find_command(const CommandLine& line, std::FILE* out) {
     PatternStatus status = PatternStatus::Ok;
     char32_t lacking = 0;
     const int length = static_cast<int>(std::strlen(text));
-    if (line.text && char_mode == CharMode::Ascii) {
-        // ASCII text is searched as the argument's own bytes, as grep does.
-        status = parse_text_pattern(text, length, CharMode::Ascii, pattern);
-    } else if (line.text) {
-        // The argument comes in the locale's charset and is coded as characters.
+    if (line.text) {
+        // The argument comes in the locale's charset and is coded as characters,
+        // as the screen codes its text: through the code page (EBCDIC) or the
+        // character set of the ASCII reading (--ascii).
         char32_t chars[FIND_MAX_PATTERN + 1];
         const int n = platform::decode_locale_text(text, chars, FIND_MAX_PATTERN + 1);
         if (n < 0) {
@@ -102,7 +101,7 @@ int run_find_command(const CommandLine& line, std::FILE* out) {
     }
     if (status == PatternStatus::NoCode && lacking != 0) {
         char lacking_text[96];
-        no_code_text(lacking, lacking_text, sizeof lacking_text);
+        no_code_text(lacking, char_mode, lacking_text, sizeof lacking_text);
         std::fprintf(stderr, "secview: %s: %s\n", lacking_text, ShownArgument(text).text());
         return kExitError;
     }

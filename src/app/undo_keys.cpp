@@ -42,7 +42,7 @@ void mark_changing_bytes(const JournalEntry& e) {
         if (e.before[i] == e.after[i]) continue;
         const int b = first + static_cast<int>(i);
         format_dump_line(browser.sector_buf, browser.cur_sector, b / DUMP_BYTES_PER_LINE, line);
-        redraw_dump_byte(layout, b, line, browser.sector_buf[b]);
+        redraw_dump_byte(layout, b, line, browser.sector_buf);
     }
     set_rendition(RENDITION_NORMAL);
 }

@@ -11,6 +11,7 @@
 #include "model/hex_text.h"
 #include "model/sector.h"
 #include "platform/backend.h"
+#include "platform/cp437.h"
 #include "screen/char_class.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
@@ -53,60 +54,71 @@ void place_cursor(const EditCursor& c) {
     set_cursor(edit_screen_row(c.row), col);
 }
 
-// Only a 7-bit hex digit changes a half-byte; a key of 80h or more is refused
-// like any other non-digit, so no byte changes in a way that was not typed. With
-// a code page, a character counts in EBCDIC mode when the code page has a code
-// for it (its national letters among them), and only then.
-// A typed character beyond ASCII (typed) counts by itself there, so that every
-// letter of the code page is taken, those the PC set lacks too.
-bool accepted(const EditCursor& c, uint8_t key, char32_t typed) {
-    if (!c.char_mode) return key < 0x80 && is_hex_digit(key);
-    if (charset.char_mode == CharMode::Ebcdic && charset.code_page[0] != '\0') {
-        uint8_t code = 0;
-        return typed != 0 ? ebcdic_code_of(typed, &code) : ebcdic_code(key, &code);
+// The bytes a typed key stores at the cursor (at most room of them), or 0 when
+// it is refused. Only a 7-bit hex digit changes a half-byte; a key of 80h or
+// more is refused like any other non-digit, so no byte changes in a way that
+// was not typed. A character counts in EBCDIC mode when the table (the built-in
+// one or the code page's) has a code for it, and only then; in ASCII mode when
+// the character set of the ASCII reading has, in as many bytes as it takes
+// there. A typed character beyond ASCII (typed) counts by itself, so that every
+// letter of a code page or character set is taken, those the PC set lacks too.
+int typed_bytes(const EditCursor& c, const uint8_t* buffer, uint8_t key, char32_t typed,
+                uint8_t* out, int room) {
+    if (room <= 0) return 0;
+    if (!c.char_mode) {
+        if (key >= 0x80 || !is_hex_digit(key)) return 0;
+        const uint8_t upper = is_lower(key) ? static_cast<uint8_t>(key - 0x20) : key;
+        const uint8_t digit = static_cast<uint8_t>(digit_value(static_cast<char>(upper)));
+        const uint8_t byte = buffer[edit_byte_index(c)];
+        out[0] = c.nibble % 2 == 0 ? static_cast<uint8_t>(digit << 4 | (byte & 0x0F))
+                                   : static_cast<uint8_t>((byte & 0xF0) | digit);
+        return 1;
     }
-    return is_printable(key);
+    if (charset.char_mode == CharMode::Ebcdic)
+        return (typed != 0 ? ebcdic_code_of(typed, out) : ebcdic_code(key, out)) ? 1 : 0;
+    const char32_t ch = typed != 0 ? typed : is_printable(key) ? platform::cp437_glyph(key) : 0;
+    return ch != 0 ? ascii_code_of(ch, out, room) : 0;
 }
 
-// Shows the typed key bright at the cursor, stores it and shows the byte's other
-// form (its digits, or its character) bright too, then steps on.
-void type_key(uint8_t* buffer, EditCursor& c, uint8_t key, char32_t typed) {
-    if (!accepted(c, key, typed)) {
+// Stores a typed key's bytes at the cursor and shows them bright, their digits
+// and their characters, then steps on. A key that stores nothing, or that would
+// change a byte past the end of the file (in its short last sector), beeps.
+void type_key(uint8_t* buffer, int file_bytes, EditCursor& c, uint8_t key, char32_t typed) {
+    const int index = edit_byte_index(c);
+    const int end = file_bytes < SECTOR_SIZE ? file_bytes : SECTOR_SIZE;
+    uint8_t coded[4];
+    const int n = typed_bytes(c, buffer, key, typed, coded, end - index);
+    if (n == 0) {
         beep(1);
         return;
     }
-    if (!c.char_mode && is_lower(key)) key = static_cast<uint8_t>(key - 0x20);
-    const bool own_code = c.char_mode && typed != 0 && charset.char_mode == CharMode::Ebcdic &&
-                          charset.code_page[0] != '\0';
-    uint8_t& byte = buffer[edit_byte_index(c)];
     set_rendition_pair(RENDITION_NORMAL, rendition_for(EDITED_BYTE));
-    if (own_code) {
-        ebcdic_code_of(typed, &byte);
-        put_dump_char(byte, charset.char_mode);
-    } else {
-        screen_printf("%c", key);
+    const DumpLayout layout{c.col_shift};
+    for (int k = 0; k < n; ++k) {
+        const int b = index + k;
+        const int16_t row = edit_screen_row(b / DUMP_BYTES_PER_LINE);
+        buffer[b] = coded[k];
+        set_cursor(row, layout.char_col(b));
+        put_dump_cell(buffer, b);
+        if (c.char_mode) {
+            set_cursor(row, layout.hex_col(b));
+            screen_printf("%02X", static_cast<unsigned>(buffer[b]));
+        } else {
+            // Only the digit typed, in upper case.
+            set_cursor(row, edit_digit_col(c.nibble, c.col_shift));
+            put_char(is_lower(key) ? static_cast<uint8_t>(key - 0x20) : key);
+        }
     }
+    // The UTF-8 characters around the change may read differently now.
+    if (charset.char_mode == CharMode::Ascii && charset.ascii_utf8)
+        refresh_dump_chars(layout, buffer, index - 3, index + n + 3);
     cursor_control(CURSOR_OFF);
-
-    if (c.char_mode) {
-        if (!own_code) byte = key;
-        if (!own_code && charset.char_mode == CharMode::Ebcdic) to_ebcdic(&byte, 1);
-        set_cursor(edit_screen_row(c.row), edit_digit_col(c.nibble, c.col_shift));
-        screen_printf("%02X", static_cast<unsigned>(byte));
-        c.nibble += 2;
-        return;
-    }
-    const uint8_t digit = static_cast<uint8_t>(digit_value(static_cast<char>(key)));
-    byte = c.nibble % 2 == 0 ? static_cast<uint8_t>(digit << 4 | (byte & 0x0F))
-                             : static_cast<uint8_t>((byte & 0xF0) | digit);
-    set_cursor(edit_screen_row(c.row), edit_char_col(c.nibble, c.col_shift));
-    put_dump_char(byte, charset.char_mode);
-    c.nibble += 1;
+    c.nibble += c.char_mode ? 2 * n : 1;
 }
 
 }  // namespace
 
-void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset, int first_byte) {
+void edit_sector(uint8_t* buffer, int file_bytes, int16_t handle, int64_t offset, int first_byte) {
     draw_editor_menu();
     set_rendition(RENDITION_NORMAL);
     uint8_t as_read[SECTOR_SIZE];
@@ -134,7 +146,7 @@ void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset, int first_byte
             if (key >= 1000) {
                 beep(1);  // an extended key without a meaning here
             } else {
-                type_key(buffer, cursor, static_cast<uint8_t>(key),
+                type_key(buffer, file_bytes, cursor, static_cast<uint8_t>(key),
                          platform::backend().typed_char());
             }
         }

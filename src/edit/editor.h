@@ -2,9 +2,11 @@
 #pragma once
 #include <cstdint>
 
-// Edits the buffer until Esc, or F3, which writes it back at offset. The cursor
-// starts on the hex digits of byte first_byte (0 to 255).
-void edit_sector(uint8_t* buffer, int16_t handle, int64_t offset, int first_byte);
+// Edits the buffer until Esc, or F3, which writes it back at offset. Its first
+// file_bytes bytes are the file's (fewer than 256 in a short last sector): a
+// change of a byte after them beeps. The cursor starts on the hex digits of
+// byte first_byte (0 to 255).
+void edit_sector(uint8_t* buffer, int file_bytes, int16_t handle, int64_t offset, int first_byte);
 enum class WriteOutcome {
     Written,  // the sector is on the device
     Failed,   // a failure, shown; the editor ends

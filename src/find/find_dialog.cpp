@@ -50,9 +50,14 @@ void draw_prompts() {
     put_padded(kKeysRow, "Tab hex/text  Up/Down direction  Enter find  Esc cancel");
     if (!f.text_mode) {
         put_padded(kHintRow, "?? is any byte, ? any nibble, as in C1 ?? F?");
+    } else if (charset.char_mode == CharMode::Ebcdic) {
+        put_padded(kHintRow, "The text is coded as EBCDIC");
+    } else if (charset.ascii_charset[0] == '\0') {
+        put_padded(kHintRow, "The text is coded as ASCII");
     } else {
-        put_padded(kHintRow, charset.char_mode == CharMode::Ebcdic ? "The text is coded as EBCDIC"
-                                                                   : "The text is coded as ASCII");
+        char hint[64];
+        std::snprintf(hint, sizeof hint, "The text is coded as %s", charset.ascii_charset);
+        put_padded(kHintRow, hint);
     }
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
@@ -85,7 +90,7 @@ PatternStatus field_pattern(FindPattern& p, char* refusal, int cap) {
     const PatternStatus s =
         parse_text_chars(f.pattern_chars, FIND_FIELD_LEN, charset.char_mode, p, &lacking);
     if (s == PatternStatus::NoCode && lacking != 0) {
-        no_code_text(lacking, refusal, cap);
+        no_code_text(lacking, charset.char_mode, refusal, cap);
     } else {
         std::snprintf(refusal, static_cast<size_t>(cap), "%s", pattern_status_text(s));
     }

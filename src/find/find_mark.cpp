@@ -47,7 +47,7 @@ void show_find_mark() {
                 formatted = b / DUMP_BYTES_PER_LINE;
                 format_dump_line(browser.sector_buf, sector, formatted, line);
             }
-            redraw_dump_byte(layout, b, line, browser.sector_buf[b]);
+            redraw_dump_byte(layout, b, line, browser.sector_buf);
         }
         f.mark_shown = from < to;
         f.shown_from = first + from;

@@ -66,10 +66,9 @@ PatternStatus parse_text_pattern(const char* text, int length, CharMode char_mod
         uint8_t byte = static_cast<uint8_t>(text[i]);
         if (char_mode != CharMode::Ascii) {
             // The reverse search of the character table, the code page's when one
-            // is chosen. The built-in table gives 00h for a character it lacks
-            // (no character shows for 00h): such text cannot be in the file.
+            // is chosen.
             uint8_t code = 0;
-            if (!ebcdic_code(byte, &code) || code == 0x00) return PatternStatus::NoCode;
+            if (!ebcdic_code(byte, &code)) return PatternStatus::NoCode;
             byte = code;
         }
         out.value[i] = byte;
@@ -86,10 +85,13 @@ PatternStatus parse_text_chars(const char32_t* text, int length, CharMode char_m
     while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == 0)) --length;
     if (length == 0) return PatternStatus::Empty;
     if (length > FIND_MAX_PATTERN) return PatternStatus::TooLong;
-    if (char_mode != CharMode::Ascii && charset.code_page[0] != '\0') {
+    // A code page in EBCDIC mode, a character set of the ASCII reading in ASCII
+    // mode: iconv codes the text.
+    const char* coding = char_mode == CharMode::Ascii ? charset.ascii_charset : charset.code_page;
+    if (coding[0] != '\0') {
         int coded = 0, bad = 0;
-        if (!platform::code_page_encode(charset.code_page, text, length, out.value,
-                                        FIND_MAX_PATTERN, &coded, &bad)) {
+        if (!platform::code_page_encode(coding, text, length, out.value, FIND_MAX_PATTERN, &coded,
+                                        &bad)) {
             if (bad == -1) return PatternStatus::TooLong;
             if (bad >= 0) *lacking = text[bad];
             return PatternStatus::NoCode;
@@ -102,16 +104,21 @@ PatternStatus parse_text_chars(const char32_t* text, int length, CharMode char_m
     for (int i = 0; i < length; ++i) {
         const char32_t c = text[i];
         const int pc = c < 0x80 ? static_cast<int>(c) : platform::cp437_from_typed(c);
-        if (pc <= 0) return PatternStatus::NoCode;
+        if (pc <= 0) {
+            // The PC set lacks it; the built-in EBCDIC table's message names no set.
+            if (char_mode == CharMode::Ascii) *lacking = c;
+            return PatternStatus::NoCode;
+        }
         bytes[i] = static_cast<char>(pc);
     }
     return parse_text_pattern(bytes, length, char_mode, out);
 }
 
-void no_code_text(char32_t c, char* out, int cap) {
+void no_code_text(char32_t c, CharMode char_mode, char* out, int cap) {
     char letter[8] = "?";
     encode_utf8(&c, 1, letter, sizeof letter);
-    std::snprintf(out, static_cast<size_t>(cap), "No code for %s in %s", letter, charset.code_page);
+    std::snprintf(out, static_cast<size_t>(cap), "No code for %s in %s", letter,
+                  char_mode == CharMode::Ascii ? ascii_charset_name() : charset.code_page);
 }
 
 const char* pattern_status_text(PatternStatus status) {

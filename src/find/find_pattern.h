@@ -32,15 +32,17 @@ PatternStatus parse_hex_pattern(const char* text, int length, FindPattern& out);
 // the length characters are dropped, as a field's filling blanks are.
 PatternStatus parse_text_pattern(const char* text, int length, CharMode char_mode,
                                  FindPattern& out);
-// Text as characters (a field's, or an argument's decoded): with a code page
-// chosen and any mode but ASCII, coded through the code page by iconv, the whole
-// text at once; otherwise each character as its CP437 byte through
-// parse_text_pattern. On NoCode, *lacking is the character without a code
-// there, or 0 when the built-in table is the one that lacks it.
+// Text as characters (a field's, or an argument's decoded): coded by iconv, the
+// whole text at once, through the chosen code page in any mode but ASCII, or
+// through the chosen character set of the ASCII reading in ASCII mode;
+// otherwise each character as its CP437 byte through parse_text_pattern. On
+// NoCode, *lacking is the character without a code there, or 0 when the
+// built-in EBCDIC table is the one that lacks it.
 PatternStatus parse_text_chars(const char32_t* text, int length, CharMode char_mode,
                                FindPattern& out, char32_t* lacking);
 // "No code for c in NAME" as UTF-8 into out (cap bytes), for a lacking
-// character of the chosen code page.
-void no_code_text(char32_t c, char* out, int cap);
+// character: NAME is the chosen code page's, or in ASCII mode the ASCII
+// reading's character set (ascii_charset_name).
+void no_code_text(char32_t c, CharMode char_mode, char* out, int cap);
 // The message for a status other than Ok.
 const char* pattern_status_text(PatternStatus status);

@@ -197,7 +197,7 @@ void show_dump_with_byte(int index) {
     char line[82];
     format_dump_line(browser.sector_buf, sector, index / DUMP_BYTES_PER_LINE, line);
     set_rendition(rendition_for(INSPECTED_BYTE));
-    redraw_dump_byte(dump_layout(sector), index, line, browser.sector_buf[index]);
+    redraw_dump_byte(dump_layout(sector), index, line, browser.sector_buf);
     set_rendition(RENDITION_NORMAL);
 }
 

@@ -35,15 +35,15 @@ void put_span(const char* text, int n) {
     put_string(piece);
 }
 
-// The code page's own characters into the character column's cells just
+// The characters beyond the PC set into the character column's cells just
 // written, where a Unicode terminal shows them.
 void put_wide_column(const uint8_t* buffer, int64_t sector) {
     const int col = dump_layout(sector).char_col(0) - 1;
     for (int i = 0; i < DUMP_LINES; ++i) {
         platform::Cell* cells = platform::video().cells[DumpLayout::row(i) - 1];
-        const uint8_t* b = buffer + DUMP_BYTES_PER_LINE * i;
         for (int k = 0; k < DUMP_BYTES_PER_LINE && col + k < platform::kCols; ++k)
-            cells[col + k].wide = static_cast<uint16_t>(shown_wide(b[k]));
+            cells[col + k].wide =
+                static_cast<uint16_t>(cell_wide(shown_cell(buffer, DUMP_BYTES_PER_LINE * i + k)));
     }
 }
 
@@ -76,7 +76,8 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     char* const column = line + layout.char_col(0) - 1;
     column[-1] = '*';
     uint8_t* chars = reinterpret_cast<uint8_t*>(column);
-    for (int k = 0; k < DUMP_BYTES_PER_LINE; ++k) chars[k] = shown_char(b[k]);
+    for (int k = 0; k < DUMP_BYTES_PER_LINE; ++k)
+        chars[k] = shown_cell(buffer, DUMP_BYTES_PER_LINE * i + k).ch;
     column[DUMP_BYTES_PER_LINE] = '*';
     column[DUMP_BYTES_PER_LINE + 1] = '\n';
     for (int k = 0; k < 80; ++k)
@@ -88,7 +89,26 @@ void put_dump_char(uint8_t byte, CharMode mode) {
     put_wide_char(shown_char(byte, mode), shown_wide(byte, mode));
 }
 
-void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, uint8_t byte) {
+void put_dump_cell(const uint8_t* sector, int b) {
+    const ShownCell cell = shown_cell(sector, b);
+    put_wide_char(cell.ch, cell_wide(cell));
+}
+
+void refresh_dump_chars(const DumpLayout& layout, const uint8_t* sector, int from, int to) {
+    if (from < 0) from = 0;
+    if (to > SECTOR_SIZE) to = SECTOR_SIZE;
+    for (int b = from; b < to; ++b) {
+        const int col = layout.char_col(b) - 1;
+        if (col >= platform::kCols) continue;
+        platform::Cell& cell =
+            platform::video().cells[DumpLayout::row(b / DUMP_BYTES_PER_LINE) - 1][col];
+        const ShownCell shown = shown_cell(sector, b);
+        cell.ch = shown.ch;
+        cell.wide = static_cast<uint16_t>(cell_wide(shown));
+    }
+}
+
+void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, const uint8_t* sector) {
     const int16_t row = DumpLayout::row(b / DUMP_BYTES_PER_LINE);
     const int16_t hex = layout.hex_col(b);
     set_cursor(row, hex);
@@ -96,7 +116,7 @@ void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, uint8_t
     put_char(static_cast<uint8_t>(line[hex]));
     const int16_t col = layout.char_col(b);
     set_cursor(row, col);
-    put_dump_char(byte, charset.char_mode);
+    put_dump_cell(sector, b);
 }
 
 int16_t show_dump_line(const char* line, int64_t sector, bool header) {

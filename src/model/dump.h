@@ -47,9 +47,16 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line);
 // character column shows for byte when it reads the bytes in mode: the PC set's
 // character, or the code page's own where a Unicode terminal shows it.
 void put_dump_char(uint8_t byte, CharMode mode);
+// Writes at the cursor, in the current rendition, the character column's cell of
+// byte b (0 to 255) of the sector (shown_cell).
+void put_dump_cell(const uint8_t* sector, int b);
+// Rewrites the character column's cells of bytes from to to - 1 of the sector
+// (clipped to it) as they read now, each in the rendition it has: a changed
+// byte changes how the UTF-8 bytes around it read.
+void refresh_dump_chars(const DumpLayout& layout, const uint8_t* sector, int from, int to);
 // Rewrites byte b (0 to 255) of the sector on the screen, in the current
 // rendition, over its hex digits and its character; line is its dump line as
 // format_dump_line gave it, layout the sector's.
-void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, uint8_t byte);
+void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, const uint8_t* sector);
 // Returns 1 when the destination voided the output, else 0.
 int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination destination);

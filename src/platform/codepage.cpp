@@ -75,6 +75,35 @@ bool code_page_chars(const char* name, char32_t chars[256]) {
     return true;
 }
 
+CharsetKind charset_kind(const char* name) {
+    iconv_t cd = iconv_open("UTF-32LE", name);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return CharsetKind::Unknown;
+    // A byte that begins a character without being one (iconv wants more input)
+    // marks a set of more than one byte a character.
+    bool multi_byte = false;
+    for (int b = 0; b < 256 && !multi_byte; ++b) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char in[1] = {static_cast<char>(b)};
+        char out[16];
+        char* in_p = in;
+        char* out_p = out;
+        size_t in_left = 1, out_left = sizeof out;
+        if (iconv(cd, &in_p, &in_left, &out_p, &out_left) == static_cast<size_t>(-1))
+            multi_byte = errno == EINVAL;
+        else
+            multi_byte = sizeof out - out_left != 4;  // a shift state, or a byte order mark
+    }
+    iconv_close(cd);
+    if (!multi_byte) return CharsetKind::SingleByte;
+    // UTF-8 by what it does with a two-byte and a three-byte character.
+    const char32_t sample[] = {U'A', 0xE9, 0x20AC};
+    uint8_t coded[16];
+    int length = 0, lacking = 0;
+    const bool utf8 = code_page_encode(name, sample, 3, coded, sizeof coded, &length, &lacking) &&
+                      length == 6 && !std::memcmp(coded, "A\xC3\xA9\xE2\x82\xAC", 6);
+    return utf8 ? CharsetKind::Utf8 : CharsetKind::MultiByte;
+}
+
 bool code_page_encode(const char* name, const char32_t* text, int n, uint8_t* out, int cap,
                       int* length, int* lacking) {
     *length = 0;

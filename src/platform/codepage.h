@@ -1,4 +1,5 @@
-// EBCDIC code pages from the system's iconv, as the screen shows them.
+// EBCDIC code pages and other character sets from the system's iconv, as the
+// screen shows them.
 #pragma once
 #include <cstdint>
 
@@ -22,6 +23,12 @@ bool code_page_chars(const char* name, char32_t chars[256]);
 // (*lacking -1), or when there is no such code page (*lacking -2).
 bool code_page_encode(const char* name, const char32_t* text, int n, uint8_t* out, int cap,
                       int* length, int* lacking);
+
+// How the character set `name` of the system's iconv codes its characters:
+// one byte each (code_page_chars then gives them), UTF-8, or another that takes
+// more than one byte for some (a shift state, a lead byte, two bytes a unit).
+enum class CharsetKind { Unknown, SingleByte, Utf8, MultiByte };
+CharsetKind charset_kind(const char* name);
 
 // Decodes a string of the locale's charset (as a command-line argument comes)
 // into at most cap characters; the count, or -1 when it is not valid there or

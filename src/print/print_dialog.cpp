@@ -141,8 +141,9 @@ bool read_run_sector(int64_t sector) {
 int g_dump_lines = 0;
 
 // The print run's destination of the dump (of browser.sector_buf): each line
-// through line_buf to the printer, with the code page's own characters of its
-// character column, which stands between the line's two asterisks.
+// through line_buf to the printer, with the characters beyond the PC set of its
+// character column (a code page's, an ASCII character set's), which stands
+// between the line's two asterisks.
 int16_t print_dump_line(const char* line, int64_t, bool header) {
     std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "%s", line);
     if (header) {
@@ -150,12 +151,12 @@ int16_t print_dump_line(const char* line, int64_t, bool header) {
         return print_line();
     }
     char32_t chars[sizeof print_out.line_buf] = {};
-    const uint8_t* bytes = browser.sector_buf + 16 * (g_dump_lines++ % 16);
+    const int first = DUMP_BYTES_PER_LINE * (g_dump_lines++ % DUMP_LINES);
     const char* star = std::strchr(print_out.line_buf, '*');
     if (star != nullptr) {
         const auto column = static_cast<size_t>(star + 1 - print_out.line_buf);
-        for (size_t k = 0; k < 16 && column + k < sizeof chars; ++k)
-            chars[column + k] = code_page_char(bytes[k]);
+        for (size_t k = 0; k < DUMP_BYTES_PER_LINE && column + k < sizeof chars; ++k)
+            chars[column + k] = shown_cell(browser.sector_buf, first + static_cast<int>(k)).c;
     }
     return print_line(chars);
 }

@@ -34,7 +34,7 @@ TEST_F(CodePageEditor, TypedCharactersTakeTheCodePagesCodes) {
         {"IBM273", E, 0xE1, 0xA1, 0},  // sharp s
         {"IBM037", E, 0x84, 0x43, 0},  // a umlaut in the US page
         {"", E, 0x84, 0x11, 1},        // the built-in table: refused as before
-        {"", E, '[', 0x00, 0},         // the built-in table's 00h
+        {"", E, '[', 0x11, 1},         // the built-in table has no [
         {"IBM037", E, 0xB3, 0x11, 1},  // a box line: no code, the byte stays
         {"IBM273", E, '[', 0x63, 0},
         {"IBM273", E, 0x9F, 0x11, 1},  // f hook: in no EBCDIC page

@@ -169,12 +169,6 @@ TEST_F(Editor, TypedDigitsAndCharacters) {
          {{0, 0xC1}},
          {{3, 53, 'A'}, {3, 9, 'C'}, {3, 10, '1'}},
          54},
-        {"EBCDIC: [ has no code and stores 00h",
-         CharMode::Ebcdic,
-         {F10, '['},
-         {{0, 0x00}},
-         {{3, 53, '['}, {3, 9, '0'}, {3, 10, '0'}},
-         54},
         {"EBCDIC: lower case",
          CharMode::Ebcdic,
          {F10, 'a', 'z'},
@@ -250,6 +244,27 @@ TEST_F(Editor, RefusedKeysBeepAndChangeNothing) {
         EXPECT_EQ(buffer(), std::vector<uint8_t>(256, 0x3C));
         EXPECT_EQ(dump_rows(), before) << "nothing echoed";
         EXPECT_EQ(cursor_col(), c.cursor_col) << "the cursor stays";
+    }
+}
+
+// The built-in EBCDIC table has no code for these: each beeps and stores
+// nothing, as a letter beyond the PC's ASCII does, and F3 writes the sector as
+// it was read.
+TEST_F(Editor, CharactersTheEbcdicTableLacksAreRefused) {
+    for (const char* typed : {"[", "]", "^", "~", "\u00C4"}) {
+        SCOPED_TRACE(typed);
+        TearDown();
+        SetUp();
+        const std::string before = dump_rows();
+        queue({F10});
+        platform::headless().push_typed(typed);
+        run_editor({F3, 'x'});
+        EXPECT_EQ(beeps(), 1);
+        EXPECT_EQ(buffer(), std::vector<uint8_t>(256, 0x3C));
+        EXPECT_EQ(row_text(3, 53, 53), ".") << "the cell shows what it showed";
+        EXPECT_EQ(row_text(3, 9, 10), "..");
+        EXPECT_EQ(dump_rows(), before) << "nothing echoed";
+        EXPECT_EQ(read_file(path), original) << "F3 writes the bytes as they were";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "dos/fault_injection.h"
 #include "editor_fixture.h"
 #include "journal/journal_state.h"
+#include "model/dump.h"
 #include "screen/field.h"
 
 namespace {
@@ -71,15 +72,57 @@ TEST_F(WriteBack, WritesExactlyTheBytesThatWereRead) {
     }
 }
 
-TEST_F(WriteBack, ChangesPastTheEndOfAShortSectorAreNotWritten) {
-    open_sector(pattern_bytes(kThousand, 3), 3);
-    // The last byte of the sector's 256 lies past the end of the file.
-    queue({KEY_END_KEY, 'F', 'F', KEY_HOME, '0', '0', KEY_F3, 'x'});
-    edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset, 0);
-    std::vector<uint8_t> expected = original;
-    expected[768] = 0x00;
-    EXPECT_EQ(read_file(path), expected);
-    EXPECT_EQ(message(), "SECTOR UPDATED     ");
+// In a 300-byte file, sector 1 holds 44 bytes of the file: a change typed on
+// byte 44 or later beeps and changes nothing, in hex and in character mode;
+// byte 43 still takes one, and F3 writes it.
+TEST_F(WriteBack, BytesPastTheEndOfTheFileTakeNoTyping) {
+    const std::vector<int> to_byte_44 = {KEY_DOWN, KEY_DOWN, KEY_TAB, KEY_TAB,
+                                         KEY_TAB,  KEY_TAB,  KEY_TAB, KEY_TAB};
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        int beeps;
+        int changed;  // the byte that changes, -1 for none
+        uint8_t value;
+    } cases[] = {
+        {"a hex digit on byte 44", {'F'}, 1, -1, 0},
+        {"a low hex digit on byte 44", {KEY_RIGHT, 'F'}, 1, -1, 0},
+        {"a hex digit on the last byte", {KEY_END_KEY, 'F', 'F'}, 2, -1, 0},
+        {"a character on byte 44", {KEY_F10, 'A'}, 1, -1, 0},
+        {"a character on the last byte", {KEY_F10, KEY_END_KEY, 'A'}, 1, -1, 0},
+        {"a hex digit on byte 43, the file's last", {KEY_LEFT, KEY_LEFT, 'F', '0'}, 0, 43, 0xF0},
+        {"a character on byte 43", {KEY_F10, KEY_LEFT, 'A'}, 0, 43, 0xC1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        open_sector(pattern_bytes(300, 3), 1);
+        ASSERT_EQ(browser.sector_len, 44);
+        dump_sector(browser.sector_buf, 1, DUMP_TO_SCREEN);
+        std::string before;
+        for (int r = 1; r <= 18; ++r) before += row_text(r);
+        std::vector<int> keys = to_byte_44;
+        keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+        queue(keys);
+        queue({KEY_F3, 'x'});
+        edit_sector(browser.sector_buf, browser.sector_len, files.file_handle,
+                    browser.sector_offset, 0);
+        EXPECT_EQ(beeps(), c.beeps);
+        std::vector<uint8_t> expected(original.begin() + 256, original.end());
+        expected.resize(256, 0);
+        if (c.changed >= 0) expected[static_cast<size_t>(c.changed)] = c.value;
+        EXPECT_EQ(std::vector<uint8_t>(browser.sector_buf, browser.sector_buf + 256), expected);
+        std::vector<uint8_t> file = original;
+        if (c.changed >= 0) file[256 + static_cast<size_t>(c.changed)] = c.value;
+        EXPECT_EQ(read_file(path), file);
+        EXPECT_EQ(message(), "SECTOR UPDATED     ");
+        if (c.changed < 0) {
+            std::string after;
+            for (int r = 1; r <= 18; ++r) after += row_text(r);
+            EXPECT_EQ(after, before) << "nothing echoed past the end";
+        }
+    }
 }
 
 TEST_F(WriteBack, TheWriteGoesToTheOffsetGivenNotTheCurrentSector) {
@@ -160,7 +203,8 @@ TEST_F(WriteBack, AReadOnlyFileFailsAtF3AndStaysAsItWas) {
         open_sector(pattern_bytes(kThousand, 8), 1, c.mode);
         ASSERT_TRUE(dos_read_only(files.file_handle));
         queue({'A', 'B', KEY_F3, 'x'});
-        edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset, 0);
+        edit_sector(browser.sector_buf, browser.sector_len, files.file_handle,
+                    browser.sector_offset, 0);
         EXPECT_EQ(message(), "Error on write 0005");
         EXPECT_TRUE(attr_at(19, 54) & 0x80) << "blinking";
         EXPECT_EQ(read_file(path), original);

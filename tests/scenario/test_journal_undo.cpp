@@ -157,7 +157,8 @@ TEST_F(Journal, TheEditStaysInTheEditorAfterARefusedWrite) {
     platform::headless().push_key(KEY_F3);
     platform::headless().push_key('x');
     platform::headless().push_key(KEY_ESC);
-    edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset, 0);
+    edit_sector(browser.sector_buf, browser.sector_len, files.file_handle, browser.sector_offset,
+                0);
     EXPECT_EQ(keys_left(), 0u) << "Esc was read by the editor";
     EXPECT_EQ(trimmed_message(), kNotWritten);
     EXPECT_EQ(read_file(path)[0], 0x77);

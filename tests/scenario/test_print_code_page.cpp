@@ -51,12 +51,17 @@ class PrintCodePage : public testing::Test {
             unsetenv(name);
     }
 
-    // Prints sector 0 of `name` (F7, F6) with the code page given ("" none).
-    // Returns false when this system's iconv lacks the code page.
+    // Prints sector 0 of `name` (F7, F6) with the code page given ("" none), or
+    // in ASCII mode with the character set ascii_set. Returns false when this
+    // system's iconv lacks the code page or the set.
     static bool print_sector(const std::string& name, const std::vector<uint8_t>& bytes,
-                             const char* page) {
+                             const char* page, const char* ascii_set = nullptr) {
         fresh_state();
         if (page[0] != '\0' && !choose_code_page(page)) return false;
+        if (ascii_set != nullptr) {
+            if (choose_ascii_charset(ascii_set) != CharsetChoice::Chosen) return false;
+            charset.char_mode = CharMode::Ascii;
+        }
         build_ebcdic_table();
         const std::string path = write_file(name, bytes);
         files.file_handle = dos_open(path.c_str(), DOS_OPEN_READ);
@@ -157,6 +162,46 @@ TEST_F(PrintCodePage, TheListingCarriesTheCodePagesLettersAndTheNameOnce) {
         }
         EXPECT_EQ(printed, expected);
         EXPECT_EQ(printed.find("gr\xC3\x83"), std::string::npos) << "the name twice encoded";
+    }
+}
+
+// In ASCII mode with a character set, the column prints each character of the
+// set where the destination takes UTF-8 (a UTF-8 character on its first byte,
+// the mark after it), and the PC stand-ins the screen shows where it does not.
+TEST_F(PrintCodePage, AnAsciiCharacterSetPrintsItsCharacters) {
+    const struct {
+        const char* set;
+        std::vector<uint8_t> head;
+        const char* handed;  // line 0's column as the port gets it
+        const char* utf8;    // as a UTF-8 file holds it
+    } cases[] = {
+        {"UTF-8",
+         {0xC3, 0x84, 'r', 0xC3, 0xA9, 0xE2, 0x82, 0xAC},
+         "*\x8E\xF9r\x82\xF9?\xF9\xF9        *\n",
+         "*Ä∙ré∙€∙∙        *\n"},
+        {"ISO-8859-1",
+         {0xC4, 'r', 0xE9, 0xA4},
+         "*\x8Er\x82?            *\n",
+         "*Äré¤            *\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        std::vector<uint8_t> bytes(256, 0);
+        std::memcpy(bytes.data(), c.head.data(), c.head.size());
+        set("LC_ALL", "C.UTF-8");
+        set("SECVIEW_PRINTER_CHARSET", nullptr);
+        MemoryPrinter handed;
+        platform::set_printer(&handed);
+        if (!print_sector("set.bin", bytes, "", c.set)) GTEST_SKIP() << "no " << c.set;
+        platform::set_printer(nullptr);
+        EXPECT_NE(handed.bytes.find(c.handed), std::string::npos) << handed.bytes;
+
+        const std::string prn = temp_path("set.prn");
+        std::remove(prn.c_str());
+        set("SECVIEW_PRINTER", prn.c_str());
+        ASSERT_TRUE(print_sector("set.bin", bytes, "", c.set));
+        set("SECVIEW_PRINTER", nullptr);
+        EXPECT_NE(file_text(prn).find(c.utf8), std::string::npos) << file_text(prn);
     }
 }
 

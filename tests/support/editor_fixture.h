@@ -60,7 +60,8 @@ class EditorFixture : public ::testing::Test {
 
     void run_editor(const std::vector<int>& codes) {
         queue(codes);
-        edit_sector(browser.sector_buf, files.file_handle, browser.sector_offset, 0);
+        edit_sector(browser.sector_buf, browser.sector_len, files.file_handle,
+                    browser.sector_offset, 0);
     }
 
     std::vector<uint8_t> buffer() const {

@@ -163,8 +163,9 @@ TEST_F(CodePages, UnknownAndNonEbcdicNamesAreRefusedAndChangeNothing) {
         EXPECT_STREQ(charset.code_page, "");
         build_ebcdic_table();
         uint8_t typed = 0x77;
-        EXPECT_TRUE(ebcdic_code('[', &typed));
-        EXPECT_EQ(typed, 0x00) << "the built-in table, 00h for [";
+        EXPECT_TRUE(ebcdic_code('A', &typed));
+        EXPECT_EQ(typed, 0xC1) << "the built-in table";
+        EXPECT_FALSE(ebcdic_code('[', &typed)) << "the built-in table has no [";
     }
 }
 

@@ -244,7 +244,7 @@ TEST_F(DumpLayoutTest, RedrawnByteCoversItsDigitsAndCharacterOnly) {
             format_dump_line(sector, c.sector, b / 16, line);
             const DumpLayout layout = dump_layout(c.sector);
             set_rendition(RENDITION_REVERSE);
-            redraw_dump_byte(layout, b, line, sector[b]);
+            redraw_dump_byte(layout, b, line, sector);
             const int row = DumpLayout::row(b / 16);
             for (int r = 1; r <= platform::kRows; ++r)
                 for (int col = 1; col <= platform::kCols; ++col) {

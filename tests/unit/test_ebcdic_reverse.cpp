@@ -31,16 +31,26 @@ TEST_F(ToEbcdic, EveryCharacterOfTheTableGoesBackToItsCode) {
     EXPECT_EQ(characters, 90);  // every character the table defines besides the blank
 }
 
+// A character the table lacks has no code and keeps its value: none becomes
+// 00h, which nobody typed.
 TEST_F(ToEbcdic, CharactersWithoutACode) {
     const struct {
-        uint8_t ascii, ebcdic;
+        uint8_t ascii;
+        bool has_code;
+        uint8_t ebcdic;
     } cases[] = {
-        {' ', 0x40},  {'A', 0xC1},  {'a', 0x81},  {'0', 0xF0},  {'{', 0xC0},
-        {'\\', 0xE0}, {'[', 0x00},  {']', 0x00},  {'^', 0x00},  {'~', 0x00},
-        {0x00, 0x00}, {0x7F, 0x00}, {0x80, 0x00}, {0xC1, 0x00}, {0xFF, 0x00},
+        {' ', true, 0x40},   {'A', true, 0xC1},   {'a', true, 0x81},   {'0', true, 0xF0},
+        {'{', true, 0xC0},   {'\\', true, 0xE0},  {'[', false, '['},   {']', false, ']'},
+        {'^', false, '^'},   {'~', false, '~'},   {0x00, false, 0x00}, {0x7F, false, 0x7F},
+        {0x80, false, 0x80}, {0xC1, false, 0xC1}, {0xFF, false, 0xFF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ascii));
+        uint8_t code = 0x77;
+        EXPECT_EQ(ebcdic_code(c.ascii, &code), c.has_code);
+        if (c.has_code) {
+            EXPECT_EQ(code, c.ebcdic);
+        }
         EXPECT_EQ(convert(c.ascii), c.ebcdic);
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/charset_option.h"
 #include "app/code_page_option.h"
 #include "app/command_line.h"
 #include "app/find_command.h"
@@ -36,6 +37,7 @@ FindRun find(std::vector<std::string> args, std::FILE* out = stdout) {
     int status = 2;
     if (parse_command_line(static_cast<int>(argv.size()), argv.data(), line)) {
         status = take_code_page(line.code_page);
+        if (status < 0) status = take_charset(line.charset);
         if (status < 0) status = run_find_command(line, out);
     }
     FindRun r{status, testing::internal::GetCapturedStdout(),
@@ -122,8 +124,9 @@ TEST_F(FindCommand, TextThroughTheChosenCodePage) {
     EXPECT_NE(bad.err.find("no EBCDIC code page"), std::string::npos) << bad.err;
 }
 
-// The argument is decoded from the locale's UTF-8 and coded through the code
-// page as a whole; ASCII text stays the argument's own bytes.
+// The argument is decoded from the locale's UTF-8 and coded as a whole through
+// the code page, or with --ascii through the ASCII reading's character set, as
+// the screen codes it: CP437 unless --charset names another.
 TEST_F(FindCommand, TextArgumentsAreCodedAsCharacters) {
     if (!choose_code_page("IBM273") || !choose_code_page("IBM037"))
         GTEST_SKIP() << "no IBM273 or IBM037 in this system's iconv";
@@ -132,6 +135,8 @@ TEST_F(FindCommand, TextArgumentsAreCodedAsCharacters) {
     for (size_t i = 0; i < sizeof strasse; ++i) b[0x30 + i] = strasse[i];
     b[0x50] = 0xC3;  // é in UTF-8
     b[0x51] = 0xA9;
+    b[0x60] = 0x82;  // é in CP437
+    b[0x70] = 0xE9;  // é in ISO-8859-1
     const std::string de = write_file("de.dat", b);
     const struct {
         std::vector<std::string> args;
@@ -149,7 +154,19 @@ TEST_F(FindCommand, TextArgumentsAreCodedAsCharacters) {
          2,
          "",
          "secview: Text is not valid in this locale: ?\n"},
-        {{"--find", "é", "--text", "--ascii", de}, 0, "000050\n", ""},
+        {{"--find", "é", "--text", "--ascii", de}, 0, "000060\n", ""},
+        {{"--find", "é", "--text", "--ascii", "--charset", "UTF-8", de}, 0, "000050\n", ""},
+        {{"--find", "é", "--text", "--ascii", "--charset=ISO-8859-1", de}, 0, "000070\n", ""},
+        {{"--find", "a€", "--text", "--ascii", de}, 2, "", "secview: No code for € in CP437: a€\n"},
+        {{"--find", "é", "--text", "--ascii", "--charset", "NO-SUCH-SET", de},
+         2,
+         "",
+         "secview: no character set \"NO-SUCH-SET\" here (iconv --list shows the names)\n"},
+        {{"--find", "é", "--text", "--ascii", "--charset", "UTF-16", de},
+         2,
+         "",
+         "secview: character set \"UTF-16\" takes more than one byte for a character; of "
+         "those only UTF-8 is read\n"},
     };
     const char* old = std::getenv("LC_ALL");
     const std::string saved = old ? old : "";

@@ -297,7 +297,7 @@ TEST_F(TextPattern, CharactersAreCodedThroughTheCodePageOrTheirPcBytes) {
 TEST_F(TextPattern, TheRefusalNamesTheCharacterAndTheCodePage) {
     if (!choose_code_page("IBM037")) GTEST_SKIP() << "no IBM037";
     char text[96];
-    no_code_text(U'€', text, sizeof text);
+    no_code_text(U'€', CharMode::Ebcdic, text, sizeof text);
     EXPECT_STREQ(text, "No code for € in IBM037");
 }
 
