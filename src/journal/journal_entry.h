@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dos/dos_private_file.h"
+#include "dos/dos_file_identity.h"
 
 constexpr int JOURNAL_SECTOR = 256;
 constexpr int JOURNAL_PATH_MAX = 4096;
@@ -35,5 +35,3 @@ bool journal_header_ok(const uint8_t* in);
 void encode_journal_entry(const JournalEntry& e, uint8_t* out);
 // False when the bytes are no whole entry: a wrong mark, kind, count or checksum.
 bool decode_journal_entry(const uint8_t* in, JournalEntry* e);
-// True when both name the same file.
-bool same_file_id(const DosFileId& a, const DosFileId& b);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dos/dos.h"
+#include "dos/dos_private_file.h"
 
 namespace {
 
