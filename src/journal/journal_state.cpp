@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/dos.h"
+#include "dos/dos_file_identity.h"
+
 JournalState journal_state;
 
 void reset_journal_state() {
@@ -78,3 +81,12 @@ bool journal_name_too_long() {
     return !journal_state.off && journal_state.too_long;
 }
 
+bool names_the_journal(const char* name) {
+    const char* journal = journal_path();
+    return journal != nullptr && name != nullptr && dos_same_name(name, journal);
+}
+
+bool journal_open_on(int16_t handle) {
+    const char* journal = journal_path();
+    return journal != nullptr && dos_same_file(handle, journal);
+}

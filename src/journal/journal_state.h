@@ -28,3 +28,7 @@ const char* journal_path();
 // True when the journal's name, as chosen or made, is longer than a journal's
 // path may be: there is then no journal.
 bool journal_name_too_long();
+// True when name (links followed) is the journal's file: no report may replace it.
+bool names_the_journal(const char* name);
+// True when the file open on handle is the journal's: it is viewed read-only.
+bool journal_open_on(int16_t handle);
