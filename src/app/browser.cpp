@@ -15,6 +15,7 @@
 #include "model/dump.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
+#include "model/names.h"
 #include "model/sector.h"
 #include "platform/screen_regions.h"
 #include "print/print_dialog.h"
@@ -148,11 +149,15 @@ void switch_char_mode() {
 
 // "FILE: name  MODE: " in green; the name's bytes all show as characters, so a
 // control byte in a name can never act on the screen. Where names are read as
-// UTF-8, the name shows as the characters it spells.
+// UTF-8, the name shows as the characters it spells, laid out by the columns
+// they take, so that the mode always starts in the same column.
 void put_status_name() {
     put_string("FILE: ");
     if (charset.utf8) {
-        put_chars(files.file_name_chars, files.file_name_shown);
+        char32_t shown[NAME_FIELD_LEN];
+        int columns = put_chars(shown, name_in_columns(files.file_path, shown));
+        if (files.file_name_filled)
+            for (; columns < NAME_FIELD_LEN; ++columns) put_char(' ');
     } else {
         for (const char* p = files.file_name; *p; ++p) put_char(static_cast<uint8_t>(*p));
     }

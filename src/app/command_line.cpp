@@ -96,9 +96,12 @@ struct Parse {
 };
 
 // Gives option o its argument, the next one (i moves past it), or lets it wait.
+// A "--" next ends the options and gives o the argument after it
+// ("--find -- -1 f"), so an argument that starts with '-' can be given apart.
 bool take_next(const CommandOption& o, const char* as_given, int nargs, const char* const* args,
                int& i, Parse& parse) {
-    if (i + 1 < nargs && o.argument_may_wait && is_table_option(args[i + 1])) {
+    if (i + 1 < nargs && (!std::strcmp(args[i + 1], "--") ||
+                          (o.argument_may_wait && is_table_option(args[i + 1])))) {
         parse.waiting = &o;
         return true;
     }

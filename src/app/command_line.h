@@ -33,7 +33,8 @@ struct CommandLine {
 // and what it does to the parse result. An argument that may wait is, when the
 // next argument is another option of the table, the first later argument that
 // is no option ("--find --text --ascii hello f"); "--find=--text" gives it at
-// once.
+// once. Any option's argument may follow a "--" that ends the options
+// ("--inspect -- 10 f").
 struct CommandOption {
     const char* name;
     char letter;

@@ -1,8 +1,10 @@
 // The file prompt and the report of a failed open.
 #include "app/file_select.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "app/shown_argument.h"
 #include "dos/dos.h"
 #include "model/charset.h"
 #include "model/file_state.h"
@@ -82,7 +84,7 @@ NameAnswer ask_utf8_name() {
     // As in the PC's field: the typed name ends at its terminator.
     set_viewed_name(path);
     if (len < NAME_FIELD_LEN) files.file_name[len] = '\0';
-    files.file_name_shown = static_cast<int16_t>(n);
+    files.file_name_filled = false;
     return NameAnswer::Name;
 }
 
@@ -126,6 +128,7 @@ bool choose_file() {
         // name left, and is opened as typed.
         int n = name_length(files.file_name);
         if (n < NAME_FIELD_LEN) files.file_name[n] = '\0';
+        files.file_name_filled = n == NAME_FIELD_LEN;
         std::memcpy(files.file_path, files.file_name, static_cast<size_t>(n));
         files.file_path[n] = '\0';
         return true;
@@ -133,12 +136,20 @@ bool choose_file() {
 }
 
 void report_open_error() {
+    // Without a terminal, a failure the system reported is told as the
+    // command line tells it.
+    char line[NAME_PATH_MAX + 160];
+    const bool system_failure = dos_state.last_errno != 0;
+    if (system_failure)
+        std::snprintf(line, sizeof line, "secview: cannot open %s: %s",
+                      ShownArgument(files.file_path).text(),
+                      dos_error_words(dos_state.dos_error, dos_state.last_errno));
     set_cursor(12, 20);
     beep(1);
     set_rendition(rendition_for(ERROR_MESSAGE));
     screen_printf("Open Error=%04X: ", static_cast<uint16_t>(dos_state.dos_error));
     put_string(open_error_text(dos_state.dos_error));
-    press_any_letter();
+    press_any_letter(system_failure ? line : nullptr);
     set_cursor(12, 20);
     clear_to_eol();
 }

@@ -120,20 +120,21 @@ int run_find_command(const CommandLine& line, std::FILE* out) {
         size < 0 ? FindOutcome::ReadError
                  : find_in_file(handle, size, pattern, 0, FindDirection::Forward, sink);
     const int16_t read_error = dos_state.dos_error;
+    const int read_errno = dos_state.last_errno;
     dos_close(handle);
     const bool written = sink.finish();
     if (outcome == FindOutcome::ReadError) {
         const ShownArgument shown(file);
+        const char* words = dos_error_words(read_error, read_errno);
         if (sink.failed_at < 0)
-            std::fprintf(stderr, "secview: error reading %s (DOS error %d)\n", shown.text(),
-                         read_error);
+            std::fprintf(stderr, "secview: error reading %s: %s\n", shown.text(), words);
         else if (read_error == 0)
             std::fprintf(stderr,
                          "secview: error reading %s at offset %06llX: the file ended there\n",
                          shown.text(), static_cast<unsigned long long>(sink.failed_at));
         else
-            std::fprintf(stderr, "secview: error reading %s at offset %06llX (DOS error %d)\n",
-                         shown.text(), static_cast<unsigned long long>(sink.failed_at), read_error);
+            std::fprintf(stderr, "secview: error reading %s at offset %06llX: %s\n", shown.text(),
+                         static_cast<unsigned long long>(sink.failed_at), words);
         return kExitError;
     }
     if (!written) {

@@ -63,20 +63,37 @@ void put_value(std::FILE* out, const InspectEntry& e, bool json, const uint8_t* 
     if (json && !e.number) std::fputc('"', out);
 }
 
-void print_report(std::FILE* out, const InspectReport& r, bool json, const uint8_t* bytes,
-                  int32_t got) {
-    if (json) std::fputs("{", out);
+// The lines: "name: value", or the words where no value could be formed.
+void print_lines(std::FILE* out, const InspectReport& r, const uint8_t* bytes, int32_t got) {
     for (int i = 0; i < INSPECT_FIELD_COUNT; ++i) {
         const InspectEntry& e = r.entries[i];
-        if (json) {
-            std::fprintf(out, "%s\"%s\": ", i > 0 ? ", " : "", e.name);
-        } else {
-            std::fprintf(out, "%s: ", e.name);
-        }
-        put_value(out, e, json, i == FIELD_TEXT && got > 0 ? bytes : nullptr);
-        if (!json) std::fputc('\n', out);
+        std::fprintf(out, "%s: ", e.name);
+        put_value(out, e, false, i == FIELD_TEXT && got > 0 ? bytes : nullptr);
+        std::fputc('\n', out);
     }
-    if (json) std::fputs("}\n", out);
+}
+
+// One object in which each name keeps one type: a number, or a string for
+// text, or null where no value could be formed, with the reason under
+// "errors" by the same name.
+void print_json(std::FILE* out, const InspectReport& r, const uint8_t* bytes, int32_t got) {
+    std::fputs("{", out);
+    for (int i = 0; i < INSPECT_FIELD_COUNT; ++i) {
+        const InspectEntry& e = r.entries[i];
+        std::fprintf(out, "%s\"%s\": ", i > 0 ? ", " : "", e.name);
+        if (e.missing)
+            std::fputs("null", out);
+        else
+            put_value(out, e, true, i == FIELD_TEXT && got > 0 ? bytes : nullptr);
+    }
+    std::fputs(", \"errors\": {", out);
+    const char* comma = "";
+    for (const InspectEntry& e : r.entries) {
+        if (!e.missing) continue;
+        std::fprintf(out, "%s\"%s\": \"%s\"", comma, e.name, e.value);
+        comma = ", ";
+    }
+    std::fputs("}}\n", out);
 }
 
 }  // namespace
@@ -103,24 +120,30 @@ int run_inspect_command(const CommandLine& line, std::FILE* out) {
     const int16_t handle = open_command_file(file, "inspect", &size);
     if (handle == -1) return kExitError;
     uint8_t bytes[INSPECT_BYTES] = {};
-    int16_t read_error = 0;
+    int16_t read_error = dos_state.dos_error;
+    int read_errno = dos_state.last_errno;
     const int32_t got =
-        size > offset ? dos_read_at(handle, bytes, sizeof bytes, offset, &read_error) : 0;
+        size > offset ? dos_read_at(handle, bytes, sizeof bytes, offset, &read_error, &read_errno)
+                      : 0;
     dos_close(handle);
     if (size < 0 || got < 0) {
-        std::fprintf(stderr, "secview: error reading %s (DOS error %d)\n", shown.text(),
-                     size < 0 ? dos_state.dos_error : read_error);
+        std::fprintf(stderr, "secview: error reading %s: %s\n", shown.text(),
+                     dos_error_words(read_error, read_errno));
         return kExitError;
     }
     if (offset >= size) {
-        std::fprintf(stderr, "secview: offset %06llX is past the end of %s (%lld bytes)\n",
-                     static_cast<unsigned long long>(offset), shown.text(),
-                     static_cast<long long>(size));
+        // Offsets are given in hex; the size is counted in bytes, so both ways.
+        std::fprintf(stderr, "secview: offset %llXh (%lld) is past the end of %s (%lld bytes)\n",
+                     static_cast<unsigned long long>(offset), static_cast<long long>(offset),
+                     shown.text(), static_cast<long long>(size));
         return kExitError;
     }
     InspectReport report;
     inspect_bytes({bytes, got, offset, charset.ebcdic_to_ascii}, report);
-    print_report(out, report, line.json, bytes, got);
+    if (line.json)
+        print_json(out, report, bytes, got);
+    else
+        print_lines(out, report, bytes, got);
     if (std::fflush(out) != 0 || std::ferror(out)) {
         std::fprintf(stderr, "secview: cannot write the values\n");
         return kExitError;

@@ -72,6 +72,38 @@ void file_error(const char* name, const char* what) {
     std::fprintf(stderr, ": %s\n", what);
 }
 
+// Why the journal was not read.
+const char* journal_fault_text(JournalFault fault) {
+    switch (fault) {
+        case JournalFault::TooLarge:
+            return "journal too large";
+        case JournalFault::FolderOpen:
+            return "folder open to others: another user's, or writable by group or others";
+        case JournalFault::NotRegular:
+            return "not a regular file";
+        case JournalFault::NotOwned:
+            return "owned by another user";
+        case JournalFault::OpenToOthers:
+            return "open to others: its mode must be 0600";
+        case JournalFault::HardLinked:
+            return "has other names (hard links)";
+        case JournalFault::ForeignLink:
+            return "a symbolic link that is not your own";
+        case JournalFault::None:
+        case JournalFault::Failed:
+        case JournalFault::NotJournal:
+            break;
+    }
+    return "cannot read the journal";
+}
+
+// "cannot open NAME: " and the system's words for why.
+void open_error(const char* name, int16_t code, int err) {
+    std::fprintf(stderr, "secview: cannot open ");
+    put_name(stderr, name);
+    std::fprintf(stderr, ": %s\n", dos_error_words(code, err));
+}
+
 // The entries a list leaves out: a file's newest write-back that never
 // reached the file (a crash between the journal and the sector), as undo
 // passes over it. For one file, of that file; for the whole journal, of each
@@ -105,7 +137,7 @@ int list_journal(const char* journal, const char* file_name) {
     if (file_name != nullptr) {
         file = dos_open(file_name, DOS_OPEN_READ);
         if (file < 0 || !dos_file_id(file, &id)) {
-            file_error(file_name, "cannot open");
+            open_error(file_name, dos_state.dos_error, dos_state.last_errno);
             if (file >= 0) dos_close(file);
             return kExitError;
         }
@@ -114,7 +146,7 @@ int list_journal(const char* journal, const char* file_name) {
     const JournalOpen opened = open_journal_reader(journal, &r);
     int status = kExitDone;
     if (opened == JournalOpen::Failed) {
-        file_error(journal, "cannot read the journal");
+        file_error(journal, journal_fault_text(r.fault));
         status = kExitError;
     } else if (opened == JournalOpen::Opened) {
         print_listed_entries(r, id, file);
@@ -170,11 +202,12 @@ int nothing_to_undo(const char* journal, const char* name) {
 // status so far.
 int undo_one(const char* journal, int16_t file, const char* name) {
     DosIdMatch match = DosIdMatch::Same;
-    switch (find_journal_step(journal, file, false, &g_entry, &match)) {
+    JournalFault fault = JournalFault::None;
+    switch (find_journal_step(journal, file, false, &g_entry, &match, &fault)) {
         case JournalStep::Nothing:
             return nothing_to_undo(journal, name);
         case JournalStep::Failed:
-            file_error(journal, "cannot read the journal");
+            file_error(journal, journal_fault_text(fault));
             return kExitError;
         case JournalStep::Changed:
             print_step_sector(g_entry, "changed since - not undone\n");
@@ -208,7 +241,7 @@ int undo_one(const char* journal, int16_t file, const char* name) {
 int undo_from_command_line(const char* journal, const char* name, long count) {
     const int16_t file = dos_open(name, DOS_OPEN_READ_WRITE);
     if (file < 0) {
-        file_error(name, "cannot open");
+        open_error(name, dos_state.dos_error, dos_state.last_errno);
         return kExitError;
     }
     int status = kExitDone;

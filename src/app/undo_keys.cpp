@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dos/dos.h"
+#include "journal/journal_file.h"
 #include "journal/journal_state.h"
 #include "journal/journal_undo.h"
 #include "model/browser_state.h"
@@ -51,15 +52,27 @@ void mark_changing_bytes(const JournalEntry& e) {
     set_rendition(RENDITION_NORMAL);
 }
 
-// The end of a path that its row cannot hold whole, after the cut mark '<'.
-constexpr int kPathCells = MENU_BOX.right - MENU_BOX.left - 3;
+// A path in the columns of its row; one too long for them shows the cut mark
+// '<' and the longest end of the path that fits beside it (a blank where a
+// character two columns wide would stand across the cut).
+constexpr int kPathColumns = MENU_BOX.right - MENU_BOX.left - 3;
 char32_t g_path_chars[JOURNAL_PATH_MAX];
 
 void put_path(const char* path) {
     const int n = decode_utf8(path, std::strlen(path), g_path_chars, JOURNAL_PATH_MAX);
-    if (n <= kPathCells) return put_chars(g_path_chars, n);
+    int columns = 0;
+    for (int i = 0; i < n; ++i) columns += char_cells(g_path_chars[i]);
+    if (columns <= kPathColumns) {
+        put_chars(g_path_chars, n);
+        return;
+    }
+    int first = n;
+    columns = 0;
+    while (first > 0 && columns + char_cells(g_path_chars[first - 1]) <= kPathColumns - 1)
+        columns += char_cells(g_path_chars[--first]);
     put_char('<');
-    put_chars(g_path_chars + n - (kPathCells - 1), kPathCells - 1);
+    for (; columns < kPathColumns - 1; ++columns) put_char(' ');
+    put_chars(g_path_chars + first, n - first);
 }
 
 // Over the menu, while the question is asked: the file the write-back was
@@ -90,6 +103,31 @@ bool user_says_yes(bool redo) {
     return key == 'Y' || key == 'y';
 }
 
+// Why the journal was not read, as the message area says it.
+const char* journal_fault_text(JournalFault fault) {
+    switch (fault) {
+        case JournalFault::TooLarge:
+            return "Journal too large";
+        case JournalFault::FolderOpen:
+            return "No journal - folder open to others";
+        case JournalFault::NotRegular:
+            return "Journal not a regular file";
+        case JournalFault::NotOwned:
+            return "Journal of another user";
+        case JournalFault::OpenToOthers:
+            return "Journal open to others";
+        case JournalFault::HardLinked:
+            return "Journal has other names";
+        case JournalFault::ForeignLink:
+            return "Journal link not your own";
+        case JournalFault::None:
+        case JournalFault::Failed:
+        case JournalFault::NotJournal:
+            break;
+    }
+    return "Journal not readable";
+}
+
 void show_write_failure() {
     beep(1);
     set_rendition(rendition_for(FILE_ERROR));
@@ -108,11 +146,12 @@ void undo_write_back(bool redo) {
     if (journal == nullptr) return tell("No journal - no undo");
     const char* changed = redo ? "Sector changed - not redone" : "Sector changed - not undone";
     DosIdMatch match = DosIdMatch::Same;
-    switch (find_journal_step(journal, files.file_handle, redo, &g_step, &match)) {
+    JournalFault fault = JournalFault::None;
+    switch (find_journal_step(journal, files.file_handle, redo, &g_step, &match, &fault)) {
         case JournalStep::Nothing:
             return tell(redo ? "Nothing to redo" : "Nothing to undo");
         case JournalStep::Failed:
-            return tell("Journal not readable");
+            return tell(journal_fault_text(fault));
         case JournalStep::Changed:
             show_sector(g_step.offset);
             return tell(changed);

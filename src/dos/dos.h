@@ -1,6 +1,8 @@
 // File services with the DOS error word. Every call sets dos_state.dos_error:
 // 0 on success, a positive DOS error code, or a negative critical-error value
 // (the complement of the DOS critical-error code, -3 for a drive not ready).
+// Beside it, last_errno keeps the system's own code of the failure (0 when
+// none came from the system), for the command line's messages.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,10 +10,15 @@
 struct DosState {
     int16_t dos_error = 0;
     int16_t crit_error = 0;
+    int last_errno = 0;
 };
 extern DosState dos_state;
 // Puts dos_state back to its initial value.
 void reset_dos_state();
+// A failure in the system's words: strerror of err, or, when no errno came
+// with it (err 0), words for its DOS code. Callers keep dos_state's two values
+// before the next call of a file service clears them.
+const char* dos_error_words(int16_t code, int err);
 
 // DOS error codes that callers test by value.
 constexpr int16_t DOS_FILE_NOT_FOUND = 2;
@@ -46,10 +53,12 @@ int16_t dos_create(const char* name);
 // place through dos_rename once it is whole. Its own name (".NAME.PID-N.part")
 // goes into temp, the path it is to be renamed onto into target: name, or the
 // file that a symbolic link name leads to. A file that is replaced gives the new
-// one its permission bits.
+// one its permission bits. Until it is renamed, SIGINT, SIGTERM or SIGHUP
+// removes it before the program ends by the signal (platform/removed_on_signal.h).
 int16_t dos_create_beside(const char* name, char* temp, size_t temp_size, char* target,
                           size_t target_size);
-// Renames from over to in one step: 0, or -1 with dos_error set.
+// Renames from over to in one step: 0, or -1 with dos_error set. A file made by
+// dos_create_beside is no longer removed by a signal once its rename was tried.
 int16_t dos_rename(const char* from, const char* to);
 
 // What a name is (links followed), for a caller that treats them apart.
@@ -71,12 +80,13 @@ int32_t dos_write(int16_t handle, const void* buffer, uint32_t count);
 // again after a short read until count bytes, the end of the file or a failed
 // read. Returns the bytes read, or -1 when a read failed before any came;
 // error, when given, receives the DOS code of the failure that stopped it
-// (also after some bytes came), or 0 when it stopped at the end of the file.
+// (also after some bytes came), or 0 when it stopped at the end of the file;
+// sys_error, when given, the system's errno of that failure (0 for none).
 // Leaves dos_state alone (unless error points into it) and takes no pending
 // fault, only the injected bad block, so several threads may call it at once.
 // A read never goes past the largest offset there is (2^63 - 1).
 int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset,
-                    int16_t* error = nullptr);
+                    int16_t* error = nullptr, int* sys_error = nullptr);
 int64_t dos_lseek(int16_t handle, int64_t offset, int method);
 // Puts the data written through handle on the device (fdatasync): 0, or -1 with
 // dos_error set as for a failed write (EIO a write fault).

@@ -24,9 +24,11 @@ Origin g_origins[4];
 
 uint8_t g_piece[64 * 1024];
 
-int16_t fail_copy(int16_t code, int memfd) {
+// err: the system's code of the failure, kept beside the DOS code.
+int16_t fail_copy(int16_t code, int memfd, int err = 0) {
     if (memfd >= 0) close(memfd);
     dos_state.dos_error = code;
+    dos_state.last_errno = err;
     if (code < 0) dos_state.crit_error = code;
     return -1;
 }
@@ -47,20 +49,21 @@ bool write_all(int fd, const uint8_t* data, size_t len) {
 int16_t dos_copy_sizeless(int16_t handle) {
     dos_state.dos_error = 0;
     dos_state.crit_error = 0;
+    dos_state.last_errno = 0;
     struct stat st;
     if (handle < 3 || fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     const int memfd = memfd_create("secview-copy", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (memfd < 0) return fail_copy(dos_code_for_errno(errno, DosOp::Open), -1);
+    if (memfd < 0) return fail_copy(dos_code_for_errno(errno, DosOp::Open), -1, errno);
     int64_t total = 0;
     for (;;) {
         const ssize_t got = read(handle, g_piece, sizeof g_piece);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return fail_copy(dos_code_for_errno(errno, DosOp::Read), memfd);
+        if (got < 0) return fail_copy(dos_code_for_errno(errno, DosOp::Read), memfd, errno);
         if (got == 0) break;
         total += got;
-        if (total > DOS_COPY_LIMIT) return fail_copy(DOS_NOT_ENOUGH_MEMORY, memfd);
+        if (total > DOS_COPY_LIMIT) return fail_copy(DOS_NOT_ENOUGH_MEMORY, memfd, EFBIG);
         if (!write_all(memfd, g_piece, static_cast<size_t>(got)))
-            return fail_copy(DOS_NOT_ENOUGH_MEMORY, memfd);
+            return fail_copy(DOS_NOT_ENOUGH_MEMORY, memfd, errno != 0 ? errno : ENOMEM);
     }
     // Nothing to read: a file that is empty indeed.
     if (total == 0) return fail_copy(0, memfd);
@@ -70,7 +73,7 @@ int16_t dos_copy_sizeless(int16_t handle) {
     if (fd < 3 || fd > INT16_MAX) {
         fd = fcntl(memfd, F_DUPFD_CLOEXEC, 3);
         close(memfd);
-        if (fd < 0 || fd > INT16_MAX) return fail_copy(DOS_TOO_MANY_FILES, fd);
+        if (fd < 0 || fd > INT16_MAX) return fail_copy(DOS_TOO_MANY_FILES, fd, EMFILE);
     }
     for (Origin& o : g_origins) {
         if (o.handle >= 0) continue;

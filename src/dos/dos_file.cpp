@@ -20,6 +20,7 @@
 #include "dos/errno_map.h"
 #include "dos/fault_seam.h"
 #include "platform/broken_pipe.h"
+#include "platform/removed_on_signal.h"
 
 static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
 
@@ -32,6 +33,7 @@ constexpr int16_t DOS_INVALID_ACCESS = 12;   // open access code other than 0, 1
 void dos_enter() {
     dos_state.dos_error = 0;
     dos_state.crit_error = 0;
+    dos_state.last_errno = 0;
 }
 
 int16_t fail_code(int16_t code) {
@@ -40,8 +42,14 @@ int16_t fail_code(int16_t code) {
     return -1;
 }
 
+// A failure the system reported: its DOS code, and its errno beside it.
+int16_t fail_errno(int16_t code, int err) {
+    dos_state.last_errno = err;
+    return fail_code(code);
+}
+
 int16_t fail(int err, DosOp op) {
-    return fail_code(dos_code_for_errno(err, op));
+    return fail_errno(dos_code_for_errno(err, op), err);
 }
 
 // An open that found no file: 2 when the directory is there, 3 when it is not.
@@ -58,7 +66,7 @@ bool parent_dir_exists(const char* name) {
 }
 
 int16_t fail_open(int err, DosOp op, const char* name) {
-    return fail_code(dos_code_for_errno(err, op, err != ENOENT || parent_dir_exists(name)));
+    return fail_errno(dos_code_for_errno(err, op, err != ENOENT || parent_dir_exists(name)), err);
 }
 
 // A read or write refused on a handle that is open, but not for that direction,
@@ -69,7 +77,7 @@ int16_t transfer_error(int err, int16_t handle, DosOp op) {
 }
 
 int16_t fail_transfer(int err, int16_t handle, DosOp op) {
-    return fail_code(transfer_error(err, handle, op));
+    return fail_errno(transfer_error(err, handle, op), err);
 }
 
 // Opens without blocking (a FIFO or a device must not hang the open), never as a
@@ -100,7 +108,7 @@ int16_t finish_open(int fd, DosOp op) {
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
-        return fail_code(DOS_ACCESS_DENIED);
+        return fail_errno(DOS_ACCESS_DENIED, EISDIR);
     }
     int err = 0;
     const int handle = descriptor_to_handle(fd, &err);
@@ -161,17 +169,32 @@ int16_t dos_create_beside(const char* name, char* temp, size_t temp_size, char* 
         const int n = std::snprintf(temp, temp_size, "%.*s.%s.%ld-%u.part", dir_len, place, base,
                                     static_cast<long>(getpid()), tries);
         if (n < 0 || static_cast<size_t>(n) >= temp_size) return fail(ENAMETOOLONG, DosOp::Create);
+        // Named before it exists: a signal that ends the program at any moment
+        // from here on removes it. The name holds this process's id, so a file
+        // already there under it was left by a process gone long ago.
+        if (!platform::remove_on_signal(temp)) return fail(ENAMETOOLONG, DosOp::Create);
         fd = open_fd(temp, O_WRONLY | O_CREAT | O_EXCL, &err);
     }
-    if (fd < 0) return fail_open(err, DosOp::Create, temp);
+    if (fd < 0) {
+        platform::keep_on_signal(temp);
+        return fail_open(err, DosOp::Create, temp);
+    }
     if (replaces) fchmod(fd, old.st_mode & 07777);
-    return finish_open(fd, DosOp::Create);
+    const int16_t handle = finish_open(fd, DosOp::Create);
+    if (handle < 0) {
+        unlink(temp);
+        platform::keep_on_signal(temp);
+    }
+    return handle;
 }
 
 int16_t dos_rename(const char* from, const char* to) {
     dos_enter();
-    if (rename(from, to) == 0) return 0;
-    return fail_open(errno, DosOp::Create, to);
+    const int rc = rename(from, to);
+    const int err = errno;
+    platform::keep_on_signal(from);
+    if (rc == 0) return 0;
+    return fail_open(err, DosOp::Create, to);
 }
 
 DosFileKind dos_file_kind(const char* name) {
@@ -260,19 +283,26 @@ int32_t dos_write(int16_t handle, const void* buffer, uint32_t count) {
     } while (put < 0 && errno == EINTR);
     if (put < 0) {
         int err = errno;
-        if (dos_code_for_errno(err, DosOp::Write) == 0) return 0;
+        // A full disk: no error word, as DOS had it, but the system's reason kept.
+        if (dos_code_for_errno(err, DosOp::Write) == 0) {
+            dos_state.last_errno = err;
+            return 0;
+        }
         return fail_transfer(err, handle, DosOp::Write);
     }
     return static_cast<int32_t>(put);
 }
 
-int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset, int16_t* error) {
+int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset, int16_t* error,
+                    int* sys_error) {
     int16_t code = 0;
+    int err = 0;
     size_t done = 0;
     if (handle < kFirstHandle) {
         code = DOS_INVALID_HANDLE;
     } else if (offset < 0) {
-        code = dos_code_for_errno(EINVAL, DosOp::Read);
+        err = EINVAL;
+        code = dos_code_for_errno(err, DosOp::Read);
     } else {
         int bad_block = 0;
         const size_t want = dos_bad_block_limit(offset, read_size(count, offset), &bad_block);
@@ -280,14 +310,20 @@ int32_t dos_read_at(int16_t handle, void* buffer, uint32_t count, int64_t offset
             const ssize_t got = pread(handle, static_cast<char*>(buffer) + done, want - done,
                                       static_cast<off_t>(offset) + static_cast<off_t>(done));
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) code = transfer_error(errno, handle, DosOp::Read);
+            if (got < 0) {
+                err = errno;
+                code = transfer_error(err, handle, DosOp::Read);
+            }
             if (got <= 0) break;
             done += static_cast<size_t>(got);
         }
-        if (code == 0 && done == want && bad_block != 0)
+        if (code == 0 && done == want && bad_block != 0) {
+            err = bad_block;
             code = dos_code_for_errno(bad_block, DosOp::Read);
+        }
     }
     if (error != nullptr) *error = code;
+    if (sys_error != nullptr) *sys_error = err;
     return code != 0 && done == 0 ? -1 : static_cast<int32_t>(done);
 }
 

@@ -5,12 +5,52 @@
 #include <cstddef>
 #include <cstdint>
 
-// Opens name for reading and appending (every write goes to the end, in one
-// piece), creating it with mode 0600 and its missing folders with mode 0700.
-// Returns the handle, or -1.
-int16_t dos_open_private(const char* name);
-// Creates name (or empties it) for writing, with mode 0600. Returns the handle, or -1.
-int16_t dos_create_private(const char* name);
+// Why a state file was not opened. A state file is a regular file of the
+// user's own (owner the effective user, no permission for group or others, one
+// name) in a folder of the user's or root's that nobody else can write; each
+// folder above it is the user's or root's, and writable by others only when
+// sticky (as /tmp).
+enum class DosPrivate : uint8_t {
+    Ok,
+    Missing,       // no such file (or folder) to read
+    Failed,        // the system refused: dos_state.dos_error holds its code
+    FolderOpen,    // its folder, or one above it, is another user's or writable by others
+    NotRegular,    // a device, a folder, a pipe: never read or written
+    NotOwned,      // another user's file
+    OpenToOthers,  // group or others have a permission on it
+    HardLinked,    // it has more than one name
+    ForeignLink,   // a symbolic link of another user's, or a link to a link
+};
+
+// A state file open under its name in its folder, which stays open so that
+// the file's replacement goes into that same folder.
+struct DosPrivateFile {
+    int16_t handle = -1;
+    int16_t folder = -1;
+    char name[256] = "";  // the file's name in its folder
+};
+enum class DosPrivateMode {
+    Read,    // reading only; nothing is made
+    Append,  // reading and appending (each write goes to the end in one piece); the
+             // file is made with mode 0600 and its missing folders with mode 0700
+};
+// Opens the state file at name. A symbolic link there is followed only when it
+// is the user's own in a folder that passes the checks, and the file it names
+// must pass them too; that file is the one opened (and replaced). On anything
+// but Ok, *file holds no handle.
+DosPrivate dos_open_private(const char* name, DosPrivateMode mode, DosPrivateFile* file);
+void dos_close_private(DosPrivateFile* file);
+// True while the name in its folder still names the file open on its handle.
+bool dos_private_still_named(const DosPrivateFile& file);
+// Makes a new file beside file, its name with suffix added, mode 0600, for
+// writing. A file left under that name by a run that was killed (a link
+// included, never followed) is removed first: the caller holds the lock that
+// every writer of file takes. Returns the handle, or -1.
+int16_t dos_create_beside_private(const DosPrivateFile& file, const char* suffix);
+// Puts the file made beside file in its place. False on failure.
+bool dos_replace_private(const DosPrivateFile& file, const char* suffix);
+// Removes the file made beside file.
+void dos_remove_beside_private(const DosPrivateFile& file, const char* suffix);
 // Waits for the lock of handle's file, shared or exclusive (flock). False on failure.
 bool dos_lock(int16_t handle, bool exclusive);
 void dos_unlock(int16_t handle);

@@ -24,6 +24,8 @@ constexpr int16_t kResultCol = MESSAGE_COL;
 constexpr char kFileMoved[] = "File moved - not written";
 constexpr char kSectorChanged[] = "Sector changed - not saved";
 constexpr char kNoJournal[] = "No journal - not written";
+// Longer than the area: it ends in the row's last column.
+constexpr char kFolderOpen[] = "No journal - folder open to others";
 
 WriteOutcome report_seek_failure() {
     show_sector_out_of_range();
@@ -69,7 +71,7 @@ namespace {
 
 // What the write-back under the sector's lock came to; shown after the lock is
 // given back, so that another program never waits on a message.
-enum class LockedWrite { Written, SeekFailed, WriteFailed, Changed, NoJournal };
+enum class LockedWrite { Written, SeekFailed, WriteFailed, Changed, NoJournal, FolderOpen };
 
 // The sector's whole range is locked, also past the end of a short last sector.
 LockedWrite write_locked(const uint8_t* as_read, const uint8_t* buffer, int16_t handle,
@@ -95,10 +97,14 @@ LockedWrite write_locked(const uint8_t* as_read, const uint8_t* buffer, int16_t 
     // handle that cannot write fails below, as without a journal. A write-back
     // that changes nothing takes no entry, so that undo finds the last change.
     const bool changes = std::memcmp(as_read, buffer, static_cast<size_t>(count)) != 0;
-    if (changes && journal_on() && !dos_read_only(handle) &&
-        !record_write_back(journal_path(), handle, files.file_path, offset, as_read, buffer,
-                           static_cast<uint32_t>(count)))
-        return LockedWrite::NoJournal;
+    if (changes && journal_on() && !dos_read_only(handle)) {
+        const JournalFault fault =
+            record_write_back(journal_path(), handle, files.file_path, offset, as_read, buffer,
+                              static_cast<uint32_t>(count));
+        if (fault != JournalFault::None)
+            return fault == JournalFault::FolderOpen ? LockedWrite::FolderOpen
+                                                     : LockedWrite::NoJournal;
+    }
     if (dos_lseek(handle, offset, DOS_SEEK_SET) < 0) return LockedWrite::SeekFailed;
     const int32_t written = dos_write(handle, buffer, static_cast<uint32_t>(count));
     if (written < wanted) return LockedWrite::WriteFailed;
@@ -132,6 +138,8 @@ WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, int16_t handl
             return report_kept(kSectorChanged);
         case LockedWrite::NoJournal:
             return report_kept(kNoJournal);
+        case LockedWrite::FolderOpen:
+            return report_kept(kFolderOpen);
         case LockedWrite::Written:
             break;
     }

@@ -21,10 +21,12 @@ int64_t block_size() {
 
 // A read that gave fewer bytes than asked for, the file's size being known:
 // a failed read, or a file cut short since. The sink hears where it happened;
-// dos_error holds the failure's code (0 for a file that ended early).
-FindOutcome read_failed(FindSink& sink, int64_t offset, int16_t code) {
+// dos_error holds the failure's code (0 for a file that ended early), and
+// last_errno the system's.
+FindOutcome read_failed(FindSink& sink, int64_t offset, int16_t code, int err) {
     sink.read_failed(offset);
     dos_state.dos_error = code;
+    dos_state.last_errno = err;
     return FindOutcome::ReadError;
 }
 
@@ -39,7 +41,9 @@ FindOutcome search_forward(int16_t handle, int64_t size, const FindPlan& plan, i
         if (candidates > per_block) candidates = per_block;
         const int64_t want = candidates + length - 1;
         int16_t code = 0;
-        const int64_t read = dos_read_at(handle, block, static_cast<uint32_t>(want), pos, &code);
+        int err = 0;
+        const int64_t read =
+            dos_read_at(handle, block, static_cast<uint32_t>(want), pos, &code, &err);
         const int64_t got = read < 0 ? 0 : read;
         // The matches in the bytes that came are found before a failure is told.
         if (got >= length) {
@@ -53,7 +57,7 @@ FindOutcome search_forward(int16_t handle, int64_t size, const FindPlan& plan, i
                 from = static_cast<size_t>(at) + 1;
             }
         }
-        if (got < want) return read_failed(sink, pos + got, code);
+        if (got < want) return read_failed(sink, pos + got, code, err);
         pos += candidates;
         if (!sink.between_blocks(pos)) return FindOutcome::Cancelled;
     }
@@ -71,10 +75,12 @@ FindOutcome search_backward(int16_t handle, int64_t size, const FindPlan& plan, 
         if (low < 0) low = 0;
         const int64_t want = high - low + length;
         int16_t code = 0;
-        const int64_t read = dos_read_at(handle, block, static_cast<uint32_t>(want), low, &code);
+        int err = 0;
+        const int64_t read =
+            dos_read_at(handle, block, static_cast<uint32_t>(want), low, &code, &err);
         const int64_t got = read < 0 ? 0 : read;
         // Backward, the bytes that did not come are the first to be searched.
-        if (got < want) return read_failed(sink, low + got, code);
+        if (got < want) return read_failed(sink, low + got, code, err);
         size_t below = static_cast<size_t>(high - low);
         for (;;) {
             const int64_t at = match_backward(plan, block, 0, below);

@@ -21,14 +21,39 @@ constexpr const char* kNames[INSPECT_FIELD_COUNT] = {
     "ascii",         "unix_time32_be", "unix_time32_le", "unix_time64_be",  "unix_time64_le",
 };
 
+// The fields whose values are text (hex digits, decimal digits with their
+// sign, characters, dates); the others' are numbers.
+constexpr bool text_field(int field) {
+    switch (field) {
+        case FIELD_OFFSET_HEX:
+        case FIELD_SECTOR:
+        case FIELD_SECTOR_BYTE_HEX:
+        case FIELD_PACKED:
+        case FIELD_ZONED:
+        case FIELD_TEXT:
+        case FIELD_ASCII:
+        case FIELD_UNIX_TIME32_BE:
+        case FIELD_UNIX_TIME32_LE:
+        case FIELD_UNIX_TIME64_BE:
+        case FIELD_UNIX_TIME64_LE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void set_text(InspectEntry& e, const char* text) {
     std::snprintf(e.value, sizeof e.value, "%s", text);
-    e.number = false;
+}
+
+// The words for a value that cannot be formed.
+void set_missing(InspectEntry& e, const char* why) {
+    set_text(e, why);
+    e.missing = true;
 }
 
 void set_number(InspectEntry& e, const char* format, auto... values) {
     std::snprintf(e.value, sizeof e.value, format, values...);
-    e.number = true;
 }
 
 void put_integers(const InspectInput& in, InspectReport& r, int size, ByteOrder order,
@@ -39,8 +64,8 @@ void put_integers(const InspectInput& in, InspectReport& r, int size, ByteOrder 
     uint64_t uv = 0;
     if (!load_signed(in.bytes, in.available, size, order, sv) ||
         !load_unsigned(in.bytes, in.available, size, order, uv)) {
-        set_text(s, INSPECT_PAST_END);
-        set_text(u, INSPECT_PAST_END);
+        set_missing(s, INSPECT_PAST_END);
+        set_missing(u, INSPECT_PAST_END);
         return;
     }
     set_number(s, "%lld", static_cast<long long>(sv));
@@ -50,9 +75,10 @@ void put_integers(const InspectInput& in, InspectReport& r, int size, ByteOrder 
 // A double with `digits` significant digits, enough to read it back exactly;
 // words for a NaN and the infinities.
 void put_float(InspectEntry& e, bool formed, double value, int digits) {
-    if (!formed) return set_text(e, INSPECT_PAST_END);
-    if (std::isnan(value)) return set_text(e, INSPECT_NOT_A_NUMBER);
-    if (std::isinf(value)) return set_text(e, value < 0 ? "-infinity" : "infinity");
+    if (!formed) return set_missing(e, INSPECT_PAST_END);
+    // No JSON number stands for these: they are told in words.
+    if (std::isnan(value)) return set_missing(e, INSPECT_NOT_A_NUMBER);
+    if (std::isinf(value)) return set_missing(e, value < 0 ? "-infinity" : "infinity");
     set_number(e, "%.*g", digits, value);
 }
 
@@ -62,8 +88,8 @@ void put_decimal(InspectEntry& value, InspectEntry& length, const DecimalField& 
                  const char* invalid) {
     if (f.status != DecimalStatus::Ok) {
         const char* why = f.status == DecimalStatus::PastEnd ? INSPECT_PAST_END : invalid;
-        set_text(value, why);
-        set_text(length, why);
+        set_missing(value, why);
+        set_missing(length, why);
         return;
     }
     int first = 0;
@@ -71,17 +97,16 @@ void put_decimal(InspectEntry& value, InspectEntry& length, const DecimalField& 
     std::snprintf(value.value, sizeof value.value, "%s%.*s",
                   f.has_sign ? (f.negative ? "-" : "+") : "", f.digit_count - first,
                   f.digits + first);
-    value.number = false;  // a leading '+' and more digits than a double holds
     set_number(length, "%d", f.length);
 }
 
 void put_time(InspectEntry& e, const InspectInput& in, int size, ByteOrder order) {
     int64_t seconds = 0;
     if (!load_signed(in.bytes, in.available, size, order, seconds))
-        return set_text(e, INSPECT_PAST_END);
+        return set_missing(e, INSPECT_PAST_END);
     char text[20];
     if (!format_utc(seconds, text))
-        return set_text(e, seconds < 0 ? INSPECT_BEFORE_YEAR_1 : INSPECT_AFTER_YEAR_9999);
+        return set_missing(e, seconds < 0 ? INSPECT_BEFORE_YEAR_1 : INSPECT_AFTER_YEAR_9999);
     set_text(e, text);
 }
 
@@ -95,8 +120,7 @@ void put_characters(InspectEntry& e, const InspectInput& in, bool ebcdic) {
         e.value[n] = static_cast<char>(c);
     }
     e.value[n] = '\0';
-    e.number = false;
-    if (n == 0) set_text(e, INSPECT_PAST_END);
+    if (n == 0) set_missing(e, INSPECT_PAST_END);
 }
 
 }  // namespace
@@ -111,7 +135,11 @@ uint8_t digit_zone_of(const uint8_t* ebcdic_table) {
 }
 
 void inspect_bytes(const InspectInput& in, InspectReport& r) {
-    for (int i = 0; i < INSPECT_FIELD_COUNT; ++i) r.entries[i].name = kNames[i];
+    for (int i = 0; i < INSPECT_FIELD_COUNT; ++i) {
+        r.entries[i].name = kNames[i];
+        r.entries[i].number = !text_field(i);
+        r.entries[i].missing = false;
+    }
     const int64_t sector = in.offset / SECTOR_SIZE;
     const int in_sector = static_cast<int>(in.offset % SECTOR_SIZE);
     std::snprintf(r.entries[FIELD_OFFSET_HEX].value, sizeof r.entries[0].value, "%06llX",

@@ -57,8 +57,11 @@ inline constexpr const char* INSPECT_AFTER_YEAR_9999 = "after year 9999";
 struct InspectEntry {
     const char* name = "";
     char value[40] = {};
-    // The value is a JSON number as it stands (else a string).
+    // The name's values are numbers (a JSON number as they stand), else text;
+    // the same for every offset.
     bool number = false;
+    // No value could be formed: value holds the words that say why.
+    bool missing = false;
 };
 
 struct InspectReport {

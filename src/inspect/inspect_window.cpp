@@ -1,7 +1,7 @@
 // The inspector's window: ten lines of values in a frame of twelve rows and
-// eighty columns, at rows 13 to 24 while the inspected byte's line is on rows 3
-// to 12, else at rows 1 to 12. Row 25 stays free, so a terminal of 24 rows shows
-// the whole window.
+// eighty columns (each pair of integers named as --inspect names them), at rows 13 to 24 while the
+// inspected byte's line is on rows 3 to 12, else at rows 1 to 12. Row 25 stays free, so a terminal
+// of 24 rows shows the whole window.
 #include "inspect/inspect_window.h"
 
 #include <cstdio>
@@ -62,20 +62,28 @@ const char* v(const InspectReport& r, InspectField f) {
     return r.entries[f].value;
 }
 
-// A signed value and its unsigned reading, or the one word that stands for both.
-void pair(char* out, int size, const InspectReport& r, InspectField signed_field) {
-    if (!r.entries[signed_field].number) {
-        format(out, static_cast<size_t>(size), "%s", v(r, signed_field));
+// A signed value and its unsigned reading, each after its name as --inspect
+// names them (the byte order written once, before the signed one's name when
+// given), or the one word that stands for both.
+void pair(char* out, int size, const InspectReport& r, const char* label,
+          InspectField signed_field) {
+    const char* unsigned_name = r.entries[signed_field + 1].name;
+    char unsigned_label[8] = {};
+    // "uint16_be" without its byte order: "uint16".
+    for (int i = 0; i < 7 && unsigned_name[i] != '\0' && unsigned_name[i] != '_'; ++i)
+        unsigned_label[i] = unsigned_name[i];
+    if (r.entries[signed_field].missing) {
+        format(out, static_cast<size_t>(size), "%s %s", label, v(r, signed_field));
         return;
     }
-    format(out, static_cast<size_t>(size), "%s %s", v(r, signed_field),
+    format(out, static_cast<size_t>(size), "%s %s %s %s", label, v(r, signed_field), unsigned_label,
            v(r, static_cast<InspectField>(signed_field + 1)));
 }
 
 // "+12345 (3 bytes)", or the word for a field that is none.
 void decimal(char* out, int size, const InspectReport& r, InspectField field) {
     const InspectField length = static_cast<InspectField>(field + 1);
-    if (!r.entries[length].number) {
+    if (r.entries[length].missing) {
         format(out, static_cast<size_t>(size), "%s", v(r, field));
         return;
     }
@@ -91,15 +99,30 @@ void put_at(int16_t row, int16_t col, const char* text) {
     put_string(cut);
 }
 
+// A pair of integers at row and col.
+void put_pair(int16_t row, int16_t col, const InspectReport& r, const char* label,
+              InspectField signed_field) {
+    char line[64];
+    pair(line, sizeof line, r, label, signed_field);
+    put_at(row, col, line);
+}
+
 // "text  " and the bytes' characters as the dump's EBCDIC column shows them, a
 // code page's own letters included; the text line's own word where there are
 // none.
-void put_text_line(int16_t row, const InspectReport& r, const uint8_t* bytes, int n) {
+void put_text_line(int16_t row, int16_t col, const InspectReport& r, const uint8_t* bytes, int n) {
     char line[48];
     format(line, sizeof line, "text  %s", n > 0 ? "" : v(r, FIELD_TEXT));
-    put_at(row, kRightCol, line);
+    put_at(row, col, line);
     for (int i = 0; i < n; ++i) put_dump_char(bytes[i], CharMode::Ebcdic);
 }
+
+// The columns of the values: the integers of eight and sixteen bits, and of
+// 32 bits, side by side; the heading of the Unix times at the right, over
+// them; the text, ASCII and the short IBM float on the last row. Every line
+// fits inside the frame also at the widest values ("-32640 uint16 32896").
+constexpr int16_t kInt16Col = 25, kInt16LeCol = 55, kInt32LeCol = 43;
+constexpr int16_t kTimeHeadingCol = 66, kAsciiCol = 27, kHfp32Col = 51;
 
 void draw_values(int16_t top, const InspectReport& r, const uint8_t* bytes, int n) {
     const int16_t bottom = static_cast<int16_t>(top + kRows - 1);
@@ -112,37 +135,23 @@ void draw_values(int16_t top, const InspectReport& r, const uint8_t* bytes, int 
                   v(r, FIELD_SECTOR_BYTE));
 
     set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
-    char a[48], b[48], line[96];
+    char a[48], line[96];
     int16_t row = static_cast<int16_t>(top + 1);
-    pair(a, sizeof a, r, FIELD_INT16_BE);
-    pair(b, sizeof b, r, FIELD_INT16_LE);
-    char c[48];
-    pair(c, sizeof c, r, FIELD_INT8);
-    format(line, sizeof line, "int8  %-14s int16 BE %-22s LE %s", c, a, b);
-    put_at(row++, kTextCol, line);
-    pair(a, sizeof a, r, FIELD_INT32_BE);
-    pair(b, sizeof b, r, FIELD_INT32_LE);
-    format(line, sizeof line, "int32 BE %-36s LE %s", a, b);
-    put_at(row++, kTextCol, line);
-    pair(a, sizeof a, r, FIELD_INT64_BE);
-    format(line, sizeof line, "int64 BE %s", a);
-    put_at(row, kTextCol, line);
-    put_text_line(row++, r, bytes, n);
-    pair(a, sizeof a, r, FIELD_INT64_LE);
-    format(line, sizeof line, "int64 LE %s", a);
-    put_at(row, kTextCol, line);
-    format(line, sizeof line, "ASCII %s", v(r, FIELD_ASCII));
-    put_at(row++, kRightCol, line);
+    put_pair(row, kTextCol, r, "int8", FIELD_INT8);
+    put_pair(row, kInt16Col, r, "int16 BE", FIELD_INT16_BE);
+    put_pair(row++, kInt16LeCol, r, "LE", FIELD_INT16_LE);
+    put_pair(row, kTextCol, r, "int32 BE", FIELD_INT32_BE);
+    put_pair(row++, kInt32LeCol, r, "LE", FIELD_INT32_LE);
+    put_pair(row++, kTextCol, r, "int64 BE", FIELD_INT64_BE);
+    put_pair(row, kTextCol, r, "int64 LE", FIELD_INT64_LE);
+    put_at(row++, kTimeHeadingCol, "Unix time, UTC");
     decimal(a, sizeof a, r, FIELD_PACKED);
     format(line, sizeof line, "packed %s", a);
     put_at(row, kTextCol, line);
-    put_at(row++, kRightCol, "Unix time, UTC");
-    decimal(a, sizeof a, r, FIELD_ZONED);
-    format(line, sizeof line, "zoned  %s", a);
-    put_at(row, kTextCol, line);
     format(line, sizeof line, "32 BE %s", v(r, FIELD_UNIX_TIME32_BE));
     put_at(row++, kRightCol, line);
-    format(line, sizeof line, "IBM HFP 32 %s", v(r, FIELD_IBM_HFP32));
+    decimal(a, sizeof a, r, FIELD_ZONED);
+    format(line, sizeof line, "zoned  %s", a);
     put_at(row, kTextCol, line);
     format(line, sizeof line, "32 LE %s", v(r, FIELD_UNIX_TIME32_LE));
     put_at(row++, kRightCol, line);
@@ -158,6 +167,11 @@ void draw_values(int16_t top, const InspectReport& r, const uint8_t* bytes, int 
     format(line, sizeof line, "binary64 BE %-25s LE %s", v(r, FIELD_BINARY64_BE),
            v(r, FIELD_BINARY64_LE));
     put_at(row++, kTextCol, line);
+    format(line, sizeof line, "IBM HFP 32 %s", v(r, FIELD_IBM_HFP32));
+    put_at(row, kHfp32Col, line);
+    format(line, sizeof line, "ASCII %s", v(r, FIELD_ASCII));
+    put_at(row, kAsciiCol, line);
+    put_text_line(row, kTextCol, r, bytes, n);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
 

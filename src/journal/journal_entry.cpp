@@ -2,6 +2,7 @@
 // fixed size, little-endian, each ended by an FNV-1a checksum of the rest.
 #include "journal/journal_entry.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -107,7 +108,11 @@ void encode_journal_entry(const JournalEntry& e, uint8_t* out) {
     std::memcpy(out + kAfterAt, e.after, JOURNAL_SECTOR);
     std::memcpy(out + kPathAt, e.path, path_len);
     encode_identity(e.file, out + kIdentityAt);
-    put_le(out + kChecksumAt, fnv1a(out, kChecksumAt), 8);
+    seal_journal_entry(out);
+}
+
+void seal_journal_entry(uint8_t* bytes) {
+    put_le(bytes + kChecksumAt, fnv1a(bytes, kChecksumAt), 8);
 }
 
 bool decode_journal_entry(const uint8_t* in, JournalEntry* e) {
@@ -116,13 +121,17 @@ bool decode_journal_entry(const uint8_t* in, JournalEntry* e) {
     const uint8_t kind = in[4];
     const uint64_t path_len = get_le(in + 6, 2);
     const uint64_t count = get_le(in + 32, 4);
+    const uint64_t offset = get_le(in + 24, 8);
     if (kind < 1 || kind > 3 || path_len > JOURNAL_PATH_MAX || count < 1 || count > JOURNAL_SECTOR)
+        return false;
+    // The bytes of one sector, from its start, inside what a signed offset reaches.
+    if (offset > static_cast<uint64_t>(INT64_MAX) - count || offset % JOURNAL_SECTOR != 0)
         return false;
     e->kind = static_cast<JournalKind>(kind);
     e->file.block_device = (in[5] & 1) != 0;
     e->file.device = get_le(in + 8, 8);
     e->file.inode = get_le(in + 16, 8);
-    e->offset = static_cast<int64_t>(get_le(in + 24, 8));
+    e->offset = static_cast<int64_t>(offset);
     e->count = static_cast<uint32_t>(count);
     e->time_nsec = static_cast<uint32_t>(get_le(in + 36, 4));
     e->time_sec = static_cast<int64_t>(get_le(in + 40, 8));
@@ -133,5 +142,5 @@ bool decode_journal_entry(const uint8_t* in, JournalEntry* e) {
     std::memcpy(e->path, in + kPathAt, path_len);
     e->path[path_len] = '\0';
     decode_identity(in + kIdentityAt, &e->file);
-    return e->offset >= 0;
+    return true;
 }

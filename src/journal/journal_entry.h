@@ -33,5 +33,9 @@ void encode_journal_header(uint8_t* out);
 bool journal_header_ok(const uint8_t* in);
 // The entry as JOURNAL_ENTRY_SIZE bytes, its checksum at the end.
 void encode_journal_entry(const JournalEntry& e, uint8_t* out);
-// False when the bytes are no whole entry: a wrong mark, kind, count or checksum.
+// Puts the checksum of an entry's other bytes at its end.
+void seal_journal_entry(uint8_t* bytes);
+// False when the bytes are no whole entry: a wrong mark, kind, count or
+// checksum, or bytes that are not of one sector (an offset that is negative,
+// not a sector's start, or that the count would carry past INT64_MAX).
 bool decode_journal_entry(const uint8_t* in, JournalEntry* e);

@@ -1,9 +1,6 @@
 // The journal's appends, its trimming and its reads, through the file services.
 #include "journal/journal_file.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "dos/dos.h"
 #include "dos/dos_private_file.h"
 
@@ -12,6 +9,8 @@ namespace {
 // Tries to open and lock the file that path names; a journal replaced by a
 // trimming program while this one waited for its lock is opened again.
 constexpr int kLockTries = 16;
+// The trim's new journal, beside the old one.
+constexpr char kTrimSuffix[] = ".trim";
 
 uint8_t g_entry_bytes[JOURNAL_ENTRY_SIZE];
 uint8_t g_copy_bytes[JOURNAL_ENTRY_SIZE];
@@ -21,18 +20,43 @@ int64_t entry_at(int64_t index) {
     return JOURNAL_HEADER_SIZE + index * JOURNAL_ENTRY_SIZE;
 }
 
-int16_t open_locked(const char* path) {
-    for (int i = 0; i < kLockTries; ++i) {
-        const int16_t h = dos_open_private(path);
-        if (h < 0) return -1;
-        if (!dos_lock(h, true)) {
-            dos_close(h);
-            return -1;
-        }
-        if (dos_same_file(h, path)) return h;
-        dos_close(h);
+JournalFault fault_of(DosPrivate why) {
+    switch (why) {
+        case DosPrivate::Ok:
+            return JournalFault::None;
+        case DosPrivate::Missing:
+        case DosPrivate::Failed:
+            return JournalFault::Failed;
+        case DosPrivate::FolderOpen:
+            return JournalFault::FolderOpen;
+        case DosPrivate::NotRegular:
+            return JournalFault::NotRegular;
+        case DosPrivate::NotOwned:
+            return JournalFault::NotOwned;
+        case DosPrivate::OpenToOthers:
+            return JournalFault::OpenToOthers;
+        case DosPrivate::HardLinked:
+            return JournalFault::HardLinked;
+        case DosPrivate::ForeignLink:
+            return JournalFault::ForeignLink;
     }
-    return -1;
+    return JournalFault::Failed;
+}
+
+// Opens the journal at path and takes its lock; the file that path names when
+// the lock is had. On failure, file holds no handle.
+DosPrivate open_locked(const char* path, DosPrivateMode mode, DosPrivateFile* file) {
+    for (int i = 0; i < kLockTries; ++i) {
+        const DosPrivate why = dos_open_private(path, mode, file);
+        if (why != DosPrivate::Ok) return why;
+        if (!dos_lock(file->handle, mode == DosPrivateMode::Append)) {
+            dos_close_private(file);
+            return DosPrivate::Failed;
+        }
+        if (dos_private_still_named(*file)) return DosPrivate::Ok;
+        dos_close_private(file);
+    }
+    return DosPrivate::Failed;
 }
 
 bool read_entry_bytes(int16_t h, int64_t index, uint8_t* out) {
@@ -54,24 +78,24 @@ bool write_all(int16_t h, const uint8_t* bytes, int32_t count) {
 
 // Writes a new journal beside the old one: the header, the newest entries that
 // fit half of limit with the new one, then the new entry; and puts it in the old
-// one's place.
-bool trim_and_append(const char* path, int16_t old, int64_t count, int64_t limit) {
-    char fresh[JOURNAL_PATH_MAX + 8];
-    std::snprintf(fresh, sizeof fresh, "%s.trim", path);
+// one's place. A new journal that could not be finished is removed.
+bool trim_and_append(const DosPrivateFile& old, int64_t count, int64_t limit) {
     int64_t keep = (limit / 2 - JOURNAL_HEADER_SIZE) / JOURNAL_ENTRY_SIZE - 1;
     if (keep < 0) keep = 0;
     if (keep > count) keep = count;
-    const int16_t h = dos_create_private(fresh);
+    const int16_t h = dos_create_beside_private(old, kTrimSuffix);
     if (h < 0) return false;
     uint8_t header[JOURNAL_HEADER_SIZE];
     encode_journal_header(header);
     bool ok = write_all(h, header, JOURNAL_HEADER_SIZE);
     for (int64_t i = count - keep; ok && i < count; ++i)
-        ok = read_entry_bytes(old, i, g_copy_bytes) &&
+        ok = read_entry_bytes(old.handle, i, g_copy_bytes) &&
              write_all(h, g_copy_bytes, JOURNAL_ENTRY_SIZE);
     ok = ok && write_all(h, g_entry_bytes, JOURNAL_ENTRY_SIZE) && dos_sync(h) == 0;
     dos_close(h);
-    return ok && dos_rename(fresh, path) == 0;
+    ok = ok && dos_replace_private(old, kTrimSuffix);
+    if (!ok) dos_remove_beside_private(old, kTrimSuffix);
+    return ok;
 }
 
 void stamp_time(JournalEntry& e) {
@@ -79,89 +103,92 @@ void stamp_time(JournalEntry& e) {
     dos_now(&e.time_sec, &e.time_nsec);
 }
 
-bool append_locked(const char* path, int16_t h, JournalEntry& e, int64_t limit) {
+JournalFault append_locked(const DosPrivateFile& file, JournalEntry& e, int64_t limit) {
+    const int16_t h = file.handle;
     int64_t size = dos_lseek(h, 0, DOS_SEEK_END);
-    if (size < 0) return false;
+    if (size < 0) return JournalFault::Failed;
+    // Past the bound of the program's writers: never read, never trimmed.
+    const int64_t bound = (limit > JOURNAL_LIMIT ? limit : JOURNAL_LIMIT) + JOURNAL_BOUND_MARGIN;
+    if (size > bound) return JournalFault::TooLarge;
     uint8_t header[JOURNAL_HEADER_SIZE];
     if (size == 0) {
         encode_journal_header(header);
-        if (!write_all(h, header, JOURNAL_HEADER_SIZE)) return false;
+        if (!write_all(h, header, JOURNAL_HEADER_SIZE)) return JournalFault::Failed;
         size = JOURNAL_HEADER_SIZE;
     } else if (size < JOURNAL_HEADER_SIZE ||
                dos_read_at(h, header, JOURNAL_HEADER_SIZE, 0) != JOURNAL_HEADER_SIZE ||
                !journal_header_ok(header)) {
-        return false;  // no journal of ours: never written into
+        return JournalFault::NotJournal;  // no journal of ours: never written into
     }
     // An entry cut short by a crash was never followed by its sector's write.
     const int64_t count = (size - JOURNAL_HEADER_SIZE) / JOURNAL_ENTRY_SIZE;
-    if (entry_at(count) != size && !dos_truncate(h, entry_at(count))) return false;
+    if (entry_at(count) != size && !dos_truncate(h, entry_at(count))) return JournalFault::Failed;
 
     e.serial = next_serial(h, count);
     stamp_time(e);
     encode_journal_entry(e, g_entry_bytes);
-    if (entry_at(count + 1) > limit) return trim_and_append(path, h, count, limit);
+    if (entry_at(count + 1) > limit)
+        return trim_and_append(file, count, limit) ? JournalFault::None : JournalFault::Failed;
     // One write under O_APPEND; a short one is taken back.
     if (!write_all(h, g_entry_bytes, JOURNAL_ENTRY_SIZE)) {
         dos_truncate(h, entry_at(count));
-        return false;
+        return JournalFault::Failed;
     }
-    return dos_sync(h) == 0;
+    return dos_sync(h) == 0 ? JournalFault::None : JournalFault::Failed;
 }
 
 }  // namespace
 
-bool journal_record(const char* path, JournalEntry& e, int64_t limit) {
-    if (path == nullptr) return false;
-    const int16_t h = open_locked(path);
-    if (h < 0) return false;
-    const bool ok = append_locked(path, h, e, limit);
-    dos_unlock(h);
-    dos_close(h);
-    return ok;
+JournalFault journal_record(const char* path, JournalEntry& e, int64_t limit) {
+    if (path == nullptr) return JournalFault::Failed;
+    DosPrivateFile file;
+    const DosPrivate opened = open_locked(path, DosPrivateMode::Append, &file);
+    if (opened != DosPrivate::Ok) return fault_of(opened);
+    // Under the lock no other program trims: a new journal beside it is stale.
+    dos_remove_beside_private(file, kTrimSuffix);
+    const JournalFault fault = append_locked(file, e, limit);
+    dos_unlock(file.handle);
+    dos_close_private(&file);
+    return fault;
 }
 
 JournalOpen open_journal_reader(const char* path, JournalReader* reader) {
     *reader = JournalReader{};
-    if (path == nullptr) return JournalOpen::Failed;
-    for (int i = 0; i < kLockTries; ++i) {
-        const int16_t h = dos_open(path, DOS_OPEN_READ);
-        if (h < 0)
-            return dos_state.dos_error == DOS_FILE_NOT_FOUND ||
-                           dos_state.dos_error == DOS_PATH_NOT_FOUND
-                       ? JournalOpen::Missing
-                       : JournalOpen::Failed;
-        if (!dos_lock(h, false)) {
-            dos_close(h);
-            return JournalOpen::Failed;
-        }
-        if (!dos_same_file(h, path)) {
-            dos_close(h);
-            continue;
-        }
-        const int64_t size = dos_lseek(h, 0, DOS_SEEK_END);
-        uint8_t header[JOURNAL_HEADER_SIZE];
-        if (size == 0) {
-            reader->handle = h;
-            return JournalOpen::Opened;
-        }
-        if (size < JOURNAL_HEADER_SIZE ||
-            dos_read_at(h, header, JOURNAL_HEADER_SIZE, 0) != JOURNAL_HEADER_SIZE ||
-            !journal_header_ok(header)) {
-            dos_close(h);
-            return JournalOpen::Failed;
-        }
-        reader->handle = h;
-        reader->entries = (size - JOURNAL_HEADER_SIZE) / JOURNAL_ENTRY_SIZE;
-        return JournalOpen::Opened;
+    if (path == nullptr) {
+        reader->fault = JournalFault::Failed;
+        return JournalOpen::Failed;
     }
-    return JournalOpen::Failed;
+    const DosPrivate opened = open_locked(path, DosPrivateMode::Read, &reader->file);
+    if (opened == DosPrivate::Missing) return JournalOpen::Missing;
+    reader->fault = fault_of(opened);
+    if (opened != DosPrivate::Ok) return JournalOpen::Failed;
+    const int16_t h = reader->file.handle;
+    const int64_t size = dos_lseek(h, 0, DOS_SEEK_END);
+    uint8_t header[JOURNAL_HEADER_SIZE];
+    if (size > JOURNAL_READ_BOUND) {
+        reader->fault = JournalFault::TooLarge;
+    } else if (size < 0) {
+        reader->fault = JournalFault::Failed;
+    } else if (size != 0 &&
+               (size < JOURNAL_HEADER_SIZE ||
+                dos_read_at(h, header, JOURNAL_HEADER_SIZE, 0) != JOURNAL_HEADER_SIZE ||
+                !journal_header_ok(header))) {
+        reader->fault = JournalFault::NotJournal;
+    }
+    if (reader->fault != JournalFault::None) {
+        const JournalFault fault = reader->fault;
+        close_journal_reader(reader);
+        reader->fault = fault;
+        return JournalOpen::Failed;
+    }
+    reader->handle = h;
+    reader->entries = size == 0 ? 0 : (size - JOURNAL_HEADER_SIZE) / JOURNAL_ENTRY_SIZE;
+    return JournalOpen::Opened;
 }
 
 void close_journal_reader(JournalReader* reader) {
-    if (reader->handle >= 0) {
-        dos_unlock(reader->handle);
-        dos_close(reader->handle);
-    }
+    if (reader->file.handle >= 0) dos_unlock(reader->file.handle);
+    dos_close_private(&reader->file);
     *reader = JournalReader{};
 }
 

@@ -125,13 +125,15 @@ bool sector_holds(int16_t file, int64_t offset, const uint8_t* bytes, uint32_t c
 }
 
 JournalStep find_journal_step(const char* journal, int16_t file, bool redo, JournalEntry* out,
-                              DosIdMatch* match) {
+                              DosIdMatch* match, JournalFault* why) {
+    if (why != nullptr) *why = JournalFault::Failed;
     DosFileId id;
     if (!dos_file_id(file, &id)) return JournalStep::Failed;
     const int64_t size = dos_lseek(file, 0, DOS_SEEK_END);
     if (size < 0) return JournalStep::Failed;
     JournalReader r;
     const JournalOpen opened = open_journal_reader(journal, &r);
+    if (why != nullptr) *why = r.fault;
     if (opened == JournalOpen::Missing) return JournalStep::Nothing;
     if (opened == JournalOpen::Failed) return JournalStep::Failed;
     replay(r, id, file);
@@ -177,7 +179,8 @@ StepWrite apply_locked(const char* journal, int16_t file, const char* file_path,
     fill_entry(e, redo ? JournalKind::Redo : JournalKind::Undo, id, file_path, w.offset, expected,
                wanted, w.count);
     e.target = w.serial;
-    if (!journal_record(journal, e, JOURNAL_LIMIT)) return StepWrite::NoJournal;
+    if (journal_record(journal, e, JOURNAL_LIMIT) != JournalFault::None)
+        return StepWrite::NoJournal;
     if (dos_lseek(file, w.offset, DOS_SEEK_SET) < 0) return StepWrite::WriteFailed;
     if (dos_write(file, wanted, w.count) != static_cast<int32_t>(w.count))
         return StepWrite::WriteFailed;
@@ -201,10 +204,11 @@ StepWrite apply_journal_step(const char* journal, int16_t file, const char* file
     return result;
 }
 
-bool record_write_back(const char* journal, int16_t file, const char* file_path, int64_t offset,
-                       const uint8_t* before, const uint8_t* after, uint32_t count) {
+JournalFault record_write_back(const char* journal, int16_t file, const char* file_path,
+                               int64_t offset, const uint8_t* before, const uint8_t* after,
+                               uint32_t count) {
     DosFileId id;
-    if (!dos_file_id(file, &id) || count < 1 || count > JOURNAL_SECTOR) return false;
+    if (!dos_file_id(file, &id) || count < 1 || count > JOURNAL_SECTOR) return JournalFault::Failed;
     fill_entry(g_entry, JournalKind::Write, id, file_path, offset, before, after, count);
     return journal_record(journal, g_entry, JOURNAL_LIMIT);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "journal/journal_entry.h"
+#include "journal/journal_file.h"
 
 enum class JournalStep {
     Found,    // *out is the write-back to take back (or redo), and the sector allows it
@@ -20,8 +21,9 @@ enum class JournalStep {
 // crash between the journal and the sector) and is passed over. With *out,
 // *match says whether the entry is surely of this file (Same) or may be
 // (Unconfirmed: an entry without the file's birth time, a block device).
+// On Failed, *why (when given) says what kept the journal from being read.
 JournalStep find_journal_step(const char* journal, int16_t file, bool redo, JournalEntry* out,
-                              DosIdMatch* match);
+                              DosIdMatch* match, JournalFault* why = nullptr);
 
 enum class StepWrite { Done, Changed, NoJournal, WriteFailed };
 // Takes back (or redoes) write-back w in the file open on handle: only when
@@ -32,8 +34,10 @@ StepWrite apply_journal_step(const char* journal, int16_t file, const char* file
                              const JournalEntry& w, bool redo);
 
 // Journals a write-back of count bytes at offset of the file open on handle.
-bool record_write_back(const char* journal, int16_t file, const char* file_path, int64_t offset,
-                       const uint8_t* before, const uint8_t* after, uint32_t count);
+// None, or why it could not.
+JournalFault record_write_back(const char* journal, int16_t file, const char* file_path,
+                               int64_t offset, const uint8_t* before, const uint8_t* after,
+                               uint32_t count);
 
 struct JournalReader;
 // The index of the file's newest entry when its sector never got its bytes (a

@@ -15,9 +15,11 @@ struct FileState {
     // prompt types into.
     char file_name[NAME_FIELD_LEN + 1] = "                                     ";
     // Where names are read as UTF-8: the same field as the characters the name
-    // spells, and how many of its positions the status line shows.
+    // spells, which the file prompt shows.
     char32_t file_name_chars[NAME_FIELD_LEN] = {};
-    int16_t file_name_shown = 0;
+    // The name from the command line keeps the field's filling blanks where it
+    // is shown (the status line, the headings); a typed one ends where it ends.
+    bool file_name_filled = false;
     // The viewed file's name, whole: the file is opened under it.
     char file_path[NAME_PATH_MAX + 1] = "";
     int16_t file_handle = -1;

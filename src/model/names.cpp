@@ -21,8 +21,8 @@ void set_viewed_name(const char* name) {
     name_to_field(files.file_path, files.file_name);
     if (charset.utf8) {
         name_to_chars(files.file_path, files.file_name_chars);
-        files.file_name_shown = NAME_FIELD_LEN;
     }
+    files.file_name_filled = true;
 }
 
 void name_to_field(const char* name, char* field) {
@@ -79,28 +79,64 @@ const char* printable_text(const char* text, char* out, size_t size, bool utf8) 
     out[used] = '\0';
     return out;
 }
-void name_to_chars(const char* name, char32_t* field) {
-    // Only the end of a long name is shown: its last characters are decoded
-    // from a little before them, so that a cut character there becomes '?'
-    // no further than the front of what is shown.
+namespace {
+
+constexpr size_t kTail = 4 * NAME_FIELD_LEN + 4;
+
+// The characters of a name's end: at most its last kTail bytes, decoded from
+// a little before what is shown, so that a cut character there becomes '?'
+// no further than the front of what is shown. Returns the count; *whole says
+// whether they are the whole name.
+int tail_chars(const char* name, char32_t* chars, bool* whole) {
     const size_t len = std::strlen(name);
-    constexpr size_t kTail = 4 * NAME_FIELD_LEN + 4;
     const size_t from = len > kTail ? len - kTail : 0;
-    char32_t chars[kTail];
-    int n = decode_utf8(name + from, len - from, chars, static_cast<int>(kTail));
+    const int n = decode_utf8(name + from, len - from, chars, static_cast<int>(kTail));
     // A tail taken from the middle may begin inside a character: its stray
     // continuation bytes are no characters of the name's end.
     int first = 0;
     if (from > 0)
         while (first < n && chars[first] == '?' && (name[from + first] & 0xC0) == 0x80) ++first;
+    for (int i = first; i < n; ++i) chars[i - first] = chars[i];
+    *whole = from == 0;
+    return n - first;
+}
+
+}  // namespace
+
+void name_to_chars(const char* name, char32_t* field) {
+    char32_t chars[kTail];
+    bool whole = false;
+    const int n = tail_chars(name, chars, &whole);
     for (int i = 0; i < NAME_FIELD_LEN; ++i) field[i] = ' ';
-    const int count = n - first;
-    if (from == 0 && count <= NAME_FIELD_LEN) {
-        for (int i = 0; i < count; ++i) field[i] = chars[i];
+    if (whole && n <= NAME_FIELD_LEN) {
+        for (int i = 0; i < n; ++i) field[i] = chars[i];
         return;
     }
     field[0] = '<';
     for (int i = 1; i < NAME_FIELD_LEN; ++i) field[i] = chars[n - (NAME_FIELD_LEN - i)];
+}
+
+int name_in_columns(const char* name, char32_t* shown) {
+    char32_t chars[kTail];
+    bool whole = false;
+    const int n = tail_chars(name, chars, &whole);
+    int columns = 0;
+    for (int i = 0; i < n; ++i) columns += char_cells(chars[i]);
+    if (whole && columns <= NAME_FIELD_LEN) {
+        for (int i = 0; i < n; ++i) shown[i] = chars[i];
+        return n;
+    }
+    // The longest end that fits beside the cut mark; where a character two
+    // columns wide would stand across the cut, a blank takes its column.
+    int first = n;
+    columns = 0;
+    while (first > 0 && columns + char_cells(chars[first - 1]) <= NAME_FIELD_LEN - 1)
+        columns += char_cells(chars[--first]);
+    int count = 0;
+    shown[count++] = '<';
+    for (; columns < NAME_FIELD_LEN - 1; ++columns) shown[count++] = ' ';
+    for (int i = first; i < n; ++i) shown[count++] = chars[i];
+    return count;
 }
 
 int name_length(const char32_t* field) {

@@ -16,6 +16,10 @@ struct Cell {
     uint8_t attr = 7;
     uint16_t wide = 0;
 };
+// The wide of the cell right of a character two columns wide, which covers
+// it on a Unicode terminal (see char_columns.h); its ch, a blank, shows
+// elsewhere beside the character's stand-in. U+FFFF is no character.
+constexpr uint16_t kSecondCell = 0xFFFF;
 
 struct VideoMemory {
     Cell cells[kRows][kCols];

@@ -11,7 +11,7 @@
 #include "model/dialog_fields.h"
 #include "model/dump.h"
 #include "model/file_state.h"
-#include "model/names.h"
+#include "model/heading.h"
 #include "model/paper_prompt.h"
 #include "model/sector.h"
 #include "model/sector_width.h"
@@ -161,12 +161,17 @@ int16_t print_dump_line(const char* line, int64_t, bool header) {
 }
 
 void print_run(Range range) {
-    char shown_name[NAME_FIELD_LEN + 1];
+    char name[HEADING_NAME_MAX + 1];
     const bool utf8_names = platform::locale_is_utf8();
-    printable_text(files.file_name, shown_name, sizeof shown_name, utf8_names);
-    std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "FILE: %s  MODE: ", shown_name);
-    if (print_heading_line(utf8_names) != 0) return;
-    if (!print_text(charset.char_mode == CharMode::Ebcdic ? "EBCDIC\n\n" : "ASCII\n\n")) return;
+    char heading[sizeof name + 16];
+    std::snprintf(heading, sizeof heading,
+                  "FILE: %s  MODE: ", heading_name(name, sizeof name, utf8_names));
+    if (print_heading_line(heading, utf8_names) != 0) return;
+    char mode[sizeof charset.code_page + 16];
+    char mode_line[sizeof mode + 2];
+    std::snprintf(mode_line, sizeof mode_line, "%s\n\n",
+                  heading_mode(mode, sizeof mode, charset.char_mode, charset.code_page));
+    if (!print_text(mode_line)) return;
     for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {
         std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "\f");
         if (count != 0 && count % kSectorsPerPage == 0 && print_line() != 0) return;

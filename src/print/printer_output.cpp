@@ -141,11 +141,23 @@ int16_t print_line(const char32_t* chars) {
     }
 }
 
-int16_t print_heading_line(bool utf8_names) {
-    if (!utf8_names) return print_line();
+int16_t print_heading_line(const char* text, bool utf8_names) {
     char32_t chars[sizeof print_out.line_buf];
     for (char32_t& c : chars) c = platform::kPrintAsIs;
-    return print_line(chars);
+    // A UTF-8 name may take more bytes than the line holds: the heading goes
+    // out in as many lines as it needs, each cut at a whole character.
+    constexpr size_t kRoom = sizeof print_out.line_buf - 1;
+    size_t left = std::strlen(text);
+    do {
+        size_t n = left < kRoom ? left : kRoom;
+        while (n < left && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+        std::memcpy(print_out.line_buf, text, n);
+        print_out.line_buf[n] = '\0';
+        if (print_line(utf8_names ? chars : nullptr) != 0) return 1;
+        text += n;
+        left -= n;
+    } while (left > 0);
+    return 0;
 }
 
 bool end_print_job() {

@@ -21,10 +21,12 @@ const char* printer_message(int16_t code);
 // Sends print_out.line_buf, with chars as for prn_puts. Returns 1 when the user
 // voided the output, else 0.
 int16_t print_line(const char32_t* chars = nullptr);
-// Sends print_out.line_buf, a heading with a file name as printable_text gives
-// it: where names are read as UTF-8 (utf8_names), a printer that takes UTF-8
-// gets the line as it stands; else as print_line.
-int16_t print_heading_line(bool utf8_names);
+// Sends text, a heading with a file name as heading_name gives it, through
+// print_out.line_buf: in one line where it fits, as it always does without
+// UTF-8 names, else in lines cut at whole characters. Where names are read as
+// UTF-8 (utf8_names), a printer that takes UTF-8 gets the text as it stands;
+// else as print_line. Returns 1 when the user voided the output, else 0.
+int16_t print_heading_line(const char* text, bool utf8_names);
 // Ends the print job at the printer. A printer that does not finish with it in
 // time, or fails with it, brings up the fault dialog: any key but Esc waits
 // again, Esc gives the job up; Esc while it waits gives the job up at once.

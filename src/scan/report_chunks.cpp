@@ -59,6 +59,7 @@ struct Chunk {
     // The result.
     int32_t got = 0;
     int16_t error = 0;  // of the read, when it stopped short
+    int sys_error = 0;  // its errno
     int32_t out_len = 0;
     // The turn of the last chunk formatted into the slot, and of the last
     // chunk written from it.
@@ -89,8 +90,8 @@ struct LineSink {
 void run_chunk(void* context) {
     Chunk& c = *static_cast<Chunk*>(context);
     if (!c.read) {
-        const int32_t got =
-            dos_read_at(c.file, c.in, static_cast<uint32_t>(c.want), c.offset, &c.error);
+        const int32_t got = dos_read_at(c.file, c.in, static_cast<uint32_t>(c.want), c.offset,
+                                        &c.error, &c.sys_error);
         c.got = got < 0 ? 0 : got;
     }
     LineSink sink{c.out};
@@ -124,6 +125,7 @@ struct ChunkPlan {
         c.pattern = &pattern;
         c.got = c.out_len = 0;
         c.error = 0;
+        c.sys_error = 0;
     }
 };
 
@@ -229,9 +231,9 @@ void end_listing(Listing& l) {
 // file, with their disk space reserved first, which makes the writes much
 // cheaper than allocating it page by page as they go. Returns false after a
 // failed write (its message shown), else true.
-bool write_chunk(int16_t report, const Chunk& c, uint32_t piece, bool regular) {
+bool write_chunk(ReportOutput report, const Chunk& c, uint32_t piece, bool regular) {
     const uint32_t len = static_cast<uint32_t>(c.out_len);
-    if (regular) dos_reserve(report, len);
+    if (regular) dos_reserve(report.handle, len);
     for (uint32_t at = 0; at < len; at += piece) {
         const uint32_t n = len - at < piece ? len - at : piece;
         if (!write_report_bytes(report, c.out + at, n)) return false;
@@ -250,8 +252,8 @@ int report_threads(int64_t sectors) {
     return hardware < kChosenThreads ? hardware : kChosenThreads;
 }
 
-ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t last, int64_t size,
-                         const ScanPattern& pattern, ReportCut* cut) {
+ReportRun list_to_report(ReportOutput report, int16_t file, int64_t first, int64_t last,
+                         int64_t size, const ScanPattern& pattern, ReportCut* cut) {
     Listing l{{file, first * SECTOR_SIZE, last >= first ? last - first + 1 : 1, chunk_sectors()},
               &pattern,
               0,
@@ -263,9 +265,9 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
     const int threads = report_threads(l.plan.sectors);
     l.slots = threads;
     l.workers = static_cast<int>(threads - 1 < l.chunks ? threads - 1 : l.chunks);
-    const bool regular = dos_regular_file(report);
+    const bool regular = dos_regular_file(report.handle);
     const uint32_t piece = regular ? kChunkOutBytes : kPipePiece;
-    l.report = report;
+    l.report = report.handle;
     l.write_back = regular;
     for (int s = 0; s < l.slots; ++s) {
         g_chunks[s].formatted.store(0);
@@ -281,6 +283,7 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
     head.got = read_block(file, head.in, head.want);
     if (head.got <= 0) return ReportRun::nothing_read;
     head.error = dos_state.dos_error;
+    head.sys_error = dos_state.last_errno;
     head.read = true;
 
     bool any_started = false;
@@ -298,7 +301,7 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
             listed = true;
             if (!write_chunk(report, c, piece, regular)) {
                 // A short write leaves no reserved space after the report's end.
-                if (regular) dos_release_reserve(report);
+                if (regular) dos_release_reserve(report.handle);
                 failed = true;
                 break;
             }
@@ -310,7 +313,8 @@ ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t la
             // start, also within its short last sector; a read that ends at
             // that size is the file's own end.
             const int64_t end = c.offset + c.got;
-            if (cut != nullptr && (c.error != 0 || end < size)) *cut = {end / SECTOR_SIZE, c.error};
+            if (cut != nullptr && (c.error != 0 || end < size))
+                *cut = {end / SECTOR_SIZE, c.error, c.sys_error};
             break;
         }
         c.written.store(Listing::turn_of(k, l.slots), std::memory_order_release);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scan/record_walk.h"
+#include "scan/report_file.h"
 
 constexpr int REPORT_CHUNK_SECTORS = 1024;
 
@@ -39,6 +40,7 @@ enum class ReportRun {
 struct ReportCut {
     int64_t sector = -1;
     int16_t error = 0;
+    int sys_error = 0;  // the system's errno of the read (0 for none)
 };
 
 // Lists the matches of sectors first to last of file into report, with the
@@ -48,5 +50,5 @@ struct ReportCut {
 // short of the range: before the end of sector last and before size, within
 // a short last sector too. A file that has grown since is read to the end of
 // sector last, with no cut.
-ReportRun list_to_report(int16_t report, int16_t file, int64_t first, int64_t last, int64_t size,
-                         const ScanPattern& pattern, ReportCut* cut = nullptr);
+ReportRun list_to_report(ReportOutput report, int16_t file, int64_t first, int64_t last,
+                         int64_t size, const ScanPattern& pattern, ReportCut* cut = nullptr);

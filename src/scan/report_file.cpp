@@ -78,28 +78,29 @@ bool create_report(const char* name, bool beside, ReportFile& report) {
                                                sizeof report.target)
                            : dos_create(name);
     if (report.handle >= 0) return true;
-    show_scan_error("Error Creating File - ");
+    show_scan_error("Error Creating File - ", "cannot create", name);
     return false;
 }
 
-bool finish_report(ReportFile& report, bool ran) {
+bool finish_report(ReportFile& report, bool ran, const char* name) {
     if (report.handle < 0) return true;
     const bool synced = !report.beside || dos_sync(report.handle) == 0;
-    const int16_t sync_error = dos_state.dos_error;
+    const DosState sync_state = dos_state;
     const bool closed = dos_close(report.handle) == 0;
     report.handle = -1;
     if ((!synced || !closed) && ran) {
-        if (!synced) dos_state.dos_error = sync_error;
-        show_write_error();
+        if (!synced) dos_state = sync_state;
+        show_write_error(report.beside ? report.target : name);
     }
     if (report.beside && dos_rename(report.temp, report.target) != 0) {
-        show_scan_error("Error Creating File - ");
+        show_scan_error("Error Creating File - ", "cannot create", report.target);
         return false;
     }
     return synced && closed;
 }
 
-bool write_report_bytes(int16_t handle, const void* data, uint32_t count) {
+bool write_report_bytes(ReportOutput report, const void* data, uint32_t count) {
+    const int16_t handle = report.handle;
     const auto* bytes = static_cast<const uint8_t*>(data);
     int32_t put = dos_write(handle, bytes, count);
     // A pipe takes a long write in pieces; a regular file's short write is a
@@ -113,7 +114,7 @@ bool write_report_bytes(int16_t handle, const void* data, uint32_t count) {
         if (dos_reader_gone(handle)) {
             show_broken_pipe();
         } else {
-            show_write_error();
+            show_write_error(report.name);
         }
         return false;
     }

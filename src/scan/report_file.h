@@ -28,10 +28,16 @@ bool create_report(const char* name, bool beside, ReportFile& report);
 // Ends the report: a report written beside is synced and renamed onto its
 // name, whether the run went well or not, so that a name only ever holds a
 // whole file. False when the close, sync or rename failed; a failed close or
-// sync is shown only after a run that went well (ran), a failed rename always.
-bool finish_report(ReportFile& report, bool ran);
+// sync is shown only after a run that went well (ran), a failed rename always;
+// name is the report's name as given, for the messages.
+bool finish_report(ReportFile& report, bool ran, const char* name);
 
+// Where a report's bytes go: the handle, and the name the messages give it.
+struct ReportOutput {
+    int16_t handle = -1;
+    const char* name = nullptr;
+};
 // Writes count bytes, again after a short write to a pipe or device. Returns
 // true when all were written, false after a short or failed write (the
 // message is shown; a pipe whose reader has gone says so in words).
-bool write_report_bytes(int16_t handle, const void* data, uint32_t count);
+bool write_report_bytes(ReportOutput report, const void* data, uint32_t count);

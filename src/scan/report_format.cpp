@@ -20,10 +20,12 @@ void format_header_piece(int i, const ReportHeader& h, char* out, int size) {
         case 0:
             std::snprintf(out, n, "FILE: %s  MODE: ", h.file_name);
             break;
-        case 1:
-            std::snprintf(out, n, "%s",
-                          h.char_mode == CharMode::Ebcdic ? "EBCDIC\r\n\r\n" : "ASCII\r\n\r\n");
+        case 1: {
+            char mode[48];
+            std::snprintf(out, n, "%s\r\n\r\n",
+                          heading_mode(mode, sizeof mode, h.char_mode, h.code_page));
             break;
+        }
         case 2:
             std::snprintf(out, n, "START SECTOR: %04llX  STOP SECTOR: %04llX\r\n",
                           as_unsigned(h.first), as_unsigned(h.last));

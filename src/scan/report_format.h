@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/char_mode.h"
+#include "model/heading.h"
 #include "scan/hex_digits.h"
 #include "scan/record_walk.h"
 
@@ -13,14 +14,18 @@ constexpr int REPORT_HEADER_PIECES = 5;
 constexpr int REPORT_FILE_LINE_MAX = 2 * 255 + 2;
 
 struct ReportHeader {
-    const char* file_name = "";  // up to its NUL, filling blanks included
+    const char* file_name = "";  // as heading_name gives it, filling blanks included
     CharMode char_mode = CharMode::Ebcdic;
+    const char* code_page = "";  // the chosen code page's name, "" for none
     int64_t first = 0;
     int64_t last = 0;
     const char* argument = "";  // the upper-cased argument text
     int offset = 0;
 };
 
+// The most bytes of a header piece: the first, with a name of
+// HEADING_NAME_MAX bytes, and its terminator.
+constexpr int REPORT_HEADER_PIECE_MAX = 6 + HEADING_NAME_MAX + 8 + 1;
 // Formats header piece i (0 to 4) into out.
 void format_header_piece(int i, const ReportHeader& header, char* out, int size);
 // "%06X %02X  ": the file offset of the record's first data byte and its length.

@@ -11,8 +11,8 @@
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
+#include "model/heading.h"
 #include "model/hex_text.h"
-#include "model/names.h"
 #include "model/sector.h"
 #include "platform/locale_charset.h"
 #include "print/printer_output.h"
@@ -58,9 +58,12 @@ class PrinterSink final {
         const int size = sizeof print_out.line_buf;
         if (!listed) {
             listed = true;
-            for (int i = 0; i < REPORT_HEADER_PIECES; ++i) {
+            char heading[REPORT_HEADER_PIECE_MAX];
+            format_header_piece(0, header_, heading, sizeof heading);
+            if (print_heading_line(heading, utf8_names_) != 0) return false;
+            for (int i = 1; i < REPORT_HEADER_PIECES; ++i) {
                 format_header_piece(i, header_, line, size);
-                if (i == 0 ? print_heading_line(utf8_names_) != 0 : !send()) return false;
+                if (!send()) return false;
             }
         }
         format_record_head(sector, rec, line, size);
@@ -132,7 +135,7 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
     const ScanPattern pattern = make_pattern(argument, offset);
     browser.sector_offset = first * SECTOR_SIZE;
     if (dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET) < 0) {
-        show_scan_error("Error Reading File -lseek:");
+        show_scan_error("Error Reading File -lseek:", "error reading", files.file_path);
         return false;
     }
     // The scan reads into its own buffers; the browser reads its sector again.
@@ -140,17 +143,17 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
     bool listed = false;
     if (report >= 0) {
         ReportCut cut;
-        const ReportRun run =
-            list_to_report(report, files.file_handle, first, last, files.file_size, pattern, &cut);
+        const ReportRun run = list_to_report({report, request.report_path}, files.file_handle,
+                                             first, last, files.file_size, pattern, &cut);
         if (run == ReportRun::nothing_read) {
-            show_scan_error("Error Reading File ");
+            show_scan_error("Error Reading File ", "error reading", files.file_path);
             return false;
         }
         if (run == ReportRun::write_failed) return false;
         // A batch job's report cut short is a failure that its caller must see;
         // on the screen the listing ends quietly where the reads ended.
         if (cut.sector >= 0 && request.dest == ReportDest::Batch) {
-            show_report_cut(cut.sector, cut.error);
+            show_report_cut(cut.sector, cut.error, cut.sys_error, files.file_path);
             return false;
         }
         listed = run == ReportRun::listed;
@@ -159,15 +162,15 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
         uint8_t* data = nullptr;
         const int count = g_reader.next(&data);
         if (count <= 0) {
-            show_scan_error("Error Reading File ");
+            show_scan_error("Error Reading File ", "error reading", files.file_path);
             return false;
         }
         ReportHeader header;
-        char shown_name[NAME_FIELD_LEN + 1];
+        char shown_name[HEADING_NAME_MAX + 1];
         const bool utf8_names = platform::locale_is_utf8();
-        header.file_name =
-            printable_text(files.file_name, shown_name, sizeof shown_name, utf8_names);
+        header.file_name = heading_name(shown_name, sizeof shown_name, utf8_names);
         header.char_mode = charset.char_mode;
+        header.code_page = charset.code_page;
         header.first = first;
         header.last = last;
         header.argument = argument != nullptr ? argument : "";
@@ -201,7 +204,7 @@ bool run_scan(const ScanRequest& request) {
     } else if (!to_file || create_report(name, batch_beside(request.dest, place, name), g_report)) {
         ran = scan_and_list(request, g_report.handle);
     }
-    if (!finish_report(g_report, ran)) ran = false;
+    if (!finish_report(g_report, ran, name)) ran = false;
     if (!to_file) end_print_job();
     return ran;
 }

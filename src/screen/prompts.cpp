@@ -2,6 +2,7 @@
 #include "screen/prompts.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/screen_regions.h"
@@ -43,15 +44,24 @@ void beep(int16_t n) {
 void show_error_message(const char* text, Rendition effect) {
     beep(1);
     set_rendition_pair(rendition_for(ERROR_MESSAGE), effect);
-    set_cursor(settings.msg_row, settings.msg_col);
+    // A text longer than the area starts as far left as it needs to end in the
+    // row's last column.
+    const int len = static_cast<int>(std::strlen(text));
+    int col = settings.msg_col;
+    if (col + len - 1 > platform::kCols)
+        col = len < platform::kCols ? platform::kCols - len + 1 : 1;
+    set_cursor(settings.msg_row, static_cast<int16_t>(col));
     put_string(text);
     set_rendition(RENDITION_NORMAL);
 }
 
-void press_any_letter() {
+void press_any_letter(const char* unattended_line) {
     platform::Backend& keyboard = platform::backend();
     if (keyboard.unattended()) {
-        report_cursor_line();
+        if (unattended_line != nullptr)
+            keyboard.report(unattended_line);
+        else
+            report_cursor_line();
         return;
     }
     save_attribute();

@@ -112,7 +112,12 @@ void put_char(uint8_t ch) {
 }
 
 void put_wide_char(uint8_t ch, char32_t wide) {
-    store_char(ch, text_width(), wide);
+    store_char(ch, text_width(), wide == platform::kSecondCell ? 0 : wide);
+    follow_with_hardware_cursor();
+}
+
+void put_second_cell() {
+    store_char(' ', text_width(), platform::kSecondCell);
     follow_with_hardware_cursor();
 }
 

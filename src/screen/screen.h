@@ -34,6 +34,10 @@ void put_char(uint8_t ch);
 // wide (0: ch itself); ch stands in for it on any other terminal. A character
 // beyond the BMP shows as ch everywhere.
 void put_wide_char(uint8_t ch, char32_t wide);
+// Writes the cell right of a character two columns wide just written with
+// put_wide_char, which a Unicode terminal draws across both; elsewhere the
+// cell shows a blank.
+void put_second_cell();
 void screen_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void save_cursor();
 void restore_cursor();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/char_columns.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 #include "screen/screen.h"
@@ -67,15 +68,42 @@ int encode_utf8(const char32_t* chars, int n, char* out, int cap) {
     return len;
 }
 
-void put_chars(const char32_t* chars, int n) {
-    for (int i = 0; i < n; ++i)
-        put_wide_char(stand_in_byte(chars[i]), chars[i] >= 0x80 ? chars[i] : 0);
+int char_cells(char32_t c) {
+    return c >= 0x80 && platform::char_columns(c) == 2 ? 2 : 1;
+}
+
+int put_text_char(char32_t c) {
+    if (c < 0x80) {
+        put_char(static_cast<uint8_t>(c));
+        return 1;
+    }
+    const int columns = platform::char_columns(c);
+    if (columns == 2) {
+        // Video memory holds characters of the BMP; any other stands in for itself.
+        put_wide_char(stand_in_byte(c), c <= 0xFFFF ? c : 0);
+        if (c <= 0xFFFF) {
+            put_second_cell();
+        } else {
+            put_char(' ');
+        }
+        return 2;
+    }
+    put_wide_char(stand_in_byte(c), columns == 1 ? c : 0);
+    return 1;
+}
+
+int put_chars(const char32_t* chars, int n) {
+    int cells = 0;
+    for (int i = 0; i < n; ++i) cells += put_text_char(chars[i]);
+    return cells;
 }
 
 void put_utf8_padded(const char* text, int width) {
     char32_t chars[256];
     if (width > 256) width = 256;
     const int n = decode_utf8(text, std::strlen(text), chars, width);
-    put_chars(chars, n);
-    for (int i = n; i < width; ++i) put_char(' ');
+    int used = 0;
+    for (int i = 0; i < n && used + char_cells(chars[i]) <= width; ++i)
+        used += put_text_char(chars[i]);
+    for (; used < width; ++used) put_char(' ');
 }

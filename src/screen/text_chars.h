@@ -24,10 +24,20 @@ int decode_utf8(const char* bytes, size_t len, char32_t* out, int cap);
 // the number of bytes, or -1 when they do not fit or a character is invalid.
 int encode_utf8(const char32_t* chars, int n, char* out, int cap);
 
-// Writes n characters at the cursor, one cell each: a Unicode terminal shows
-// each as itself, any other its stand_in_byte.
-void put_chars(const char32_t* chars, int n);
+// The cells, and so the columns, that put_text_char gives c: 2 for a
+// character a terminal draws two columns wide, else 1.
+int char_cells(char32_t c);
 
-// Writes UTF-8 text as characters in exactly width cells: cut at a whole
-// character, blank-filled.
+// Writes c at the cursor: a Unicode terminal shows it as itself where it can
+// (a character two columns wide across its cell and a second one), any other
+// terminal its stand_in_byte (and a blank in the second cell); a character
+// of no column of its own shows as its stand-in. Returns the cells written.
+int put_text_char(char32_t c);
+
+// Writes n characters at the cursor as put_text_char does; returns the cells
+// written.
+int put_chars(const char32_t* chars, int n);
+
+// Writes UTF-8 text as characters in exactly width columns: cut before the
+// first character that does not fit whole, blank-filled.
 void put_utf8_padded(const char* text, int width);

@@ -838,8 +838,9 @@ TEST_F(Journal, AnUndoAfterATrimSaysOlderWriteBacksWereDropped) {
         e.count = 1;
         for (int i = 0; i < c.others; ++i) {
             e.time_sec = 0;
-            ASSERT_TRUE(
-                journal_record(journal.c_str(), e, JOURNAL_HEADER_SIZE + 10 * JOURNAL_ENTRY_SIZE));
+            ASSERT_EQ(
+                journal_record(journal.c_str(), e, JOURNAL_HEADER_SIZE + 10 * JOURNAL_ENTRY_SIZE),
+                JournalFault::None);
         }
         path = write_file(test_name(), pattern_bytes(kFileSize, 29));
         open_file(path);
@@ -957,8 +958,8 @@ TEST_F(Journal, TwoProgramsAtOnceNeverInterleaveAnEntry) {
             for (int i = 0; i < kEach; ++i) {
                 std::memset(before, k, sizeof before);
                 std::memset(after, 0x80 + i, sizeof after);
-                if (!record_write_back(journal.c_str(), files.file_handle, path.c_str(), i * 256,
-                                       before, after, SECTOR_SIZE))
+                if (record_write_back(journal.c_str(), files.file_handle, path.c_str(), i * 256,
+                                      before, after, SECTOR_SIZE) != JournalFault::None)
                     _exit(1);
             }
             _exit(0);
@@ -998,7 +999,7 @@ TEST_F(Journal, TheJournalKeepsItsNewestEntriesWithinItsLimit) {
     for (int i = 1; i <= 25; ++i) {
         e.time_sec = 0;
         e.after[0] = static_cast<uint8_t>(i);
-        ASSERT_TRUE(journal_record(journal.c_str(), e, limit)) << i;
+        ASSERT_EQ(journal_record(journal.c_str(), e, limit), JournalFault::None) << i;
         EXPECT_LE(static_cast<int64_t>(std::filesystem::file_size(journal)), limit) << i;
     }
     JournalReader r;

@@ -14,6 +14,7 @@
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
+#include "model/names.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/printer_charset.h"
 #include "print/print_dialog.h"
@@ -61,7 +62,7 @@ class PrintCodePage : public testing::Test {
         files.file_handle = dos_open(path.c_str(), DOS_OPEN_READ);
         EXPECT_GE(files.file_handle, 0);
         files.last_sector = 0;
-        std::memcpy(files.file_name, print_listing::name_field(name).c_str(), 38);
+        set_viewed_name(name.c_str());
         settings.msg_row = 19;
         settings.msg_col = 54;
         std::snprintf(browser.sector_text, sizeof browser.sector_text, "0000");
@@ -99,7 +100,10 @@ TEST_F(PrintCodePage, TheListingCarriesTheCodePagesLettersAndTheNameOnce) {
         "gr\xC3\xB6\xC3\x9F"
         "e.bin";  // größe.bin
     const std::string pc_column = "*A   B\x91          *\n";
-    const std::string heading = "FILE: " + print_listing::name_field(name) + "  MODE: ";
+    // In a UTF-8 locale the name fills its 37 columns, two fewer than its
+    // 11 bytes and 26 blanks; elsewhere it is the 37-byte field.
+    const std::string utf8_heading = "FILE: " + name + std::string(28, ' ') + "  MODE: ";
+    const std::string byte_heading = "FILE: " + print_listing::name_field(name) + "  MODE: ";
     const struct {
         const char* locale;
         const char* page;
@@ -124,7 +128,9 @@ TEST_F(PrintCodePage, TheListingCarriesTheCodePagesLettersAndTheNameOnce) {
             GTEST_SKIP() << "no " << c.page << " in this system's iconv";
         }
         platform::set_printer(nullptr);
-        ASSERT_EQ(handed.bytes.compare(0, heading.size(), heading), 0);
+        const std::string& heading =
+            std::string(c.locale) == "C.UTF-8" ? utf8_heading : byte_heading;
+        ASSERT_EQ(handed.bytes.compare(0, heading.size(), heading), 0) << handed.bytes;
         const std::string rest = handed.bytes.substr(heading.size());
         // With the code page, Ø and € are blanks among the PC characters.
         if (c.page[0] != '\0') {

@@ -15,6 +15,7 @@
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
+#include "model/names.h"
 #include "platform/printer/printer.h"
 #include "print/print_dialog.h"
 #include "print_keyboard.h"
@@ -99,8 +100,7 @@ class PrintDialog : public ::testing::Test {
         files.file_handle = dos_open(path.c_str(), DOS_OPEN_READ);
         ASSERT_GE(files.file_handle, 0);
         files.last_sector = (static_cast<int64_t>(bytes.size()) - 1) / 256;
-        std::string field = print_listing::name_field(name);
-        std::memcpy(files.file_name, field.c_str(), 38);
+        set_viewed_name(name.c_str());
         settings.msg_row = 19;
         settings.msg_col = 54;
         settings.frame_rendition = RENDITION_BLUE;
@@ -421,8 +421,7 @@ TEST(PrintFromTheBrowser, MenuIsDrawnAgainAfterAFaultDialog) {
 // The printed heading shows a name's control bytes as '?'.
 TEST_F(PrintDialog, HeadingShowsNoControlByte) {
     open_file(twenty_sectors(), 1);
-    const std::string field = print_listing::name_field("\x1b]2;PWNED\x07\nx.dat");
-    std::memcpy(files.file_name, field.c_str(), 38);
+    set_viewed_name("\x1b]2;PWNED\x07\nx.dat");
     keys({kF6, 'x'});
     print_dialog();
     ASSERT_FALSE(printer.lines.empty());

@@ -23,6 +23,7 @@
 #include "scan/report_file.h"
 #include "scan/scan_engine.h"
 #include "scan_fixture.h"
+#include "scoped_state.h"
 #include "test_env.h"
 
 using namespace scan_fixture;
@@ -508,10 +509,10 @@ TEST_F(ScanEngine, WriteReportBytesShowsAShortWrite) {
     settings.msg_col = 54;
     int16_t h = dos_create(report.c_str());
     ASSERT_GE(h, 3);
-    EXPECT_TRUE(write_report_bytes(h, "0A0B\r\n", 6));
+    EXPECT_TRUE(write_report_bytes({h, report.c_str()}, "0A0B\r\n", 6));
     dos_inject_short_write(3);
     keys({'q'});
-    EXPECT_FALSE(write_report_bytes(h, "0A0B\r\n", 6));
+    EXPECT_FALSE(write_report_bytes({h, report.c_str()}, "0A0B\r\n", 6));
     EXPECT_EQ(row_text(19, 54, 67), "Error on write");
     EXPECT_EQ(beeps(), 1);
     dos_close(h);
@@ -698,34 +699,6 @@ TEST_F(ScanEngine, PrintedHeadingShowsNoControlByte) {
     EXPECT_NE(heading.find("?]2;PWNED??x.dat"), std::string::npos) << heading;
     for (char ch : heading) EXPECT_GE(static_cast<unsigned char>(ch), 0x20u) << heading;
 }
-
-namespace {
-
-// An environment variable set for one test, put back afterwards.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
-
-}  // namespace
 
 // In a UTF-8 locale a UTF-8 name reaches a printer that takes UTF-8 as it
 // stands, not as PC characters once more: the report file of the printer

@@ -73,7 +73,10 @@ TEST(ScanReadErrors, ABadBlockCutsABatchReportLoudlyAndAnInteractiveOneQuietly) 
             EXPECT_FALSE(log.saw(19, 1, "Error")) << log.all();
             EXPECT_EQ(err, "");
         } else if (c.unattended) {
-            EXPECT_EQ(err, std::string(c.message) + "\n");
+            // The screen keeps its message; stderr words it as the command line does.
+            EXPECT_EQ(row_text(19, 1, 63), c.message);
+            EXPECT_EQ(err,
+                      "secview: error reading " + path + " at sector 0800: Input/output error\n");
         } else {
             EXPECT_TRUE(log.saw(19, 1, c.message)) << log.all();
         }

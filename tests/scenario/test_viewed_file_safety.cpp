@@ -165,7 +165,7 @@ std::vector<uint8_t> make_journal(const std::string& name) {
     e.file = DosFileId{1, 2, false};
     e.count = 1;
     e.after[0] = 0x42;
-    EXPECT_TRUE(journal_record(name.c_str(), e, JOURNAL_LIMIT));
+    EXPECT_EQ(journal_record(name.c_str(), e, JOURNAL_LIMIT), JournalFault::None);
     return read_file(name);
 }
 

@@ -76,7 +76,7 @@ cmp -s viewed.rep "$name" || fail "report name with control and high bytes: no r
 
 name=$(printf 'x%.0s' $(seq 5000))
 run_case "report name longer than the system takes" viewed.dat "$name" 1 \
-    "Error Creating File - 0003" "$(cut37 "$name")"
+    "secview: cannot create ${name:0:4096}: File name too long" "$(cut37 "$name")"
 
 # --- viewed file names -------------------------------------------------------------
 # Each viewed file under a long or odd name holds other records than the file at
@@ -97,7 +97,7 @@ run_case "viewed name with control and high bytes" "$name" odd.rep 0 "" v
 
 name=$(printf 'd%.0s' $(seq 5000))
 run_case "viewed name longer than the system takes" "$name" none.rep 1 \
-    "Open Error=0003: Path Not Found" "$(cut37 "$name")"
+    "secview: cannot open ${name:0:4096}: File name too long" "$(cut37 "$name")"
 [ ! -e none.rep ] || fail "viewed name longer than the system takes: a report was made"
 
 # --- files without a size: shown as empty files ------------------------------------

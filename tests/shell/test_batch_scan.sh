@@ -96,19 +96,20 @@ done
 # --- a report file that cannot be created ------------------------------------
 run_batch records.dat no-such-dir/report.txt
 expect_rc 1 "report not created"
-expect_err "Error Creating File - 0003" "report not created"
+expect_err "secview: cannot create no-such-dir/report.txt: No such file or directory" \
+    "report not created"
 
 # --- a full disk: the write comes back short -----------------------------------
 if [ -w /dev/full ]; then
     run_batch records.dat /dev/full
     expect_rc 1 "full disk"
-    expect_err "Error on write 0000" "full disk"
+    expect_err "secview: cannot write /dev/full: No space left on device" "full disk"
 fi
 
 # --- a file that cannot be opened: its message and status 1 -------------------
 run_batch no-such-file.dat any.rep
 expect_rc 1 "file not opened"
-[ -s err.txt ] || fail "file not opened: no message on stderr"
+expect_err "secview: cannot open no-such-file.dat: No such file or directory" "file not opened"
 [ ! -e any.rep ] || fail "file not opened: a report file was made"
 
 if [ "$failures" -ne 0 ]; then

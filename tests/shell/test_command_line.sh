@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The command line without a terminal, parsed as getopt_long does: every
 # argument that starts with '-' is an option wherever it stands (so none is
-# ever taken for a REPORT), "--" ends them, an unknown option gives the usage
+# ever taken for a REPORT), "--" ends them (also before an option's argument:
+# --find -- -1 FILE searches for -1), an unknown option gives the usage
 # line and exit status 2, --find takes its pattern with other options before
 # or after it, --text and --ascii without --find are refused, and more than
 # FILE and REPORT is refused with a usage line; no report is created by a
-# refused command line. Arguments reach stderr without control bytes.
+# refused command line. Arguments reach stderr without control bytes; a file
+# that cannot be opened is named with the system's words.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" cmdline
 
 head -c 4096 /dev/zero >f.dat
 printf '\301' | dd of=f.dat bs=1 seek=$((0x345)) conv=notrunc status=none
+printf -- '-1' | dd of=f.dat bs=1 seek=$((0x100)) conv=notrunc status=none
 
 usage_plain="usage: secview [--force] [--codepage NAME] [FILE [REPORT]]"
 needs_tty="secview: needs a terminal (stdin and stdout); batch mode (secview FILE REPORT) runs without one"
@@ -57,7 +60,14 @@ f.dat r --force=yes|2||secview: --force takes no argument\n$usage_plain
 f.dat --find --text|2||secview: --find needs a pattern\n$usage_find
 -- --find|2||secview: needs a terminal (stdin and stdout); batch mode (secview FILE REPORT) runs without one
 f.dat r -- x|2||secview: x: more than FILE and REPORT\n$usage_plain
---find C1 h${esc}]2;x${bel}.dat|2||secview: cannot open h?]2;x?.dat (DOS error 2)
+--find C1 h${esc}]2;x${bel}.dat|2||secview: cannot open h?]2;x?.dat: No such file or directory
+--find -- -1 f.dat|2||secview: Improper hex pattern: -1
+--find --text --ascii -- -1 f.dat|0|000100|
+--find --text --ascii -- --help f.dat|1||
+--journal-list missing.dat|2||secview: cannot open missing.dat: No such file or directory
+--undo missing.dat|2||secview: cannot open missing.dat: No such file or directory
+--undo f.dat/x|2||secview: cannot open f.dat/x: Not a directory
+missing.dat r|1||secview: cannot open missing.dat: No such file or directory
 --find ${esc}[2J f.dat|2||secview: Improper hex pattern: ?[2J
 f.dat r x${esc}c|2||secview: x?c: more than FILE and REPORT\n$usage_plain
 -C ${esc}[31m f.dat r|2||secview: no EBCDIC code page "?[31m" here (secview --codepage list shows the names)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # secview --inspect OFFSET FILE: the values as "name: value" lines and as one
-# JSON object, the code page's text, and exit status 2 with one line on stderr
-# for an offset past the end, a bad offset or a file that is not there.
+# JSON object whose names keep one type each, the code page's text, and exit
+# status 2 with one line on stderr for an offset past the end (in hex and in
+# decimal), a bad offset or a file that cannot be opened (the system's words).
 set -u
 
 source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" inspect
@@ -63,38 +64,88 @@ assert v["packed"] == "+12345" and v["packed_length"] == 3, v
 assert v["offset"] == 256 and v["offset_hex"] == "000100", v
 assert v["uint32_be"] == 0x12345CF0 and v["int8"] == 0x12, v
 assert v["binary64_le"] == 2.296147150813546e-230, v
-assert len(v) == 35, len(v)
+assert len(v) == 36 and v["zoned"] is None and v["unix_time64_be"] is None, v
+assert v["errors"] == {"zoned": "not zoned", "zoned_length": "not zoned",
+                       "unix_time64_be": "after year 9999", "unix_time64_le": "after year 9999"}, v
+PY
+# Each name keeps one type at every offset: a number, or a string for text,
+# or null where no value can be formed, with the reason under "errors" by the
+# same name (past the end, not packed, not zoned, not a number, a date out of
+# range). 102h: 5C F0 F4 D2 41 ..., 10Ah: past the end for the wider values,
+# 7FF8: a NaN as binary32 and binary64, FF..: before year 1.
+printf '\x7F\xF8\x00\x00\x00\x00\x00\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF' >nan.bin
+for at in 'data.bin 100' 'data.bin 102' 'data.bin 10A' 'data.bin 10D' 'nan.bin 0' 'nan.bin 8'; do
+    set -- $at
+    "$SECVIEW" --inspect "$2" --json "$1" >"json.$1.$2" 2>err.txt || fail "--json $at: $(cat err.txt)"
+done
+python3 - json.* <<'PY' || fail "--json types"
+import json, sys
+text = {"offset_hex", "sector", "sector_byte_hex", "packed", "zoned", "text", "ascii",
+        "unix_time32_be", "unix_time32_le", "unix_time64_be", "unix_time64_le"}
+seen_null = set()
+for name in sys.argv[1:]:
+    v = json.load(open(name, encoding="utf-8"))
+    errors = v.pop("errors")
+    assert len(v) == 35, (name, len(v))
+    for key, value in v.items():
+        if value is None:
+            assert isinstance(errors.get(key), str) and errors[key], (name, key, errors)
+            seen_null.add(key)
+            continue
+        assert key not in errors, (name, key, errors)
+        if key in text:
+            assert isinstance(value, str), (name, key, value)
+        else:
+            assert isinstance(value, (int, float)) and not isinstance(value, bool), (name, key, value)
+    assert set(errors) <= set(v), (name, errors)
+# Every kind of missing value came up: numbers, text and dates.
+for key in ("int64_be", "packed", "packed_length", "binary64_be", "unix_time64_le", "zoned"):
+    assert key in seen_null, (key, seen_null)
 PY
 
+# "--" ends the options: the offset after it is taken as the offset.
+"$SECVIEW" --inspect -- 100 data.bin >out.txt 2>err.txt || fail "--inspect -- 100: $(cat err.txt)"
+[ "$(value packed)" = +12345 ] || fail "--inspect -- 100: packed $(value packed)"
+
 # Errors: a message on stderr (and the usage line where the arguments are
-# wrong), exit status 2, nothing on stdout.
+# wrong), exit status 2, nothing on stdout. An offset compared with the size is
+# in hex and in decimal; a file that cannot be opened is named with the
+# system's words.
 check_refused() {
-    local what=$1
-    shift
+    local what=$1 message=$2
+    shift 2
     "$SECVIEW" "$@" </dev/null >out.txt 2>err.txt
     rc=$?
     [ "$rc" = 2 ] || fail "$what: exit status $rc, expected 2"
     head -n 1 err.txt | grep -q '^secview: ' || fail "$what: no message: $(cat err.txt)"
+    [ -z "$message" ] || [ "$(head -n 1 err.txt)" = "secview: $message" ] ||
+        fail "$what: [$(head -n 1 err.txt)], expected [secview: $message]"
     [ ! -s out.txt ] || fail "$what: wrote to stdout"
 }
-check_refused "offset past the end" --inspect 10E data.bin
-grep -qF "past the end" err.txt || fail "the message says past the end: $(cat err.txt)"
-check_refused "offset not hex" --inspect 12G data.bin
-check_refused "offset too big" --inspect 8000000000000000 data.bin
-check_refused "no offset" data.bin --inspect
-check_refused "no file" --inspect 0
-check_refused "missing file" --inspect 0 missing.bin
-check_refused "two files" --inspect 0 data.bin data.bin
-check_refused "a device without a size" --inspect 0 /dev/zero
-grep -qF "/dev/zero has no size" err.txt || fail "/dev/zero: $(cat err.txt)"
+mkdir folder
+while IFS='|' read -r what message args; do
+    # shellcheck disable=SC2086  # the arguments are split as on a command line
+    check_refused "$what" "$message" $args
+done <<'EOF_TABLE'
+offset past the end|offset 10Eh (270) is past the end of data.bin (270 bytes)|--inspect 10E data.bin
+offset far past the end|offset 16274h (90740) is past the end of data.bin (270 bytes)|--inspect 0x16274 data.bin
+offset not hex|not a byte offset in hex: 12G|--inspect 12G data.bin
+offset too big||--inspect 8000000000000000 data.bin
+no offset||data.bin --inspect
+no file||--inspect 0
+missing file|cannot open missing.bin: No such file or directory|--inspect 0 missing.bin
+missing folder|cannot open no/such.bin: No such file or directory|--inspect 0 no/such.bin
+a folder|cannot open folder: Is a directory|--inspect 0 folder
+two files||--inspect 0 data.bin data.bin
+a device without a size|/dev/zero has no size (a device, pipe or socket): cannot inspect it|--inspect 0 /dev/zero
+EOF_TABLE
 
 # A file without a size that can be read (/proc) is read whole, as the screen
 # and --find read it.
 "$SECVIEW" --inspect 0 /proc/self/status >out.txt 2>err.txt || fail "/proc: $(cat err.txt)"
 [ "$(value ascii | head -c 5)" = "Name:" ] || fail "/proc/self/status: $(value ascii)"
 # --json alone is refused, never opened as a file with data.bin as a report.
-check_refused "--json without --inspect" --json data.bin
-grep -qF -- "--json goes with --inspect" err.txt || fail "--json alone: $(cat err.txt)"
+check_refused "--json without --inspect" "--json goes with --inspect OFFSET only" --json data.bin
 cmp -s data.bin <({
     head -c 256 /dev/zero | tr '\0' 'x'
     printf '\x12\x34\x5C\xF0\xF4\xD2\x41\x10\x00\x00\xC1\xC2\xC3\x4A'

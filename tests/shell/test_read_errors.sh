@@ -45,9 +45,9 @@ while IFS='|' read -r what at err want_rc out msg; do
     check "--find, $what" "$want_rc" "$(printf "$out")" "$msg"
 done <<'EOF_TABLE'
 whole file|-|0|0|000064\n1E8480|
-bad block between the matches|1000000|5|2|000064|secview: error reading find.bin at offset 0F4240 (DOS error -12)
-bad block before both|50|5|2||secview: error reading find.bin at offset 000032 (DOS error -12)
-bad block in the first match|102|5|2||secview: error reading find.bin at offset 000066 (DOS error -12)
+bad block between the matches|1000000|5|2|000064|secview: error reading find.bin at offset 0F4240: Input/output error
+bad block before both|50|5|2||secview: error reading find.bin at offset 000032: Input/output error
+bad block in the first match|102|5|2||secview: error reading find.bin at offset 000066: Input/output error
 file cut short between them|1000000|0|2|000064|secview: error reading find.bin at offset 0F4240: the file ended there
 EOF_TABLE
 
@@ -78,9 +78,9 @@ while IFS='|' read -r what at err msg; do
         fail "batch, $what: the report is not the start of the whole one"
     [ -s cut.rep ] || fail "batch, $what: nothing listed before the fault"
 done <<'EOF_TABLE'
-bad block in the first chunk|100000|5|Error Reading File FFF4 at sector 0186 - the report stops there
-bad block in a later chunk|500000|5|Error Reading File FFF4 at sector 07A1 - the report stops there
-another errno|500000|22|Error Reading File 001F at sector 07A1 - the report stops there
+bad block in the first chunk|100000|5|secview: error reading scan.dat at sector 0186: Input/output error
+bad block in a later chunk|500000|5|secview: error reading scan.dat at sector 07A1: Input/output error
+another errno|500000|22|secview: error reading scan.dat at sector 07A1: Invalid argument
 file cut short in a later chunk|500000|0|Error Reading File 0000 at sector 07A1 - the file ended early
 file cut short at a sector's start|512000|0|Error Reading File 0000 at sector 07D0 - the file ended early
 EOF_TABLE

@@ -155,7 +155,8 @@ if [ -f "$SECVIEW_SHIMS/libshim_remove_dir_at_sync.so" ]; then
     rc=$?
     [ ! -d gone ] || fail "the shim did not remove the folder"
     [ "$rc" = 1 ] || fail "folder removed during the run: exit status $rc, expected 1"
-    grep -q 'Error Creating File - 0003' err.txt || fail "folder removed: stderr [$(cat err.txt)]"
+    [ "$(cat err.txt)" = "secview: cannot create gone/r.rep: No such file or directory" ] ||
+        fail "folder removed: stderr [$(cat err.txt)]"
 else
     fail "no shim $SECVIEW_SHIMS/libshim_remove_dir_at_sync.so"
 fi

@@ -3,7 +3,8 @@
 # is the viewed file (itself, a link, another path) or the journal creates
 # nothing and exits 1; a report to a pipe, /dev/stdout or a FIFO is only
 # written, so it ends when its reader goes and a reader gets exactly the bytes
-# of a report file.
+# of a report file; a run ended by SIGTERM, SIGHUP or SIGINT leaves no part
+# file and the old report as it was.
 # `timeout` only turns a hang into a failure; nothing here is timed.
 set -u
 
@@ -125,10 +126,50 @@ cmp -s real.rep fifo.rep || fail "FIFO with a reader: not the whole report"
 timeout 60 "$SECVIEW" view.dat report.fifo </dev/null >/dev/null 2>err.txt
 rc=$?
 [ "$rc" = 1 ] || fail "FIFO without a reader: exit status $rc, expected 1 (124 is a hang)"
-printf 'Error Creating File - FFFD\n' | cmp -s - err.txt ||
+printf 'secview: cannot create report.fifo: No such device or address\n' | cmp -s - err.txt ||
     fail "FIFO without a reader: stderr was [$(cat err.txt)]"
 
 cmp -s view.dat original.dat || fail "the viewed file was changed"
+
+# --- a run ended by a signal ------------------------------------------------------
+# SIGTERM, SIGHUP or SIGINT while the report is written beside its name: the
+# part file goes, the old report stays byte for byte, and the program ends by
+# the signal (status 128+N). The scan of a sparse TiB lasts far longer than the
+# wait for its part file, and the signal goes once that file is there; the
+# bounds only turn a hang into a failure. SIGINT is put back to its default,
+# which a background job of a script starts without; the loop's stderr is the
+# shell's note of each job the signal ended.
+truncate -s 1T huge.dat
+printf '0102\r\n00FF\r\n' >old.rep
+cp old.rep old.copy
+while read -r sig status; do
+    env --default-signal=INT "$SECVIEW" huge.dat old.rep </dev/null >/dev/null 2>err.txt &
+    pid=$!
+    part=".old.rep.$pid-0.part"
+    for _ in $(seq 1200); do
+        [ -e "$part" ] && break
+        sleep 0.05
+    done
+    [ -e "$part" ] || fail "$sig: no part file $part while the scan ran"
+    kill -s "$sig" "$pid"
+    for _ in $(seq 1200); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$pid" 2>/dev/null && { fail "$sig: the program goes on"; kill -s KILL "$pid"; }
+    wait "$pid"
+    rc=$?
+    [ "$rc" = "$status" ] || fail "$sig: exit status $rc, expected $status"
+    left=$(find . -maxdepth 1 -name '*.part')
+    [ -z "$left" ] || fail "$sig: left $left behind"
+    rm -f ./.*.part
+    cmp -s old.rep old.copy || fail "$sig: the old report was changed"
+done 2>/dev/null <<'EOF_TABLE'
+TERM 143
+HUP 129
+INT 130
+EOF_TABLE
+rm -f huge.dat
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -52,7 +52,7 @@ tmux_type "i"
 tmux_wait_for "Offset 0001FEh (510), sector 0001 byte FEh (254)" ||
     tmux_fail "no window for the match's first byte"
 tmux_wait_for "packed +12345 (3 bytes)" || tmux_fail "the packed field is not shown"
-tmux_wait_for "int16 BE 4660 4660" || tmux_fail "no 16-bit value"
+tmux_wait_for "int16 BE 4660 uint16 4660" || tmux_fail "no 16-bit value"
 expect_row_soon 1 "┌─ Offset"
 expect_row_soon 18 "0001F0"
 soon marks_are 18 "12 " || tmux_fail "row 18 marks '$(marks 18)', wanted 12 and its character"
@@ -126,13 +126,13 @@ tmux_keys Right Right
 sleep 0.2
 tmux_keys C-n
 tmux_wait_for "Offset 000201h (513)" || tmux_fail "Ctrl-N showed no window in the editor"
-tmux_wait_for "int8  -63 193" || tmux_fail "the editor's window does not show C1h"
+tmux_wait_for "int8 -63 uint8 193" || tmux_fail "the editor's window does not show C1h"
 tmux_type "7"
-tmux_wait_for "int8  113 113" || tmux_fail "the window did not follow the typed digit"
+tmux_wait_for "int8 113 uint8 113" || tmux_fail "the window did not follow the typed digit"
 tmux_type "7"
 tmux_wait_for "Offset 000202h (514)" || tmux_fail "the window did not follow the cursor"
 tmux_keys Left Left
-tmux_wait_for "int8  119 119" || tmux_fail "the window does not show the typed byte 77h"
+tmux_wait_for "int8 119 uint8 119" || tmux_fail "the window does not show the typed byte 77h"
 tmux_keys Escape
 tmux_wait_gone "Offset 0002" || tmux_fail "Esc did not close the editor's window"
 tmux_wait_for "F3 SAVE changes" || tmux_fail "Esc with the window open left the editor"

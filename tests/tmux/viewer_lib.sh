@@ -47,6 +47,31 @@ expect_at() {
     tmux_fail "($1, $2) is '$got', wanted '$3'"
 }
 
+# column_of ROW TEXT: the display column where TEXT first stands on ROW (a
+# character two columns wide counts two, as wc -L counts), or 0.
+column_of() {
+    local row prefix
+    row=$(tmux_row "$1")
+    case "$row" in
+    *"$2"*) prefix=${row%%"$2"*} ;;
+    *) echo 0 && return ;;
+    esac
+    echo $(($(printf '%s' "$prefix" | wc -L) + 1))
+}
+
+# expect_column ROW TEXT COL: TEXT stands on ROW at display column COL.
+expect_column() {
+    local tries=$VIEWER_TRIES got
+    while :; do
+        got=$(column_of "$1" "$2")
+        [ "$got" = "$3" ] && return 0
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || break
+        sleep "$TMUX_POLL"
+    done
+    tmux_fail "'$2' on row $1 in column $got, wanted $3"
+}
+
 # expect_cursor ROW COL
 expect_cursor() {
     local tries=$VIEWER_TRIES pos

@@ -95,6 +95,48 @@ TEST_F(DosServices, SuccessAfterFailureReportsZero) {
     EXPECT_EQ(dos_state.dos_error, 0);
 }
 
+// Beside the DOS code, the system's errno of each failure, for the command
+// line's words; a call that succeeds clears it, as it clears the code.
+TEST_F(DosServices, TheSystemsErrnoIsKeptBesideTheCode) {
+    const std::string file = write_file("kept", {1, 2, 3});
+    const struct {
+        const char* what;
+        std::string name;
+        int16_t code;
+        int err;
+    } cases[] = {
+        {"missing file", temp_path("missing"), DOS_FILE_NOT_FOUND, ENOENT},
+        {"missing folder", temp_path("no-such-dir/f"), DOS_PATH_NOT_FOUND, ENOENT},
+        {"a file as a folder", file + "/f", DOS_PATH_NOT_FOUND, ENOTDIR},
+        {"a folder", temp_path(""), DOS_ACCESS_DENIED, EISDIR},
+        {"the file", file, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int16_t h = dos_open(c.name.c_str(), DOS_OPEN_READ);
+        EXPECT_EQ(dos_state.dos_error, c.code);
+        EXPECT_EQ(dos_state.last_errno, c.err);
+        EXPECT_STREQ(dos_error_words(dos_state.dos_error, dos_state.last_errno),
+                     c.err != 0 ? std::strerror(c.err) : "no error");
+        if (h >= 0) dos_close(h);
+    }
+    // Read at an offset gives its errno through its own argument.
+    dos_inject_bad_block(0, EIO);
+    const int16_t h = dos_open(file.c_str(), DOS_OPEN_READ);
+    uint8_t buf[4];
+    int16_t code = 0;
+    int err = 0;
+    EXPECT_EQ(dos_read_at(h, buf, sizeof buf, 0, &code, &err), -1);
+    EXPECT_EQ(code, CRIT_READ_FAULT);
+    EXPECT_EQ(err, EIO);
+    dos_close(h);
+    // Without an errno, the words are the code's.
+    EXPECT_STREQ(dos_error_words(DOS_INVALID_HANDLE, 0), "invalid handle");
+    dos_state.last_errno = EIO;
+    reset_dos_state();
+    EXPECT_EQ(dos_state.last_errno, 0);
+}
+
 TEST_F(DosServices, ReadWriteSeekRoundTrip) {
     const auto bytes = pattern_bytes(1000);
     const std::string file = write_file("rw", bytes);

@@ -58,7 +58,8 @@ TEST(InspectValues, WordsWhereNoValueCanBeFormed) {
     r = inspect(sign_first, 2, 0);
     EXPECT_EQ(value(r, FIELD_PACKED), "not packed");
     EXPECT_EQ(value(r, FIELD_PACKED_LENGTH), "not packed");
-    EXPECT_FALSE(r.entries[FIELD_PACKED_LENGTH].number);
+    EXPECT_TRUE(r.entries[FIELD_PACKED_LENGTH].missing);
+    EXPECT_TRUE(r.entries[FIELD_PACKED_LENGTH].number);
 
     const uint8_t nan[8] = {0x7F, 0xF8, 0, 0, 0, 0, 0, 0};
     r = inspect(nan, 8, 0);

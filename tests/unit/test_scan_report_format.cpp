@@ -62,6 +62,12 @@ TEST(ScanReportFormat, HeaderPieces) {
     EXPECT_EQ(header_piece(1, h), "ASCII\r\n\r\n");
     EXPECT_EQ(header_piece(2, h), "START SECTOR: 0ABC  STOP SECTOR: FFFF\r\n");
     EXPECT_EQ(header_piece(3, h), "SCAN ARGUMENT:  12ABFFFF  ARGUMENT OFFSET: FF\r\n\r\n");
+
+    // A chosen code page follows the mode as on the status line.
+    h.code_page = "IBM273";
+    EXPECT_EQ(header_piece(1, h), "ASCII  IBM273\r\n\r\n");
+    h.char_mode = CharMode::Ebcdic;
+    EXPECT_EQ(header_piece(1, h), "EBCDIC IBM273\r\n\r\n");
 }
 
 TEST(ScanReportFormat, RecordLinesForThePrinterAndTheFile) {

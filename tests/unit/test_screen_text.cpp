@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/video.h"
 #include "screen/screen.h"
+#include "screen/text_chars.h"
 #include "test_env.h"
 
 namespace {
@@ -228,6 +230,34 @@ TEST_F(ScreenText, RestoreAttributeLeavesRenditionState) {
     set_rendition(RENDITION_BRIGHT);
     EXPECT_EQ(screen.cur_attribute, 0x1C)
         << "brightening starts from the rendition state, not from the restored attribute";
+}
+
+// Text laid out by columns: a character two columns wide takes its cell and
+// the covered one; one that does not fit whole is left out and a blank takes
+// its place; a character of no column of its own takes one as its stand-in.
+TEST_F(ScreenText, Utf8TextIsPaddedByColumns) {
+    const struct {
+        const char* text;
+        int width;
+        std::vector<uint16_t> wide;  // of each cell
+        std::string bytes;           // each cell's byte
+    } cases[] = {
+        {"ab\xE6\x95\xB0\xE6\x8D\xAE", 5, {0, 0, u'数', platform::kSecondCell, 0}, "ab?  "},
+        {"\xE6\x95\xB0x", 4, {u'数', platform::kSecondCell, 0, 0}, "? x "},
+        {"e\xCC\x81!", 3, {0, 0, 0}, "e?!"},
+        {"\xC3\xB6", 2, {u'ö', 0}, "\x94 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fresh_state();
+        set_cursor(1, 1);
+        put_utf8_padded(c.text, c.width);
+        EXPECT_EQ(cursor(), (Pos{1, c.width + 1}));
+        for (int i = 0; i < c.width; ++i) {
+            EXPECT_EQ(platform::video().cells[0][i].wide, c.wide[size_t(i)]) << i;
+            EXPECT_EQ(platform::video().cells[0][i].ch, uint8_t(c.bytes[size_t(i)])) << i;
+        }
+    }
 }
 
 }  // namespace

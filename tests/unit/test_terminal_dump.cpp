@@ -157,6 +157,24 @@ TEST_F(DumpRow, TooSmallABufferCutsAtACellAndStillEnds) {
     EXPECT_EQ(s, "\033[0;37;40m\xE2\x94\x80\xE2\x94\x80\033[0m\r\n");
 }
 
+// A character two columns wide is written once across its two cells; alone
+// (without the covered cell after it) it is its stand-in, so that the last
+// screen keeps the columns of video memory.
+TEST_F(DumpRow, ACharacterTwoColumnsWideIsWrittenOnce) {
+    row[0] = Cell{'?', 0x07, u'数'};
+    row[1] = Cell{' ', 0x07, kSecondCell};
+    row[2] = Cell{'a', 0x07};
+    row[3] = Cell{'?', 0x07, u'据'};
+    row[4] = Cell{'b', 0x07};
+    row[5] = Cell{' ', 0x07, kSecondCell};
+    row[6] = Cell{'c', 0x07};
+    EXPECT_EQ(format(),
+              "\033[0;37;40m\xE6\x95\xB0"
+              "a?b c\033[0m\r\n");
+    style.utf8 = false;
+    EXPECT_EQ(format(), "\033[0;37;40m? a?b c\033[0m\r\n");
+}
+
 TEST(Utf8Encode, Widths) {
     struct Case {
         char32_t c;

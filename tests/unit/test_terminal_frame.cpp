@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "platform/char_columns.h"
 #include "platform/terminal/terminal_frame.h"
 #include "platform/terminal/terminal_style.h"
 
@@ -145,7 +146,16 @@ struct ModelTerminal {
             put(c);
         }
     }
+    // Writing over either half of a character two columns wide blanks the
+    // other half, as xterm and tmux do; kCovered marks the second half.
+    static constexpr char32_t kCovered = 0;
+    void clear_partner(int at) {
+        if (at < 0 || at >= kCols) return;
+        if (cells[row][at].ch == kCovered && at > 0) cells[row][at - 1].ch = U' ';
+        if (at + 1 < kCols && cells[row][at + 1].ch == kCovered) cells[row][at + 1].ch = U' ';
+    }
     void put(char32_t c) {
+        const int width = char_columns(c) == 2 ? 2 : 1;
         if (wrap_pending) {
             col = 0;
             if (row < kRows - 1) {
@@ -155,7 +165,14 @@ struct ModelTerminal {
             }
             wrap_pending = false;
         }
+        if (width == 2 && col == kCols - 1) {
+            error = "a wide character in the last column";
+            return;
+        }
+        clear_partner(col);
+        if (width == 2) clear_partner(col + 1);
         cells[row][col] = ModelCell{c, pen};
+        if (width == 2) cells[row][++col] = ModelCell{kCovered, pen};
         if (col == kCols - 1 && !delayed_wrap) {
             col = 0;
             if (row < kRows - 1) {
@@ -241,17 +258,34 @@ struct Frames : testing::Test {
         ModelTerminal::apply_sgr(p, std::string(sgr + 2, n - 3));
         return p;
     }
+    // What the terminal should show in cell c of target row r: the cell's
+    // glyph, its wide character, or the second half of the one left of it.
+    char32_t expected_char(int r, int c, int end) const {
+        switch (cell_shape(target[r], c, end)) {
+            case CellShape::Covered:
+                return ModelTerminal::kCovered;
+            case CellShape::Wide:
+                return target[r][c].wide;
+            case CellShape::Byte:
+                break;
+        }
+        return plan.glyph[target[r][c].ch].code;
+    }
     // skip_last_cell: the bottom-right cell, which a terminal without delayed
     // wrap never gets, is not compared.
     void expect_model_shows_target(bool skip_last_cell = false) {
         ASSERT_EQ(model.error, "");
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c) {
-                if (skip_last_cell && r == kRows - 1 && c == kCols - 1) continue;
+        for (int r = 0; r < kRows; ++r) {
+            const int end = skip_last_cell && r == kRows - 1 ? kCols - 1 : kCols;
+            for (int c = 0; c < end; ++c) {
                 const Cell& want = target[r][c];
-                ASSERT_EQ(model.cells[r][c].ch, plan.glyph[want.ch].code) << r << "," << c;
-                ASSERT_EQ(model.cells[r][c].pen, pen_of(want.attr)) << r << "," << c;
+                const char32_t ch = expected_char(r, c, end);
+                ASSERT_EQ(model.cells[r][c].ch, ch) << r << "," << c;
+                if (ch != ModelTerminal::kCovered) {
+                    ASSERT_EQ(model.cells[r][c].pen, pen_of(want.attr)) << r << "," << c;
+                }
             }
+        }
         const size_t compared = sizeof shown - (skip_last_cell ? sizeof(Cell) : 0);
         ASSERT_EQ(std::memcmp(shown, target, compared), 0) << "shown follows the terminal";
     }
@@ -354,6 +388,139 @@ TEST_F(Frames, A24RowTerminalGetsNothingBelowItsLastRow) {
     target[kRows - 2][5] = Cell{'x', 0x07};
     EXPECT_NE(frame(), "");
     EXPECT_EQ(model.cells[kRows - 2][5].ch, U'x');
+}
+
+// Writes text into target row r from column col as the screen does: a
+// character two columns wide in its cell and the covered cell after it.
+void put_cells(Cell (&target)[kRows][kCols], int r, int col, const std::u32string& text,
+               uint8_t attr) {
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            target[r][col++] = Cell{uint8_t(c), attr};
+            continue;
+        }
+        target[r][col++] = Cell{'?', attr, uint16_t(c)};
+        if (char_columns(c) == 2) target[r][col++] = Cell{' ', attr, kSecondCell};
+    }
+}
+
+// The text a row of the model shows, each character once.
+std::u32string model_row(const ModelTerminal& model, int r) {
+    std::u32string out;
+    for (int c = 0; c < kCols; ++c)
+        if (model.cells[r][c].ch != ModelTerminal::kCovered) out += model.cells[r][c].ch;
+    while (!out.empty() && out.back() == U' ') out.pop_back();
+    return out;
+}
+
+// The status line with names of characters two columns wide: the terminal's
+// columns stay those of video memory, so the mode, a message over it and the
+// line written again after F9 stand where they are written.
+TEST_F(Frames, CharactersTwoColumnsWideKeepTheColumnsOfVideoMemory) {
+    const struct {
+        const char* what;
+        std::u32string name;  // 37 columns
+    } cases[] = {
+        {"a CJK name", U"数据文件记录.dat" + std::u32string(21, U' ')},
+        {"a long CJK name cut at the front", U"<本語のファイル名でございます記録.dat"},
+        {"a blank where a wide character stood across the cut",
+         U"< 本語のファイル名でございます記録.da"},
+        {"accented letters", U"Größe.dat" + std::u32string(28, U' ')},
+    };
+    constexpr int kRow = 18;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = ModelTerminal{};
+        state = TermState{};
+        for (auto& row : target)
+            for (Cell& cell : row) cell = Cell{};
+        frame(false);
+        put_cells(target, kRow, 2, U"FILE: " + c.name + U"  MODE: EBCDIC", 0x02);
+        frame();
+        expect_model_shows_target();
+        const std::u32string line = model_row(model, kRow);
+        EXPECT_EQ(line, U"  FILE: " + c.name + U"  MODE: EBCDIC");
+        EXPECT_EQ(model.cells[kRow][45 + 2].ch, U'M') << "MODE: in column 48";
+
+        // A message over the mode, and the mode written again.
+        put_cells(target, kRow, 53, U"SECTOR UPDATED", 0x0C);
+        frame();
+        expect_model_shows_target();
+        EXPECT_EQ(model.cells[kRow][53].ch, U'S');
+        EXPECT_EQ(model.cells[kRow][45].ch, U' ');
+        put_cells(target, kRow, 2, U"FILE: " + c.name + U"  MODE: ASCII         ", 0x02);
+        frame();
+        expect_model_shows_target();
+        EXPECT_EQ(model_row(model, kRow), U"  FILE: " + c.name + U"  MODE: ASCII");
+    }
+}
+
+// Half of a pair written over, a pair without its covered cell, a covered
+// cell alone, a pair at the end of a row, and the covered cell's rendition
+// changed alone: every cell keeps its column.
+TEST_F(Frames, BrokenPairsKeepTheirColumns) {
+    frame(false);
+    state = TermState{0, 0, 0x07, false};
+    put_cells(target, 3, 10, U"数据文件", 0x07);
+    frame();
+    expect_model_shows_target();
+    const struct {
+        const char* what;
+        int col;
+        Cell cell;
+    } changes[] = {
+        {"the first half written over", 10, Cell{'A', 0x07}},
+        {"the second half written over", 13, Cell{'B', 0x07}},
+        {"a pair's covered cell in another rendition", 15, Cell{' ', 0x1E, kSecondCell}},
+        {"a wide character alone", 30, Cell{'?', 0x07, u'数'}},
+        {"a covered cell alone", 40, Cell{' ', 0x07, kSecondCell}},
+        {"a wide character in the last column", kCols - 1, Cell{'?', 0x07, u'数'}},
+        {"a narrow wide character", 50, Cell{0x99, 0x07, u'Ö'}},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        target[3][c.col] = c.cell;
+        frame();
+        expect_model_shows_target();
+    }
+    EXPECT_EQ(model.cells[3][30].ch, U'?') << "alone, its stand-in";
+    EXPECT_EQ(model.cells[3][kCols - 1].ch, U'?');
+}
+
+// Random screens of pairs, broken pairs and plain cells, changed at random.
+TEST_F(Frames, ReplayedFramesWithCharactersTwoColumnsWide) {
+    std::mt19937 rng(29);
+    const uint8_t attrs[] = {0x07, 0x02, 0x0E, 0x1F};
+    const char32_t wides[] = {u'数', u'日', u'ö', u'Ø', u'€'};
+    auto scribble = [&](Cell& cell, Cell* next) {
+        const unsigned pick = rng() % 6;
+        const uint8_t attr = attrs[rng() % 4];
+        if (pick == 0 && next != nullptr) {
+            cell = Cell{'?', attr, uint16_t(wides[rng() % 2])};
+            *next = Cell{' ', attr, kSecondCell};
+        } else if (pick == 1) {
+            cell = Cell{'?', attr, uint16_t(wides[rng() % 5])};
+        } else if (pick == 2) {
+            cell = Cell{' ', attr, kSecondCell};
+        } else {
+            cell = Cell{uint8_t(0x20 + rng() % 0x5F), attr};
+        }
+    };
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            scribble(target[r][c], c + 1 < kCols ? &target[r][c + 1] : nullptr);
+    frame(false);
+    expect_model_shows_target();
+    for (int round = 0; round < 60; ++round) {
+        const int changes = int(rng() % 200);
+        for (int i = 0; i < changes; ++i) {
+            const int r = int(rng() % kRows), c = int(rng() % kCols);
+            scribble(target[r][c], c + 1 < kCols ? &target[r][c + 1] : nullptr);
+        }
+        if (round % 10 == 0) state.row = state.col = -1;
+        frame();
+        expect_model_shows_target();
+    }
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/char_columns.h"
+
 namespace platform {
 
 namespace {
 
 constexpr char kRowEnd[] = "\033[0m\r\n";
 
-bool blank_cell(const Cell& cell, const GlyphPlan& plan, const DumpStyle& style) {
-    if (cell.wide != 0 && style.utf8) return false;
+bool blank_cell(const Cell* row, int col, const GlyphPlan& plan, const DumpStyle& style) {
+    const Cell& cell = row[col];
+    if (style.utf8 && cell_shape(row, col, kCols) != CellShape::Byte) return false;
     const Glyph& g = plan.glyph[cell.ch];
     if (g.kind != GlyphKind::Plain || g.code != ' ') return false;
     const CellStyle s = cell_style(cell.attr, style.monochrome);
@@ -74,7 +77,7 @@ size_t format_dump_row(const Cell* row, const GlyphPlan& plan, const DumpStyle& 
     const size_t reserve = sizeof kRowEnd;  // the row end and its NUL always fit
     if (cap < reserve) return 0;
     int end = kCols;
-    while (end > 0 && blank_cell(row[end - 1], plan, style)) --end;
+    while (end > 0 && blank_cell(row, end - 1, plan, style)) --end;
     size_t n = 0;
     int last_attr = -1;
     for (int col = 0; col < end; ++col) {
@@ -85,9 +88,10 @@ size_t format_dump_row(const Cell* row, const GlyphPlan& plan, const DumpStyle& 
                                 sizeof piece);
             last_attr = row[col].attr;
         }
-        if (row[col].wide != 0 && style.utf8) {
+        const CellShape shape = style.utf8 ? cell_shape(row, col, kCols) : CellShape::Byte;
+        if (shape == CellShape::Wide) {
             len += utf8_encode(row[col].wide, piece + len);
-        } else {
+        } else if (shape == CellShape::Byte) {
             len += glyph_bytes(plan.glyph[row[col].ch], style, piece + len);
         }
         if (n + len + reserve > cap) break;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/char_columns.h"
 #include "platform/terminal/terminal_style.h"
 
 namespace platform {
@@ -119,11 +120,26 @@ void FrameWriter::set_style(const GlyphPlan* plan, const DumpStyle* style, bool 
     skip_last_cell_ = skip_last_cell;
 }
 
-// The bytes of one cell's glyph; alternate says whether they belong inside the
-// alternate character set.
-size_t FrameWriter::glyph(const Cell& cell, bool& alternate, char* out) const {
+int FrameWriter::row_end(int row) const {
+    return skip_last_cell_ && row == rows_ - 1 ? kCols - 1 : kCols;
+}
+
+// The bytes of the glyph of cell col of a row; alternate says whether they
+// belong inside the alternate character set. The second cell of a character
+// two columns wide has none: the character covers it.
+size_t FrameWriter::glyph(const Cell* row, int col, int end, bool& alternate, char* out) const {
     alternate = false;
-    if (cell.wide != 0 && style_->utf8) return utf8_encode(cell.wide, out);
+    const Cell& cell = row[col];
+    if (style_->utf8) {
+        switch (cell_shape(row, col, end)) {
+            case CellShape::Covered:
+                return 0;
+            case CellShape::Wide:
+                return utf8_encode(cell.wide, out);
+            case CellShape::Byte:
+                break;
+        }
+    }
     const Glyph& g = plan_->glyph[cell.ch];
     if (g.kind != GlyphKind::Line) return glyph_bytes(g, *style_, out);
     const uint8_t mapped = style_->acs[g.code & 0x7F];
@@ -156,7 +172,8 @@ size_t FrameWriter::emit(const Run* runs, const int* order, int count,
         }
         for (int c = run.first; c <= run.last; ++c) {
             bool alternate = false;
-            const size_t len = glyph(target[run.row][c], alternate, piece);
+            const size_t len = glyph(target[run.row], c, row_end(run.row), alternate, piece);
+            if (len == 0) continue;
             if (alternate != st.acs) {
                 const char* shift = alternate ? style_->acs_on : style_->acs_off;
                 put(shift, std::strlen(shift));
@@ -184,10 +201,29 @@ void FrameWriter::update(Cell (&shown)[kRows][kCols], bool shown_valid,
     int count = 0;
     for (int r = 0; r < rows_; ++r) {
         if (shown_valid && !std::memcmp(shown[r], target[r], sizeof shown[r])) continue;
-        const int end = skip_last_cell_ && r == rows_ - 1 ? kCols - 1 : kCols;
-        auto changed = [&](int c) {
+        const int end = row_end(r);
+        auto differs = [&](int c) {
             return !shown_valid || shown[r][c].ch != target[r][c].ch ||
                    shown[r][c].attr != target[r][c].attr || shown[r][c].wide != target[r][c].wide;
+        };
+        // A character two columns wide and the cell it covers, on the terminal
+        // or in video memory, are drawn together: a terminal that writes over
+        // either half blanks the other.
+        auto paired = [&](int c) {
+            return c + 1 < end && (target[r][c + 1].wide == kSecondCell ||
+                                   (shown_valid && shown[r][c + 1].wide == kSecondCell));
+        };
+        auto pair_differs = [&](int c) {
+            return differs(c) || (paired(c) && differs(c + 1)) ||
+                   (c > 0 && paired(c - 1) && differs(c - 1));
+        };
+        // The covered cell goes with its character, whatever its rendition, and
+        // never starts a run of its own.
+        auto covered = [&](int c) {
+            return style_->utf8 && cell_shape(target[r], c, end) == CellShape::Covered;
+        };
+        auto changed = [&](int c) {
+            return pair_differs(c) || (c + 1 < end && covered(c + 1) && pair_differs(c + 1));
         };
         int c = 0;
         while (c < end) {
@@ -200,7 +236,8 @@ void FrameWriter::update(Cell (&shown)[kRows][kCols], bool shown_valid,
             int last = c;
             int j = c + 1;
             for (;;) {
-                while (j < end && changed(j) && target[r][j].attr == attr) last = j++;
+                while (j < end && changed(j) && (target[r][j].attr == attr || covered(j)))
+                    last = j++;
                 // Unchanged cells of the same rendition are written again when
                 // that is shorter than moving over them.
                 int k = j;
@@ -209,7 +246,7 @@ void FrameWriter::update(Cell (&shown)[kRows][kCols], bool shown_valid,
                 while (k < end && !changed(k) && plain) {
                     char g[16];
                     bool alternate = false;
-                    gap_bytes += glyph(target[r][k], alternate, g);
+                    gap_bytes += glyph(target[r], k, end, alternate, g);
                     plain = target[r][k].attr == attr && !alternate;
                     ++k;
                 }

@@ -55,7 +55,8 @@ class FrameWriter {
         int16_t row, first, last;  // cells first..last of row
         uint8_t attr;
     };
-    size_t glyph(const Cell& cell, bool& alternate, char* out) const;
+    int row_end(int row) const;
+    size_t glyph(const Cell* row, int col, int end, bool& alternate, char* out) const;
     size_t emit(const Run* runs, const int* order, int count, const Cell (&target)[kRows][kCols],
                 TermState& state, ByteOut* out) const;
 
