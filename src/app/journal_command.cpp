@@ -8,6 +8,7 @@
 
 #include "app/shown_argument.h"
 #include "dos/dos.h"
+#include "dos/dos_private_file.h"
 #include "journal/journal_file.h"
 #include "journal/journal_state.h"
 #include "journal/journal_undo.h"
@@ -44,8 +45,9 @@ const char* kind_name(JournalKind kind) {
     return "?    ";
 }
 
-// One line: time, kind, sector, path, then each changed byte as offset:old>new.
-void print_entry(const JournalEntry& e) {
+// One line: time, kind, sector, the file's name (the entry's path in a list),
+// then each changed byte as offset:old>new.
+void print_entry(const JournalEntry& e, const char* name) {
     char when[32] = "?";
     const std::time_t t = static_cast<std::time_t>(e.time_sec);
     if (const std::tm* local = std::localtime(&t))
@@ -54,7 +56,7 @@ void print_entry(const JournalEntry& e) {
     for (uint32_t i = 0; i < e.count; ++i) changed += e.before[i] != e.after[i];
     std::printf("%s  %s  sector %04llX  ", when, kind_name(e.kind),
                 static_cast<unsigned long long>(e.offset / JOURNAL_SECTOR));
-    put_name(stdout, e.path);
+    put_name(stdout, name);
     std::printf("  %d byte%s:", changed, changed == 1 ? "" : "s");
     for (uint32_t i = 0; i < e.count; ++i) {
         if (e.before[i] == e.after[i]) continue;
@@ -102,6 +104,33 @@ void open_error(const char* name, int16_t code, int err) {
     std::fprintf(stderr, ": %s\n", dos_error_words(code, err));
 }
 
+// The entries a list leaves out: a file's newest write-back that never
+// reached the file (a crash between the journal and the sector), as undo
+// passes over it. For one file, of that file; for the whole journal, of each
+// file found at its entry's path. Newest first, their number.
+constexpr int kMostLeftOut = 1024;
+int64_t g_left_out[kMostLeftOut];
+
+int entries_left_out(const JournalReader& r, const DosFileId& id, int16_t file) {
+    if (file < 0) return unwritten_newest_entries(r, g_left_out, kMostLeftOut);
+    g_left_out[0] = unwritten_newest_entry(r, id, file);
+    return g_left_out[0] >= 0 ? 1 : 0;
+}
+
+void print_listed_entries(const JournalReader& r, const DosFileId& id, int16_t file) {
+    const int left_out = entries_left_out(r, id, file);
+    int next = 0;
+    for (int64_t i = r.entries - 1; i >= 0; --i) {
+        if (next < left_out && g_left_out[next] == i) {
+            ++next;
+            continue;
+        }
+        if (!read_journal_entry(r, i, &g_entry)) continue;
+        if (file >= 0 && dos_compare_file_ids(g_entry.file, id) == DosIdMatch::Different) continue;
+        print_entry(g_entry, g_entry.path);
+    }
+}
+
 int list_journal(const char* journal, const char* file_name) {
     int16_t file = -1;
     DosFileId id;
@@ -120,12 +149,7 @@ int list_journal(const char* journal, const char* file_name) {
         file_error(journal, journal_fault_text(r.fault));
         status = kExitError;
     } else if (opened == JournalOpen::Opened) {
-        const int64_t left_out = file >= 0 ? unwritten_newest_entry(r, id, file) : -1;
-        for (int64_t i = r.entries - 1; i >= 0; --i) {
-            if (i == left_out || !read_journal_entry(r, i, &g_entry)) continue;
-            if (file >= 0 && !same_file_id(g_entry.file, id)) continue;
-            print_entry(g_entry);
-        }
+        print_listed_entries(r, id, file);
         close_journal_reader(&r);
     }
     if (file >= 0) dos_close(file);
@@ -145,26 +169,61 @@ void print_step_sector(const JournalEntry& e, const char* what) {
                 what);
 }
 
-// One undo; prints its line. The exit status so far.
+// True when name is the path the entry was journaled with (links followed, as
+// the entry's path was taken).
+bool is_entry_path(const char* name, const JournalEntry& e) {
+    char full[JOURNAL_PATH_MAX + 1];
+    if (!dos_full_path(name, full, sizeof full)) std::snprintf(full, sizeof full, "%s", name);
+    return std::strcmp(full, e.path) == 0;
+}
+
+// An entry whose file nothing confirms to be the one named (no birth time, a
+// block device) is undone only under the name it was journaled with.
+bool may_undo_unconfirmed(const char* name, const JournalEntry& e) {
+    if (is_entry_path(name, e)) return true;
+    std::fprintf(stderr, "secview: ");
+    put_name(stderr, name);
+    std::fprintf(stderr, ": not undone: the write-back was journaled for ");
+    put_name(stderr, e.path);
+    std::fprintf(stderr,
+                 ", and nothing confirms that it is this file; give that name to undo it\n");
+    return false;
+}
+
+int nothing_to_undo(const char* journal, const char* name) {
+    file_error(name, journal_dropped_entries(journal)
+                         ? "nothing more to undo; older write-backs were dropped at the "
+                           "journal's bound"
+                         : "nothing more to undo");
+    return kExitNotAll;
+}
+
+// One undo; prints its line, with the name the file was opened by. The exit
+// status so far.
 int undo_one(const char* journal, int16_t file, const char* name) {
+    DosIdMatch match = DosIdMatch::Same;
     JournalFault fault = JournalFault::None;
-    switch (find_journal_step(journal, file, false, &g_entry, &fault)) {
+    switch (find_journal_step(journal, file, false, &g_entry, &match, &fault)) {
         case JournalStep::Nothing:
-            file_error(name, "nothing more to undo");
-            return kExitNotAll;
+            return nothing_to_undo(journal, name);
         case JournalStep::Failed:
             file_error(journal, journal_fault_text(fault));
             return kExitError;
         case JournalStep::Changed:
             print_step_sector(g_entry, "changed since - not undone\n");
             return kExitNotAll;
+        case JournalStep::PastEnd:
+            print_step_sector(g_entry, "is past the end of the file now - not undone\n");
+            return kExitNotAll;
         case JournalStep::Found:
             break;
     }
+    if (match == DosIdMatch::Unconfirmed && !may_undo_unconfirmed(name, g_entry))
+        return kExitNotAll;
     switch (apply_journal_step(journal, file, name, g_entry, false)) {
         case StepWrite::Done:
             print_step_sector(g_entry, "restored: ");
-            print_entry(g_entry);
+            print_entry(g_entry, name);
             return kExitDone;
         case StepWrite::Changed:
             print_step_sector(g_entry, "changed since - not undone\n");
@@ -190,6 +249,12 @@ int undo_from_command_line(const char* journal, const char* name, long count) {
     dos_close(file);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return kExitError;
     return status;
+}
+
+const char* no_journal_reason() {
+    if (!journal_on()) return "the journal is off";
+    if (journal_name_too_long()) return "the journal's name is too long";
+    return "no journal: neither XDG_STATE_HOME nor HOME names a folder";
 }
 
 }  // namespace
@@ -224,8 +289,7 @@ int run_journal_command(const CommandLine& line) {
     }
     const char* journal = journal_path();
     if (journal == nullptr) {
-        usage(journal_on() ? "no journal: neither XDG_STATE_HOME nor HOME names a folder"
-                           : "the journal is off");
+        usage(no_journal_reason());
         return kExitError;
     }
     if (list) return list_journal(journal, n == 1 ? line.operands[0] : nullptr);

@@ -9,6 +9,7 @@
 #include "app/file_select.h"
 #include "app/shown_argument.h"
 #include "dos/dos.h"
+#include "journal/journal_state.h"
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
@@ -53,6 +54,16 @@ bool open_viewed_file() {
         report_open_error();
         return false;
     }
+    // The journal is shown, never written: a write-back into it would destroy
+    // the undo history it holds.
+    if (journal_open_on(handle) && !dos_read_only(handle)) {
+        dos_close(handle);
+        handle = dos_open(files.file_path, DOS_OPEN_READ);
+        if (handle <= 0) {
+            report_open_error();
+            return false;
+        }
+    }
     browser.cur_sector = 0;
     int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
     // A file without a size that can be read all the same (/proc, /sys) is
@@ -96,9 +107,11 @@ void close_viewed_file() {
 
 // Batch mode writes a report only where no file would be lost: a name that
 // holds what no report holds is kept, unless forced. False after the message:
-// in a terminal on the screen, as Alt-F4 has it, else the line on stderr.
+// in a terminal on the screen, as Alt-F4 has it, else the line on stderr. The
+// viewed file and the journal go on to the scan, which refuses them whatever
+// --force says.
 bool batch_report_allowed(const char* report_path, bool force, bool unattended) {
-    if (force || dos_same_file(files.file_handle, report_path) ||
+    if (force || dos_same_file(files.file_handle, report_path) || names_the_journal(report_path) ||
         report_place(report_path) != ReportPlace::NoReport)
         return true;
     if (!unattended) {

@@ -1,6 +1,8 @@
 // The undo and redo of a write-back on the main screen.
 #include "app/undo_keys.h"
 
+#include <cstring>
+
 #include "dos/dos.h"
 #include "journal/journal_file.h"
 #include "journal/journal_state.h"
@@ -10,11 +12,14 @@
 #include "model/dump.h"
 #include "model/file_state.h"
 #include "model/sector.h"
+#include "platform/screen_regions.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
+#include "screen/rect.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/settings.h"
+#include "screen/text_chars.h"
 
 namespace {
 
@@ -45,6 +50,46 @@ void mark_changing_bytes(const JournalEntry& e) {
         redraw_dump_byte(layout, b, line, browser.sector_buf);
     }
     set_rendition(RENDITION_NORMAL);
+}
+
+// A path in the columns of its row; one too long for them shows the cut mark
+// '<' and the longest end of the path that fits beside it (a blank where a
+// character two columns wide would stand across the cut).
+constexpr int kPathColumns = MENU_BOX.right - MENU_BOX.left - 3;
+char32_t g_path_chars[JOURNAL_PATH_MAX];
+
+void put_path(const char* path) {
+    const int n = decode_utf8(path, std::strlen(path), g_path_chars, JOURNAL_PATH_MAX);
+    int columns = 0;
+    for (int i = 0; i < n; ++i) columns += char_cells(g_path_chars[i]);
+    if (columns <= kPathColumns) {
+        put_chars(g_path_chars, n);
+        return;
+    }
+    int first = n;
+    columns = 0;
+    while (first > 0 && columns + char_cells(g_path_chars[first - 1]) <= kPathColumns - 1)
+        columns += char_cells(g_path_chars[--first]);
+    put_char('<');
+    for (; columns < kPathColumns - 1; ++columns) put_char(' ');
+    put_chars(g_path_chars + first, n - first);
+}
+
+// Over the menu, while the question is asked: the file the write-back was
+// journaled for, when nothing confirms that it is the viewed file (its birth
+// time is not known, or it is a block device, whose disk may be another). The
+// message row above is saved with it, as the question writes there.
+void show_journaled_file(const JournalEntry& e) {
+    save_rect(MESSAGE_ROW, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
+    clear_window(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
+    draw_box(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
+    const int16_t col = static_cast<int16_t>(MENU_BOX.left + 2);
+    set_cursor(static_cast<int16_t>(MENU_BOX.top + 1), col);
+    put_string("The write-back was journaled for:");
+    set_cursor(static_cast<int16_t>(MENU_BOX.top + 2), col);
+    put_path(e.path);
+    set_cursor(static_cast<int16_t>(MENU_BOX.top + 3), col);
+    put_string("Nothing confirms that it is the file shown here.");
 }
 
 bool user_says_yes(bool redo) {
@@ -100,8 +145,9 @@ void undo_write_back(bool redo) {
     const char* journal = journal_path();
     if (journal == nullptr) return tell("No journal - no undo");
     const char* changed = redo ? "Sector changed - not redone" : "Sector changed - not undone";
+    DosIdMatch match = DosIdMatch::Same;
     JournalFault fault = JournalFault::None;
-    switch (find_journal_step(journal, files.file_handle, redo, &g_step, &fault)) {
+    switch (find_journal_step(journal, files.file_handle, redo, &g_step, &match, &fault)) {
         case JournalStep::Nothing:
             return tell(redo ? "Nothing to redo" : "Nothing to undo");
         case JournalStep::Failed:
@@ -109,12 +155,18 @@ void undo_write_back(bool redo) {
         case JournalStep::Changed:
             show_sector(g_step.offset);
             return tell(changed);
+        case JournalStep::PastEnd:
+            return tell(redo ? "File truncated - not redone" : "File truncated - not undone");
         case JournalStep::Found:
             break;
     }
     show_sector(g_step.offset);
     mark_changing_bytes(g_step);
-    if (!user_says_yes(redo)) return;
+    const bool unconfirmed = match == DosIdMatch::Unconfirmed;
+    if (unconfirmed) show_journaled_file(g_step);
+    const bool yes = user_says_yes(redo);
+    if (unconfirmed) restore_rect(MESSAGE_ROW, MENU_BOX.left);
+    if (!yes) return;
     switch (apply_journal_step(journal, files.file_handle, files.file_path, g_step, redo)) {
         case StepWrite::Done:
             show_sector(g_step.offset);

@@ -1,5 +1,5 @@
 // The program's own state files over POSIX: private folders and files, flock,
-// ftruncate, rename and the file's identity.
+// ftruncate and rename.
 #include "dos/dos_private_file.h"
 
 #include <fcntl.h>
@@ -370,15 +370,6 @@ bool dos_truncate(int16_t handle, int64_t size) {
         rc = ftruncate(handle, static_cast<off_t>(size));
     } while (rc < 0 && errno == EINTR);
     return rc == 0 || fail_with(errno, DosOp::Write) == 0;
-}
-
-bool dos_file_id(int16_t handle, DosFileId* id) {
-    struct stat st;
-    if (handle < kFirstHandle || fstat(handle, &st) != 0) return false;
-    id->block_device = S_ISBLK(st.st_mode);
-    id->device = id->block_device ? static_cast<uint64_t>(st.st_rdev) : st.st_dev;
-    id->inode = id->block_device ? 0 : static_cast<uint64_t>(st.st_ino);
-    return true;
 }
 
 void dos_now(int64_t* sec, uint32_t* nsec) {

@@ -1,17 +1,9 @@
 // File services for the program's own state files (the write-back journal):
-// private files in private folders, locks, identity, truncation and rename.
+// private files in private folders, locks, truncation and rename.
 // Each sets dos_state.dos_error as the six services do.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-
-// What makes a file the same file under any name: its device and inode; a block
-// device is known by its device number alone (inode 0).
-struct DosFileId {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    bool block_device = false;
-};
 
 // Why a state file was not opened. A state file is a regular file of the
 // user's own (owner the effective user, no permission for group or others, one
@@ -64,8 +56,6 @@ bool dos_lock(int16_t handle, bool exclusive);
 void dos_unlock(int16_t handle);
 // Cuts handle's file to size bytes. False on failure.
 bool dos_truncate(int16_t handle, int64_t size);
-// The identity of the file open on handle. False when it cannot be had.
-bool dos_file_id(int16_t handle, DosFileId* id);
 // The time of day: seconds since 1970 and nanoseconds (clock_gettime, realtime).
 void dos_now(int64_t* sec, uint32_t* nsec);
 // The absolute name of the file that name names (links followed) into out, of

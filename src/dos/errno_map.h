@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-enum class DosOp { Create, Open, Close, Read, Write, Seek, Sync };
+enum class DosOp { Create, Open, Close, Read, Write, Seek, Sync, Lock };
 
 // dir_exists tells ENOENT apart: 2 file not found, 3 path not found.
 int16_t dos_code_for_errno(int err, DosOp op, bool dir_exists = true);

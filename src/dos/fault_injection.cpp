@@ -7,7 +7,7 @@
 #include "dos/fault_seam.h"
 
 namespace {
-constexpr int kOps = static_cast<int>(DosOp::Sync) + 1;
+constexpr int kOps = static_cast<int>(DosOp::Lock) + 1;
 
 struct Injections {
     int errno_for[kOps] = {};

@@ -1,6 +1,9 @@
 // The write-back of an edited sector to the place it was read from, in the file
 // that the name on the screen still names.
+#include <cstring>
+
 #include "dos/dos.h"
+#include "dos/dos_range_lock.h"
 #include "edit/editor.h"
 #include "journal/journal_state.h"
 #include "journal/journal_undo.h"
@@ -64,41 +67,82 @@ bool file_still_at_its_name(int16_t handle) {
 
 }  // namespace
 
-WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, int16_t handle, int64_t offset) {
-    if (!file_still_at_its_name(handle)) return report_file_moved();
+namespace {
 
+// What the write-back under the sector's lock came to; shown after the lock is
+// given back, so that another program never waits on a message.
+enum class LockedWrite { Written, SeekFailed, WriteFailed, Changed, NoJournal, FolderOpen };
+
+// The sector's whole range is locked, also past the end of a short last sector.
+LockedWrite write_locked(const uint8_t* as_read, const uint8_t* buffer, int16_t handle,
+                         int64_t offset) {
     // The count is what the browser's read of this sector returned.
     const int32_t wanted = browser.sector_len > SECTOR_SIZE ? SECTOR_SIZE : browser.sector_len;
 
     // The file never grows: another program may have shortened it since the
     // sector was read, so the write stops at the end the file has now.
     const int64_t size = dos_lseek(handle, 0, DOS_SEEK_END);
-    if (size < 0 || dos_lseek(handle, offset, DOS_SEEK_SET) < 0) return report_seek_failure();
+    if (size < 0 || dos_lseek(handle, offset, DOS_SEEK_SET) < 0) return LockedWrite::SeekFailed;
     const int64_t room = size - offset;
     const int32_t count = room <= 0 ? 0 : (room < wanted ? static_cast<int32_t>(room) : wanted);
 
     // Nothing of the sector to write (an empty read, or a sector now past the
     // end): reported like a short write, with nothing written.
-    if (count == 0) return report_write_failure();
+    if (count == 0) return LockedWrite::WriteFailed;
     // Another program may have written the sector since it was read: its bytes
     // are never overwritten with a stale copy.
     if (!sector_holds(handle, offset, as_read, static_cast<uint32_t>(count)))
-        return report_kept(kSectorChanged);
+        return LockedWrite::Changed;
     // The journal has the write-back on its device before the sector changes. A
-    // handle that cannot write fails below, as without a journal.
-    if (journal_on() && !dos_read_only(handle)) {
+    // handle that cannot write fails below, as without a journal. A write-back
+    // that changes nothing takes no entry, so that undo finds the last change.
+    const bool changes = std::memcmp(as_read, buffer, static_cast<size_t>(count)) != 0;
+    if (changes && journal_on() && !dos_read_only(handle)) {
         const JournalFault fault =
             record_write_back(journal_path(), handle, files.file_path, offset, as_read, buffer,
                               static_cast<uint32_t>(count));
         if (fault != JournalFault::None)
-            return report_kept(fault == JournalFault::FolderOpen ? kFolderOpen : kNoJournal);
+            return fault == JournalFault::FolderOpen ? LockedWrite::FolderOpen
+                                                     : LockedWrite::NoJournal;
     }
-    if (dos_lseek(handle, offset, DOS_SEEK_SET) < 0) return report_seek_failure();
+    if (dos_lseek(handle, offset, DOS_SEEK_SET) < 0) return LockedWrite::SeekFailed;
     const int32_t written = dos_write(handle, buffer, static_cast<uint32_t>(count));
-    if (written < wanted) return report_write_failure();
+    if (written < wanted) return LockedWrite::WriteFailed;
     // "SECTOR UPDATED" means the bytes are on the device.
-    if (dos_sync(handle) < 0) return report_write_failure();
+    if (dos_sync(handle) < 0) return LockedWrite::WriteFailed;
+    return LockedWrite::Written;
+}
 
+}  // namespace
+
+WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, int16_t handle, int64_t offset) {
+    if (!file_still_at_its_name(handle)) return report_file_moved();
+
+    // One program at a time reads the sector again, journals it and writes it:
+    // a second one waits here, then finds the first one's bytes and keeps its
+    // own. A file system without such locks writes unlocked, as before them;
+    // a handle that cannot write takes none and fails at its write.
+    const bool lockable = !dos_read_only(handle);
+    DosRangeLock lock = DosRangeLock::Unsupported;
+    if (lockable) lock = dos_lock_range(handle, offset, SECTOR_SIZE);
+    if (lock == DosRangeLock::Failed) return report_write_failure();
+    const LockedWrite result = write_locked(as_read, buffer, handle, offset);
+    if (lock == DosRangeLock::Held) dos_unlock_range(handle, offset, SECTOR_SIZE);
+
+    switch (result) {
+        case LockedWrite::SeekFailed:
+            return report_seek_failure();
+        case LockedWrite::WriteFailed:
+            return report_write_failure();
+        case LockedWrite::Changed:
+            return report_kept(kSectorChanged);
+        case LockedWrite::NoJournal:
+            return report_kept(kNoJournal);
+        case LockedWrite::FolderOpen:
+            return report_kept(kFolderOpen);
+        case LockedWrite::Written:
+            break;
+    }
     set_cursor(kResultRow, kResultCol);
     set_rendition(rendition_for(DONE_MESSAGE));
     put_string("SECTOR UPDATED     ");

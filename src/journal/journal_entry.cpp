@@ -13,7 +13,9 @@ constexpr int kChecksumAt = JOURNAL_ENTRY_SIZE - 8;
 constexpr int kBeforeAt = 64;
 constexpr int kAfterAt = kBeforeAt + JOURNAL_SECTOR;
 constexpr int kPathAt = kAfterAt + JOURNAL_SECTOR;
-static_assert(kPathAt + JOURNAL_PATH_MAX <= kChecksumAt);
+constexpr int kIdentityAt = kPathAt + JOURNAL_PATH_MAX;
+constexpr int kIdentitySize = 52;
+static_assert(kIdentityAt + kIdentitySize <= kChecksumAt);
 
 void put_le(uint8_t* at, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -32,6 +34,44 @@ uint64_t fnv1a(const uint8_t* bytes, int count) {
         hash *= 0x100000001B3ull;
     }
     return hash;
+}
+
+// What tells the file from a later one at the same device and inode: a word
+// of flags, then the fields each flag stands for. Zero flags: nothing recorded
+// (an entry of an older program), as the bytes were zero before.
+constexpr uint32_t kHasBirth = 1, kHasSize = 2, kHasBacking = 4, kHasGeneration = 8;
+
+void encode_identity(const DosFileId& id, uint8_t* at) {
+    const uint32_t flags = (id.has_birth ? kHasBirth : 0) | (id.has_size ? kHasSize : 0) |
+                           (id.has_backing ? kHasBacking : 0) |
+                           (id.has_generation ? kHasGeneration : 0);
+    put_le(at, flags, 4);
+    if (id.has_birth) {
+        put_le(at + 4, id.birth_nsec, 4);
+        put_le(at + 8, static_cast<uint64_t>(id.birth_sec), 8);
+    }
+    if (id.has_size) put_le(at + 16, id.size, 8);
+    if (id.has_backing) {
+        put_le(at + 24, id.backing_device, 8);
+        put_le(at + 32, id.backing_inode, 8);
+        put_le(at + 40, id.backing_offset, 8);
+    }
+    if (id.has_generation) put_le(at + 48, id.generation, 4);
+}
+
+void decode_identity(const uint8_t* at, DosFileId* id) {
+    const uint64_t flags = get_le(at, 4);
+    id->has_birth = (flags & kHasBirth) != 0;
+    id->birth_nsec = id->has_birth ? static_cast<uint32_t>(get_le(at + 4, 4)) : 0;
+    id->birth_sec = id->has_birth ? static_cast<int64_t>(get_le(at + 8, 8)) : 0;
+    id->has_size = (flags & kHasSize) != 0;
+    id->size = id->has_size ? get_le(at + 16, 8) : 0;
+    id->has_backing = (flags & kHasBacking) != 0;
+    id->backing_device = id->has_backing ? get_le(at + 24, 8) : 0;
+    id->backing_inode = id->has_backing ? get_le(at + 32, 8) : 0;
+    id->backing_offset = id->has_backing ? get_le(at + 40, 8) : 0;
+    id->has_generation = (flags & kHasGeneration) != 0;
+    id->generation = id->has_generation ? static_cast<uint32_t>(get_le(at + 48, 4)) : 0;
 }
 
 }  // namespace
@@ -67,6 +107,7 @@ void encode_journal_entry(const JournalEntry& e, uint8_t* out) {
     std::memcpy(out + kBeforeAt, e.before, JOURNAL_SECTOR);
     std::memcpy(out + kAfterAt, e.after, JOURNAL_SECTOR);
     std::memcpy(out + kPathAt, e.path, path_len);
+    encode_identity(e.file, out + kIdentityAt);
     seal_journal_entry(out);
 }
 
@@ -100,9 +141,6 @@ bool decode_journal_entry(const uint8_t* in, JournalEntry* e) {
     std::memcpy(e->after, in + kAfterAt, JOURNAL_SECTOR);
     std::memcpy(e->path, in + kPathAt, path_len);
     e->path[path_len] = '\0';
+    decode_identity(in + kIdentityAt, &e->file);
     return true;
-}
-
-bool same_file_id(const DosFileId& a, const DosFileId& b) {
-    return a.device == b.device && a.inode == b.inode && a.block_device == b.block_device;
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dos/dos_private_file.h"
+#include "dos/dos_file_identity.h"
 
 constexpr int JOURNAL_SECTOR = 256;
 constexpr int JOURNAL_PATH_MAX = 4096;
@@ -39,5 +39,3 @@ void seal_journal_entry(uint8_t* bytes);
 // checksum, or bytes that are not of one sector (an offset that is negative,
 // not a sector's start, or that the count would carry past INT64_MAX).
 bool decode_journal_entry(const uint8_t* in, JournalEntry* e);
-// True when both name the same file.
-bool same_file_id(const DosFileId& a, const DosFileId& b);

@@ -2,6 +2,7 @@
 #include "journal/journal_file.h"
 
 #include "dos/dos.h"
+#include "dos/dos_private_file.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/dos.h"
+#include "dos/dos_file_identity.h"
+
 JournalState journal_state;
 
 void reset_journal_state() {
@@ -27,7 +30,17 @@ void set_default_path() {
     else if (home != nullptr && home[0] == '/')
         n = std::snprintf(path, sizeof path, "%s/.local/state/secview/journal", home);
     // A name cut short would be another file: then there is no journal.
-    if (n > 0 && n < static_cast<int>(sizeof path)) set_path(path);
+    if (n > 0 && n < static_cast<int>(sizeof path))
+        set_path(path);
+    else if (n > 0)
+        journal_state.too_long = true;
+}
+
+void set_chosen_path(const char* path) {
+    if (std::strlen(path) <= JOURNAL_PATH_MAX)
+        set_path(path);
+    else
+        journal_state.too_long = true;
 }
 
 void settle() {
@@ -37,7 +50,7 @@ void settle() {
     if (env != nullptr && std::strcmp(env, "off") == 0) {
         journal_state.off = true;
     } else if (env != nullptr && env[0] != '\0') {
-        if (std::strlen(env) <= JOURNAL_PATH_MAX) set_path(env);
+        set_chosen_path(env);
     } else {
         set_default_path();
     }
@@ -49,7 +62,7 @@ void choose_journal(const char* path, bool off) {
     journal_state = JournalState{};
     journal_state.chosen = true;
     journal_state.off = off;
-    if (!off && path != nullptr && std::strlen(path) <= JOURNAL_PATH_MAX) set_path(path);
+    if (!off && path != nullptr) set_chosen_path(path);
 }
 
 bool journal_on() {
@@ -61,4 +74,19 @@ const char* journal_path() {
     settle();
     if (journal_state.off || journal_state.path[0] == '\0') return nullptr;
     return journal_state.path;
+}
+
+bool journal_name_too_long() {
+    settle();
+    return !journal_state.off && journal_state.too_long;
+}
+
+bool names_the_journal(const char* name) {
+    const char* journal = journal_path();
+    return journal != nullptr && name != nullptr && dos_same_name(name, journal);
+}
+
+bool journal_open_on(int16_t handle) {
+    const char* journal = journal_path();
+    return journal != nullptr && dos_same_file(handle, journal);
 }

@@ -12,6 +12,7 @@ constexpr int64_t JOURNAL_LIMIT = 64ll * 1024 * 1024;
 struct JournalState {
     bool chosen = false;  // the path (or off) has been settled
     bool off = false;
+    bool too_long = false;  // the name chosen, or made from the state folder, does not fit
     char path[JOURNAL_PATH_MAX + 1] = "";
 };
 extern JournalState journal_state;
@@ -21,6 +22,13 @@ void reset_journal_state();
 void choose_journal(const char* path, bool off);
 // True when write-backs are journaled (and can be undone).
 bool journal_on();
-// The journal's path, or nullptr when it is off or no home can be found (then
-// no write-back is possible with it on).
+// The journal's path, or nullptr when it is off, no home can be found or its
+// name is too long (then no write-back is possible with it on).
 const char* journal_path();
+// True when the journal's name, as chosen or made, is longer than a journal's
+// path may be: there is then no journal.
+bool journal_name_too_long();
+// True when name (links followed) is the journal's file: no report may replace it.
+bool names_the_journal(const char* name);
+// True when the file open on handle is the journal's: it is viewed read-only.
+bool journal_open_on(int16_t handle);

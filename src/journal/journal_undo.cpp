@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "dos/dos.h"
+#include "dos/dos_file_identity.h"
 #include "dos/dos_private_file.h"
+#include "dos/dos_range_lock.h"
 #include "journal/journal_file.h"
 #include "journal/journal_state.h"
 
@@ -48,6 +50,12 @@ int64_t take(Stack& s, uint64_t serial) {
     return -1;
 }
 
+// True when the entry may be of the file known as id: the same file, or one
+// that nothing tells apart from it.
+bool of_file(const JournalEntry& e, const DosFileId& id) {
+    return dos_compare_file_ids(e.file, id) != DosIdMatch::Different;
+}
+
 bool never_written(int16_t file, const JournalEntry& e) {
     return sector_holds(file, e.offset, e.before, e.count) &&
            !sector_holds(file, e.offset, e.after, e.count);
@@ -57,7 +65,7 @@ bool never_written(int16_t file, const JournalEntry& e) {
 
 int64_t unwritten_newest_entry(const JournalReader& r, const DosFileId& id, int16_t file) {
     for (int64_t i = r.entries - 1; i >= 0; --i) {
-        if (!read_journal_entry(r, i, &g_newest) || !same_file_id(g_newest.file, id)) continue;
+        if (!read_journal_entry(r, i, &g_newest) || !of_file(g_newest, id)) continue;
         return never_written(file, g_newest) ? i : -1;
     }
     return -1;
@@ -73,7 +81,7 @@ void replay(const JournalReader& r, const DosFileId& id, int16_t file) {
     const int64_t left_out = unwritten_newest_entry(r, id, file);
     for (int64_t i = 0; i < r.entries; ++i) {
         if (i == left_out || !read_journal_entry(r, i, &g_entry)) continue;
-        if (!same_file_id(g_entry.file, id)) continue;
+        if (!of_file(g_entry, id)) continue;
         switch (g_entry.kind) {
             case JournalKind::Write:
                 push(g_undo, i, g_entry.serial);
@@ -117,10 +125,12 @@ bool sector_holds(int16_t file, int64_t offset, const uint8_t* bytes, uint32_t c
 }
 
 JournalStep find_journal_step(const char* journal, int16_t file, bool redo, JournalEntry* out,
-                              JournalFault* why) {
+                              DosIdMatch* match, JournalFault* why) {
     if (why != nullptr) *why = JournalFault::Failed;
     DosFileId id;
     if (!dos_file_id(file, &id)) return JournalStep::Failed;
+    const int64_t size = dos_lseek(file, 0, DOS_SEEK_END);
+    if (size < 0) return JournalStep::Failed;
     JournalReader r;
     const JournalOpen opened = open_journal_reader(journal, &r);
     if (why != nullptr) *why = r.fault;
@@ -131,6 +141,12 @@ JournalStep find_journal_step(const char* journal, int16_t file, bool redo, Jour
     Stack& s = redo ? g_redo : g_undo;
     for (int i = s.size - 1; i >= 0; --i) {
         if (!read_journal_entry(r, s.index[i], out)) continue;
+        *match = dos_compare_file_ids(out->file, id);
+        // The file was cut short since: the bytes have no place to go back to.
+        if (out->offset > size - static_cast<int64_t>(out->count)) {
+            found = JournalStep::PastEnd;
+            break;
+        }
         const uint8_t* now = redo ? out->before : out->after;
         if (sector_holds(file, out->offset, now, out->count)) {
             found = JournalStep::Found;
@@ -145,8 +161,10 @@ JournalStep find_journal_step(const char* journal, int16_t file, bool redo, Jour
     return found;
 }
 
-StepWrite apply_journal_step(const char* journal, int16_t file, const char* file_path,
-                             const JournalEntry& w, bool redo) {
+namespace {
+
+StepWrite apply_locked(const char* journal, int16_t file, const char* file_path,
+                       const JournalEntry& w, bool redo) {
     const uint8_t* expected = redo ? w.before : w.after;
     const uint8_t* wanted = redo ? w.after : w.before;
     if (!sector_holds(file, w.offset, expected, w.count)) return StepWrite::Changed;
@@ -169,6 +187,23 @@ StepWrite apply_journal_step(const char* journal, int16_t file, const char* file
     return dos_sync(file) == 0 ? StepWrite::Done : StepWrite::WriteFailed;
 }
 
+}  // namespace
+
+StepWrite apply_journal_step(const char* journal, int16_t file, const char* file_path,
+                             const JournalEntry& w, bool redo) {
+    // The same lock as a write-back's (F3) on the sector: a write-back or
+    // another undo waits, and then finds the sector as this one left it. A file
+    // system without such locks is written unlocked; a handle that cannot write
+    // takes none, and is refused below.
+    const int64_t sector = w.offset - w.offset % JOURNAL_SECTOR;
+    DosRangeLock lock = DosRangeLock::Unsupported;
+    if (!dos_read_only(file)) lock = dos_lock_range(file, sector, JOURNAL_SECTOR);
+    if (lock == DosRangeLock::Failed) return StepWrite::WriteFailed;
+    const StepWrite result = apply_locked(journal, file, file_path, w, redo);
+    if (lock == DosRangeLock::Held) dos_unlock_range(file, sector, JOURNAL_SECTOR);
+    return result;
+}
+
 JournalFault record_write_back(const char* journal, int16_t file, const char* file_path,
                                int64_t offset, const uint8_t* before, const uint8_t* after,
                                uint32_t count) {
@@ -176,4 +211,55 @@ JournalFault record_write_back(const char* journal, int16_t file, const char* fi
     if (!dos_file_id(file, &id) || count < 1 || count > JOURNAL_SECTOR) return JournalFault::Failed;
     fill_entry(g_entry, JournalKind::Write, id, file_path, offset, before, after, count);
     return journal_record(journal, g_entry, JOURNAL_LIMIT);
+}
+
+bool journal_dropped_entries(const char* journal) {
+    JournalReader r;
+    if (open_journal_reader(journal, &r) != JournalOpen::Opened) return false;
+    // Serials count from 1 and a trim keeps the newest: the first entry kept
+    // tells how many went before it.
+    bool dropped = false;
+    for (int64_t i = 0; i < r.entries; ++i) {
+        if (!read_journal_entry(r, i, &g_entry)) continue;
+        dropped = g_entry.serial > 1;
+        break;
+    }
+    close_journal_reader(&r);
+    return dropped;
+}
+
+namespace {
+
+// The files met in a walk of the journal from its newest entry.
+DosFileId g_seen[kMaxChain];
+
+bool seen_before(const DosFileId& id, int seen) {
+    for (int i = 0; i < seen; ++i)
+        if (dos_compare_file_ids(g_seen[i], id) != DosIdMatch::Different) return true;
+    return false;
+}
+
+// True when the file that e's path names now is e's file, and never got e's bytes.
+bool file_at_path_never_written(const JournalEntry& e) {
+    const DosFileKind kind = dos_file_kind(e.path);
+    if (kind != DosFileKind::Regular && kind != DosFileKind::BlockDevice) return false;
+    const int16_t file = dos_open(e.path, DOS_OPEN_READ);
+    if (file < 0) return false;
+    DosFileId id;
+    const bool never = dos_file_id(file, &id) && of_file(e, id) && never_written(file, e);
+    dos_close(file);
+    return never;
+}
+
+}  // namespace
+
+int unwritten_newest_entries(const JournalReader& r, int64_t* out, int max) {
+    int found = 0, seen = 0;
+    for (int64_t i = r.entries - 1; i >= 0 && found < max; --i) {
+        if (!read_journal_entry(r, i, &g_newest) || seen_before(g_newest.file, seen)) continue;
+        if (seen == kMaxChain) break;  // more files than a walk keeps: the rest are listed
+        g_seen[seen++] = g_newest.file;
+        if (file_at_path_never_written(g_newest)) out[found++] = i;
+    }
+    return found;
 }

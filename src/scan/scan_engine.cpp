@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dos/dos.h"
+#include "journal/journal_state.h"
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
@@ -190,11 +191,14 @@ bool run_scan(const ScanRequest& request) {
     bool ran = false;
     const ReportPlace place = to_file ? report_place(name) : ReportPlace::Direct;
     // Creating the report empties it: a name that is the viewed file (itself, or
-    // a link to it) would empty the file being scanned, so nothing is created.
+    // a link to it) would empty the file being scanned, and one that is the
+    // journal the undo history, so nothing is created.
     // A file that is no report is kept too; batch mode has asked about it (and
     // heeded --force) before the run.
     if (to_file && dos_same_file(files.file_handle, name)) {
         show_report_is_viewed_file();
+    } else if (to_file && names_the_journal(name)) {
+        show_report_is_journal();
     } else if (request.dest == ReportDest::File && place == ReportPlace::NoReport) {
         show_report_not_replaced();
     } else if (!to_file || create_report(name, batch_beside(request.dest, place, name), g_report)) {

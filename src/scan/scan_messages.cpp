@@ -78,15 +78,28 @@ void show_report_not_replaced() {
     press_any_letter();
 }
 
-void show_report_is_viewed_file() {
+namespace {
+
+// "Error Creating File - 0005"; unattended, line is the stderr line.
+void show_report_refused(const char* line) {
     write_message("Error Creating File - ", DOS_ACCESS_DENIED);
     beep(1);
     platform::Backend& backend = platform::backend();
     if (backend.unattended()) {
-        backend.report("Error Creating File - 0005: the report would overwrite the viewed file");
+        backend.report(line);
         return;
     }
     press_any_letter();
+}
+
+}  // namespace
+
+void show_report_is_viewed_file() {
+    show_report_refused("Error Creating File - 0005: the report would overwrite the viewed file");
+}
+
+void show_report_is_journal() {
+    show_report_refused("Error Creating File - 0005: the report would overwrite the journal");
 }
 
 void show_report_cut(int64_t sector, int16_t code, int err, const char* name) {

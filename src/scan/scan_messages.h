@@ -15,6 +15,8 @@ void show_write_error(const char* name);
 // "Error Creating File - 0005" (access denied) when the report's name is the
 // viewed file's; unattended, the line on stderr says so in words.
 void show_report_is_viewed_file();
+// The same when the report's name is the journal of write-backs.
+void show_report_is_journal();
 // "Error on write 001F" when the pipe or FIFO of the report has no reader any
 // more; unattended, the line on stderr says "broken pipe" in words.
 void show_broken_pipe();

@@ -144,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (choices & kWrite) {
         const bool redo = (choices & 0x20) != 0;
         JournalFault why = JournalFault::None;
-        if (find_journal_step(journal, file, redo, &g_entry, &why) == JournalStep::Found) {
+        DosIdMatch match = DosIdMatch::Same;
+        if (find_journal_step(journal, file, redo, &g_entry, &match, &why) == JournalStep::Found) {
             check_entry(g_entry);
             apply_journal_step(journal, file, data_path, g_entry, redo);
         }

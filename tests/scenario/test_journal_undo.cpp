@@ -3,6 +3,7 @@
 // and redo against a model of the file's bytes, across runs, a rename and a
 // replaced file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "app/status_marks.h"
 #include "app/undo_keys.h"
 #include "dos/dos.h"
+#include "dos/dos_range_lock.h"
 #include "dos/fault_injection.h"
 #include "edit/editor.h"
 #include "journal/journal_file.h"
@@ -84,6 +88,12 @@ class Journal : public ::testing::Test {
         if (files.file_handle >= 0) dos_close(files.file_handle);
         files.file_handle = -1;
     }
+    // A forked child is another program: its own open of the file, so that the
+    // sector's lock that a killed child held goes with it.
+    void reopen_in_child() {
+        close_file();
+        open_file(path);
+    }
     std::string message() { return row_text(19, 54, 80).substr(0, 27); }
     std::string trimmed_message() { return trimmed(message()); }
 
@@ -114,13 +124,53 @@ class Journal : public ::testing::Test {
         undo_write_back(redo);
     }
     // What a command prints on stdout, and its exit status.
-    int command(std::vector<const char*> args, std::string* out) {
-        testing::internal::CaptureStdout();
+    int command(std::vector<const char*> args, std::string* out, std::string* err = nullptr) {
         CommandLine line;
         if (!parse_command_line(static_cast<int>(args.size()), args.data(), line)) return -1;
+        testing::internal::CaptureStdout();
+        if (err != nullptr) testing::internal::CaptureStderr();
         const int code = run_journal_command(line);
+        if (err != nullptr) *err = testing::internal::GetCapturedStderr();
         *out = testing::internal::GetCapturedStdout();
         return code;
+    }
+    // Rewrites entry index of the journal as change leaves it, its checksum made
+    // anew: an entry as another program (or another file) would have left it.
+    void forge_entry(int64_t index, const std::function<void(JournalEntry&)>& change) {
+        JournalReader r;
+        ASSERT_EQ(open_journal_reader(journal.c_str(), &r), JournalOpen::Opened);
+        static JournalEntry e;
+        ASSERT_TRUE(read_journal_entry(r, index, &e));
+        close_journal_reader(&r);
+        change(e);
+        uint8_t bytes[JOURNAL_ENTRY_SIZE];
+        encode_journal_entry(e, bytes);
+        FILE* f = std::fopen(journal.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, JOURNAL_HEADER_SIZE + index * JOURNAL_ENTRY_SIZE, SEEK_SET);
+        EXPECT_EQ(std::fwrite(bytes, 1, sizeof bytes, f), sizeof bytes);
+        std::fclose(f);
+    }
+    // Another name of file, made new.
+    static std::string hard_link_to(const std::string& file, const std::string& name) {
+        const std::string link = temp_path(name);
+        std::filesystem::remove(link);
+        std::filesystem::create_hard_link(file, link);
+        return link;
+    }
+    // True when the file system of name keeps what tells a file from a later
+    // one at its inode.
+    bool keeps_identity(const std::string& name) {
+        const DosFileId id = id_of(name);
+        return id.has_birth || id.has_generation;
+    }
+    DosFileId id_of(const std::string& name) {
+        DosFileId id;
+        const int16_t h = dos_open(name.c_str(), DOS_OPEN_READ);
+        EXPECT_GE(h, 0) << name;
+        EXPECT_TRUE(dos_file_id(h, &id));
+        dos_close(h);
+        return id;
     }
     int lines(const std::string& text) {
         return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -502,6 +552,312 @@ TEST_F(Journal, ListAndUndoFromTheCommandLine) {
     EXPECT_EQ(read_file(other), changed);
 }
 
+// ---- One writer of a sector at a time ------------------------------------------
+
+// True while a program waits for a lock of the file with inode ino: the
+// kernel's list of locks shows the waiter with "->".
+bool someone_waits_for_a_lock_of(ino_t ino) {
+    std::ifstream locks("/proc/locks");
+    const std::string tail = ":" + std::to_string(ino) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("->") != std::string::npos && line.find(tail) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Runs body in a child (another program, with its own open of the file) while
+// this program holds the write lock of sector 0 on an open of its own. Once the
+// child waits for the lock, outside runs (another program's write-back of the
+// sector, done), and the lock is given back. The child's exit status, or -1
+// when it never waited: it went ahead unlocked.
+int run_while_sector_locked(const std::string& path, const std::function<int()>& body,
+                            const std::function<void(int16_t)>& outside) {
+    const int16_t holder = dos_open(path.c_str(), DOS_OPEN_READ_WRITE);
+    EXPECT_GE(holder, 0);
+    EXPECT_EQ(dos_lock_range(holder, 0, SECTOR_SIZE), DosRangeLock::Held);
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    struct stat st {};
+    stat(path.c_str(), &st);
+    int status = 0;
+    bool waited = false;
+    // Polled, not timed: the bound only keeps a broken run from hanging.
+    for (int i = 0; i < 20000 && !waited; ++i) {
+        if (waitpid(child, &status, WNOHANG) == child) break;
+        waited = someone_waits_for_a_lock_of(st.st_ino);
+        if (!waited) usleep(500);
+    }
+    if (waited) outside(holder);
+    dos_unlock_range(holder, 0, SECTOR_SIZE);
+    if (waited) waitpid(child, &status, 0);
+    dos_close(holder);
+    if (!waited) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The other program's write-back of byte 9 of sector 0.
+void write_byte_9(int16_t holder) {
+    const uint8_t byte = 0x5A;
+    dos_lseek(holder, 9, DOS_SEEK_SET);
+    EXPECT_EQ(dos_write(holder, &byte, 1), 1);
+    dos_sync(holder);
+}
+
+TEST_F(Journal, ASecondWriteBackOfTheSameSectorWaitsAndKeepsTheFirstOnesBytes) {
+    if (!std::filesystem::exists("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see a waiter";
+    path = write_file(test_name(), pattern_bytes(kFileSize, 21));
+    std::vector<uint8_t> expected = read_file(path);
+    expected[9] = 0x5A;  // the first program's byte; the second one's never lands
+    const int status = run_while_sector_locked(
+        path,
+        [&] {
+            reopen_in_child();
+            const WriteOutcome outcome = f3(0, 5, 0xAA);
+            return outcome == WriteOutcome::Kept && trimmed_message() == kNotWritten ? 0 : 1;
+        },
+        write_byte_9);
+    EXPECT_EQ(status, 0) << "-1: the second F3 did not wait for the sector's lock";
+    EXPECT_EQ(read_file(path), expected);
+    EXPECT_FALSE(std::filesystem::exists(journal)) << "the refused write-back has no entry";
+}
+
+TEST_F(Journal, AnUndoWaitsForAWriteBackOfItsSector) {
+    if (!std::filesystem::exists("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see a waiter";
+    path = write_file(test_name(), pattern_bytes(kFileSize, 22));
+    open_file(path);
+    ASSERT_EQ(f3(0, 9, 0x11), WriteOutcome::Written);
+    close_file();
+    std::vector<uint8_t> expected = read_file(path);
+    expected[9] = 0x5A;
+    const struct {
+        const char* name;
+        std::function<int()> undo;
+    } cases[] = {
+        {"u",
+         [&] {
+             reopen_in_child();
+             undo_key(false);
+             return trimmed_message() == kNotUndone ? 0 : 1;
+         }},
+        {"--undo",
+         [&] {
+             std::string out;
+             return command({"--undo", path.c_str()}, &out) == 1 &&
+                            out.find("changed since - not undone") != std::string::npos
+                        ? 0
+                        : 1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run_while_sector_locked(path, c.undo, write_byte_9), 0)
+            << "-1: the undo did not wait for the sector's lock";
+        EXPECT_EQ(read_file(path), expected);
+        write_outside(9, 0x11);  // the write-back's byte again, for the next case
+    }
+}
+
+TEST_F(Journal, AFileSystemWithoutRangeLocksStillWritesBack) {
+    const struct {
+        const char* name;
+        int err;
+        WriteOutcome outcome;
+    } cases[] = {
+        {"no locks here (EINVAL)", EINVAL, WriteOutcome::Written},
+        {"no lock daemon (ENOLCK)", ENOLCK, WriteOutcome::Written},
+        {"a failing lock (EIO)", EIO, WriteOutcome::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        close_file();
+        start_run();
+        path = write_file(test_name(), pattern_bytes(kFileSize, 23));
+        open_file(path);
+        std::vector<uint8_t> expected = read_file(path);
+        if (c.outcome == WriteOutcome::Written) expected[3] = 0x33;
+        dos_inject_errno(DosOp::Lock, c.err);
+        EXPECT_EQ(f3(0, 3, 0x33), c.outcome);
+        EXPECT_EQ(read_file(path), expected);
+        if (c.outcome == WriteOutcome::Failed) {
+            EXPECT_EQ(trimmed_message(), "Error on write FFF3");
+        }
+    }
+}
+
+// ---- Which file an entry is of --------------------------------------------------
+
+TEST_F(Journal, AFileAtTheInodeOfADeletedOneGetsNoneOfItsWriteBacks) {
+    const std::string a = write_file("a.dat", pattern_bytes(kFileSize, 24));
+    path = a;
+    open_file(a);
+    ASSERT_EQ(f3(1, 3, 0x77), WriteOutcome::Written);
+    close_file();
+    if (!keeps_identity(a))
+        GTEST_SKIP() << "this file system keeps neither birth times nor generations";
+    // a.dat deleted and its bytes copied to b.dat, which the file system gave
+    // a.dat's inode: the entry then names b.dat's device and inode.
+    const std::vector<uint8_t> bytes = read_file(a);
+    const std::string b = write_file("b.dat", bytes);
+    const DosFileId b_id = id_of(b);
+    forge_entry(0, [&](JournalEntry& e) {
+        e.file.device = b_id.device;
+        e.file.inode = b_id.inode;
+    });
+    path = b;
+    open_file(b);
+    undo_key(false);
+    EXPECT_EQ(trimmed_message(), kNothingToUndo);
+    close_file();
+    std::string out, err;
+    EXPECT_EQ(command({"--undo", b.c_str()}, &out, &err), 1) << out << err;
+    EXPECT_NE(err.find("nothing more to undo"), std::string::npos) << err;
+    EXPECT_EQ(command({"--journal-list", b.c_str()}, &out), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(read_file(b), bytes);
+}
+
+TEST_F(Journal, AnEntryThatCannotConfirmItsFileIsUndoneOnlyWhenTheUserSaysSo) {
+    const std::string a = write_file("a.dat", pattern_bytes(kFileSize, 25));
+    const std::vector<uint8_t> original = read_file(a);
+    path = a;
+    open_file(a);
+    ASSERT_EQ(f3(0, 1, 0x11), WriteOutcome::Written);
+    ASSERT_EQ(f3(1, 2, 0x22), WriteOutcome::Written);
+    // Entries of an older program, or of a file system without birth times.
+    for (int64_t i = 0; i < 2; ++i)
+        forge_entry(i, [](JournalEntry& e) {
+            e.file.has_birth = false;
+            e.file.has_generation = false;
+        });
+    const std::vector<uint8_t> written = read_file(a);
+    const std::string below = row_text(21) + row_text(22) + row_text(23);
+    undo_key(false, 'n');
+    EXPECT_EQ(read_file(a), written) << "no is no";
+    EXPECT_EQ(row_text(21) + row_text(22) + row_text(23), below) << "the box is gone";
+    // The question stands over the box that names the file.
+    platform::headless().reset();
+    platform::headless().push_key('Y');
+    platform::headless().push_key('x');
+    std::string box;  // rows 21 to 23 as the program waited for the answer
+    platform::headless().set_read_observer(
+        [](void* context) {
+            std::string& rows = *static_cast<std::string*>(context);
+            if (rows.empty()) rows = row_text(21) + "\n" + row_text(22) + "\n" + row_text(23);
+        },
+        &box);
+    undo_write_back(false);
+    platform::headless().set_read_observer(nullptr, nullptr);
+    EXPECT_NE(box.find("The write-back was journaled for:"), std::string::npos) << box;
+    EXPECT_NE(box.find(a.substr(a.size() - 20)), std::string::npos) << box;
+    EXPECT_NE(box.find("Nothing confirms that it is the file shown here."), std::string::npos)
+        << box;
+    EXPECT_EQ(trimmed_message(), trimmed(kRestored));
+    close_file();
+
+    // From the command line, only under the name it was journaled with.
+    const std::string link = hard_link_to(a, "a-link.dat");
+    std::string out, err;
+    EXPECT_EQ(command({"--undo", link.c_str()}, &out, &err), 1);
+    EXPECT_NE(err.find("not undone: the write-back was journaled for " + a), std::string::npos)
+        << err;
+    std::vector<uint8_t> after_undo = written;
+    after_undo[256 + 2] = original[256 + 2];
+    EXPECT_EQ(read_file(a), after_undo) << "the link's undo wrote nothing";
+    EXPECT_EQ(command({"--undo", a.c_str()}, &out, &err), 0) << out << err;
+    EXPECT_NE(out.find("sector 0000 restored: "), std::string::npos) << out;
+    EXPECT_EQ(read_file(a), original);
+}
+
+TEST_F(Journal, TheUndoNamesTheFileItWrote) {
+    const std::string a = write_file("named.dat", pattern_bytes(kFileSize, 26));
+    const std::vector<uint8_t> original = read_file(a);
+    path = a;
+    open_file(a);
+    ASSERT_EQ(f3(2, 4, 0x44), WriteOutcome::Written);
+    close_file();
+    if (!keeps_identity(a))
+        GTEST_SKIP() << "this file system keeps neither birth times nor generations";
+    const std::string link = hard_link_to(a, "other-name.dat");
+    std::string out;
+    EXPECT_EQ(command({"--undo", link.c_str()}, &out), 0) << out;
+    EXPECT_NE(out.find("sector 0002 restored: "), std::string::npos) << out;
+    EXPECT_NE(out.find("  " + link + "  1 byte: "), std::string::npos) << out;
+    EXPECT_EQ(out.find(a), std::string::npos) << "the entry's old name\n" << out;
+    EXPECT_EQ(read_file(a), original);
+}
+
+// ---- What the messages say -------------------------------------------------------
+
+TEST_F(Journal, AWriteBackThatChangesNothingTakesNoEntry) {
+    path = write_file(test_name(), pattern_bytes(kFileSize, 27));
+    const std::vector<uint8_t> original = read_file(path);
+    open_file(path);
+    ASSERT_EQ(f3(0, 5, 0xAA), WriteOutcome::Written);
+    ASSERT_EQ(f3(0, 5, 0xAA), WriteOutcome::Written) << "the byte it holds already";
+    EXPECT_EQ(trimmed_message(), trimmed(kUpdated));
+    EXPECT_EQ(std::filesystem::file_size(journal),
+              static_cast<uintmax_t>(JOURNAL_HEADER_SIZE + JOURNAL_ENTRY_SIZE));
+    undo_key(false);
+    EXPECT_EQ(trimmed_message(), trimmed(kRestored));
+    EXPECT_EQ(read_file(path), original) << "the undo took back the real change";
+    undo_key(false);
+    EXPECT_EQ(trimmed_message(), kNothingToUndo);
+}
+
+TEST_F(Journal, AnUndoPastTheEndOfATruncatedFileSaysSo) {
+    path = write_file(test_name(), pattern_bytes(kFileSize, 28));
+    open_file(path);
+    ASSERT_EQ(f3(3, 0, 0x33), WriteOutcome::Written);
+    std::filesystem::resize_file(path, 800);  // sector 3 held bytes 768 to 999
+    const std::vector<uint8_t> cut = read_file(path);
+    undo_key(false);
+    EXPECT_EQ(trimmed_message(), "File truncated - not undone");
+    close_file();
+    std::string out;
+    EXPECT_EQ(command({"--undo", path.c_str()}, &out), 1);
+    EXPECT_EQ(out, "sector 0003 is past the end of the file now - not undone\n");
+    EXPECT_EQ(read_file(path), cut);
+}
+
+TEST_F(Journal, AnUndoAfterATrimSaysOlderWriteBacksWereDropped) {
+    const struct {
+        const char* name;
+        int others;  // entries of another file before the write-back
+        bool dropped;
+    } cases[] = {
+        {"nothing dropped", 3, false},
+        {"the oldest dropped at the bound", 25, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        close_file();
+        std::filesystem::remove(journal);
+        start_run();
+        JournalEntry e;
+        e.file = DosFileId{1, 2, false};
+        e.count = 1;
+        for (int i = 0; i < c.others; ++i) {
+            e.time_sec = 0;
+            ASSERT_EQ(
+                journal_record(journal.c_str(), e, JOURNAL_HEADER_SIZE + 10 * JOURNAL_ENTRY_SIZE),
+                JournalFault::None);
+        }
+        path = write_file(test_name(), pattern_bytes(kFileSize, 29));
+        open_file(path);
+        ASSERT_EQ(f3(0, 1, 0x11), WriteOutcome::Written);
+        close_file();
+        std::string out, err;
+        EXPECT_EQ(command({"--undo", path.c_str(), "2"}, &out, &err), 1) << out << err;
+        EXPECT_EQ(lines(out), 1) << out;
+        EXPECT_NE(err.find(": nothing more to undo"), std::string::npos) << err;
+        EXPECT_EQ(
+            err.find("older write-backs were dropped at the journal's bound") != std::string::npos,
+            c.dropped)
+            << err;
+    }
+}
+
 // ---- Crashes ---------------------------------------------------------------
 
 TEST_F(Journal, AKillBetweenTheJournalAndTheSectorLeavesNothingToUndo) {
@@ -517,6 +873,7 @@ TEST_F(Journal, AKillBetweenTheJournalAndTheSectorLeavesNothingToUndo) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        reopen_in_child();
         dos_inject_kill(DosOp::Write, 2);
         f3(0, 2, 0x22);
         _exit(0);
@@ -531,6 +888,8 @@ TEST_F(Journal, AKillBetweenTheJournalAndTheSectorLeavesNothingToUndo) {
     EXPECT_EQ(command({"--journal-list", path.c_str()}, &out), 0);
     EXPECT_EQ(lines(out), 1) << "only the first write-back\n" << out;
     EXPECT_EQ(out.find(">22"), std::string::npos) << out;
+    EXPECT_EQ(command({"--journal-list"}, &out), 0);
+    EXPECT_EQ(lines(out), 1) << "the whole journal's list leaves it out too\n" << out;
     // The undo passes over the entry that was never written.
     EXPECT_EQ(command({"--undo", path.c_str()}, &out), 0) << out;
     EXPECT_EQ(read_file(path), original);
@@ -545,6 +904,7 @@ TEST_F(Journal, AKillBetweenTheJournalAndTheSectorLeavesNothingToUndo) {
     const pid_t second = fork();
     ASSERT_GE(second, 0);
     if (second == 0) {
+        reopen_in_child();
         dos_inject_kill(DosOp::Write, 2);
         f3(3, 0, 0x33);
         _exit(0);
@@ -554,6 +914,8 @@ TEST_F(Journal, AKillBetweenTheJournalAndTheSectorLeavesNothingToUndo) {
     EXPECT_EQ(read_file(lone), lone_bytes);
     EXPECT_EQ(command({"--journal-list", lone.c_str()}, &out), 0);
     EXPECT_EQ(out, "");
+    EXPECT_EQ(command({"--journal-list"}, &out), 0);
+    EXPECT_EQ(out.find(">33"), std::string::npos) << out;
     EXPECT_EQ(command({"--undo", lone.c_str()}, &out), 1) << "nothing to undo";
     EXPECT_EQ(read_file(lone), lone_bytes);
 }
@@ -566,6 +928,7 @@ TEST_F(Journal, AKillAfterTheSectorsWriteCanBeUndone) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        reopen_in_child();
         // The journal's fdatasync, then the file's: killed before the second.
         dos_inject_kill(DosOp::Sync, 2);
         f3(2, 5, 0x99);

@@ -1,6 +1,7 @@
 // The viewed file is never the target of a report or a listing: an Alt-F4 report
 // named like it (VORKELIN itself, or a link to it) creates nothing, and a printer
-// destination that is the viewed file gives the printer's I/O error. Run through
+// destination that is the viewed file gives the printer's I/O error. Nor is the
+// journal: no report replaces it, and viewed it is read-only. Run through
 // the whole program on the headless back-end, in a directory of its own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "journal/journal_file.h"
+#include "journal/journal_state.h"
 #include "model/file_state.h"
 #include "platform/printer/printer.h"
 #include "scan_fixture.h"
@@ -153,6 +156,75 @@ TEST_F(ViewedFileSafety, APrinterThatIsTheViewedFileGivesTheIoError) {
         if (c.printer != nullptr) {
             EXPECT_EQ(is_symlink(c.printer), c.kind == Alias::Symlink);
         }
+    }
+}
+
+// A journal of one write-back in the working directory, at name.
+std::vector<uint8_t> make_journal(const std::string& name) {
+    JournalEntry e;
+    e.file = DosFileId{1, 2, false};
+    e.count = 1;
+    e.after[0] = 0x42;
+    EXPECT_EQ(journal_record(name.c_str(), e, JOURNAL_LIMIT), JournalFault::None);
+    return read_file(name);
+}
+
+TEST_F(ViewedFileSafety, AnAltF4ReportNamedLikeTheJournalCreatesNothing) {
+    const struct {
+        const char* name;
+        const char* journal;
+        bool empty;  // a journal with no entry yet, which a report could replace
+    } cases[] = {
+        {"the journal is VORKELIN, empty", "VORKELIN", true},
+        {"the journal is VORKELIN, with an entry", "VORKELIN", false},
+        {"VORKELIN a symbolic link to the empty journal", "journal", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_state();
+        enter_directory("altf4-journal-" + std::to_string(n++), "data.dat");
+        std::vector<uint8_t> journal;
+        if (c.empty)
+            write_here(c.journal, {});
+        else
+            journal = make_journal(c.journal);
+        if (std::string(c.journal) != "VORKELIN") alias(c.journal, "VORKELIN", Alias::Symlink);
+        choose_journal(c.journal, false);
+        ScreenLog log;
+        keys({KEY_ALT_F4, kEnter, kEnter, kEnter, kEnter, KEY_PAUSE, 'x', kEsc});
+        EXPECT_EQ(run_program("data.dat"), 0);
+        EXPECT_TRUE(log.saw(19, 54, "Error Creating File - 0005")) << log.all();
+        EXPECT_EQ(keys_left(), 0u);
+        EXPECT_EQ(read_file(c.journal), journal) << "the journal is as it was";
+        EXPECT_EQ(read_file("data.dat"), bytes_);
+    }
+}
+
+TEST_F(ViewedFileSafety, TheJournalIsViewedReadOnly) {
+    const struct {
+        const char* name;
+        const char* viewed;  // the journal, or a link to it
+    } cases[] = {
+        {"the journal itself", "journal"},
+        {"a symbolic link to the journal", "journal.lnk"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_state();
+        enter_directory("viewed-journal-" + std::to_string(n++), "data.dat");
+        const std::vector<uint8_t> journal = make_journal("journal");
+        if (std::string(c.viewed) != "journal") alias("journal", c.viewed, Alias::Symlink);
+        choose_journal("journal", false);
+        ScreenLog log;
+        // F2, a digit over the journal's mark, F3, the letter prompt, Esc.
+        keys({KEY_F2, '0', KEY_F3, KEY_PAUSE, 'x', kEsc});
+        EXPECT_EQ(run_program(c.viewed), 0);
+        EXPECT_TRUE(log.saw(19, 61, "READ-ONLY")) << log.all();
+        EXPECT_TRUE(log.saw(19, 54, "Error on write 0005")) << log.all();
+        EXPECT_EQ(keys_left(), 0u);
+        EXPECT_EQ(read_file("journal"), journal) << "the journal is as it was";
     }
 }
 

@@ -16,7 +16,8 @@ set -u
 # feature only where it is listed here: scan/ prints its report through print/'s
 # print_line, and edit/ shows inspect/'s window. find/ is a feature like the
 # others. journal/ is a room below the features: edit/ (F3) and app/ (undo, redo)
-# both use it. platform/terminal and platform/printer stand on platform/; the
+# both use it, and scan/ asks it whether a report's name is the journal.
+# platform/terminal and platform/printer stand on platform/; the
 # terminal's fatal-signal handler ends a running print spooler's processes, so
 # platform/terminal may include platform/printer, and not the other way round.
 declare -A MAY_INCLUDE=(
@@ -29,7 +30,7 @@ declare -A MAY_INCLUDE=(
     [journal]="dos platform"
     [edit]="inspect journal model screen dos platform"
     [print]="model screen dos platform/printer platform"
-    [scan]="print model screen dos platform"
+    [scan]="print journal model screen dos platform"
     [keyed]="model screen dos platform"
     [find]="model screen dos platform"
     [help]="model screen dos platform"

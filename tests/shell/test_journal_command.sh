@@ -38,6 +38,22 @@ for c in "${cases[@]}"; do
     if [ "$want" = 2 ] && ! [ -s stderr.txt ]; then fail "$name: no message on stderr"; fi
 done
 
+# A journal's name too long for a journal's path says so, by --journal, by
+# SECVIEW_JOURNAL and as the state folder's.
+long=$(printf 'j%.0s' $(seq 5000))
+while IFS='|' read -r what env args; do
+    # shellcheck disable=SC2086
+    env $env "$SECVIEW" $args >out.txt 2>stderr.txt
+    got=$?
+    [ "$got" = 2 ] || fail "$what: exit status $got, wanted 2"
+    grep -qF "secview: the journal's name is too long" stderr.txt ||
+        fail "$what: stderr was [$(head -1 stderr.txt)]"
+done <<EOF
+--journal too long||--journal $long --journal-list
+SECVIEW_JOURNAL too long|SECVIEW_JOURNAL=$long|--undo data.bin
+XDG_STATE_HOME too long|XDG_STATE_HOME=/$long|--journal-list
+EOF
+
 # A name with control bytes and invalid UTF-8 shows them as '?', as every
 # message does.
 LC_ALL=C.UTF-8 "$SECVIEW" --undo $'bad\x1b\xff\x9bname' 2>stderr.txt

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Batch reports that must never harm the viewed file or hang: a report name that
-# is the viewed file (itself, a link, another path) creates nothing and exits 1;
-# a report to a pipe, /dev/stdout or a FIFO is only written, so it ends when its
-# reader goes and a reader gets exactly the bytes of a report file; a run ended
-# by SIGTERM, SIGHUP or SIGINT leaves no part file and the old report as it was.
+# is the viewed file (itself, a link, another path) or the journal creates
+# nothing and exits 1; a report to a pipe, /dev/stdout or a FIFO is only
+# written, so it ends when its reader goes and a reader gets exactly the bytes
+# of a report file; a run ended by SIGTERM, SIGHUP or SIGINT leaves no part
+# file and the old report as it was.
 # `timeout` only turns a hang into a failure; nothing here is timed.
 set -u
 
@@ -45,6 +46,34 @@ a link to a link to it|sym2.rep
 a hard link to it|hard.rep
 EOF
 [ -L sym.rep ] && [ "$(stat -c %h view.dat)" = 2 ] || fail "a link was replaced"
+
+# --- a report name that is the journal ------------------------------------------
+# Refused as the viewed file is, --force or not: the undo history would go. An
+# empty journal (a report could replace it) and one with a header.
+: >empty.journal
+printf 'SECVIEW JOURNAL\n\001\0\0\0\100\0\0\0\0\024\0\0' >header.journal
+head -c 36 /dev/zero >>header.journal
+ln -s header.journal journal.lnk
+journal_line='Error Creating File - 0005: the report would overwrite the journal'
+while IFS='|' read -r what journal options report; do
+    cp "$journal" journal.before
+    # shellcheck disable=SC2086
+    timeout 60 "$SECVIEW" --journal "$journal" $options view.dat "$report" </dev/null \
+        >out.txt 2>err.txt
+    rc=$?
+    [ "$rc" = 1 ] || fail "$what: exit status $rc, expected 1"
+    printf '%s\n' "$journal_line" | cmp -s - err.txt ||
+        fail "$what: stderr was [$(cat err.txt)], expected [$journal_line]"
+    cmp -s "$journal" journal.before || fail "$what: the journal was changed"
+done <<'EOF'
+the empty journal|empty.journal||empty.journal
+the empty journal, forced|empty.journal|-f|empty.journal
+the journal with a header, forced|header.journal|--force|header.journal
+a symbolic link to the journal, forced|header.journal|-f|journal.lnk
+the journal named by a link, forced|journal.lnk|-f|header.journal
+EOF
+[ -L journal.lnk ] || fail "the link to the journal was replaced"
+[ "$(stat -c %s header.journal)" = 64 ] || fail "the journal's header was changed"
 
 # --- a pipe: the run ends when its reader goes --------------------------------
 # The write after head has gone fails (EPIPE): always the same line, in words,

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "dos/dos.h"
+#include "dos/dos_range_lock.h"
 #include "dos/errno_map.h"
 #include "dos/fault_injection.h"
 #include "test_env.h"
@@ -534,15 +535,25 @@ TEST_F(DosServices, InjectedFaultsByService) {
         int16_t code;
     };
     const Case cases[] = {
-        {DosOp::Open, EACCES, DOS_ACCESS_DENIED},   {DosOp::Open, EPERM, DOS_ACCESS_DENIED},
-        {DosOp::Open, ENXIO, CRIT_DRIVE_NOT_READY}, {DosOp::Open, ENOMEDIUM, CRIT_DRIVE_NOT_READY},
-        {DosOp::Open, EIO, CRIT_GENERAL_FAILURE},   {DosOp::Open, EMFILE, DOS_TOO_MANY_FILES},
-        {DosOp::Create, EACCES, DOS_ACCESS_DENIED}, {DosOp::Create, EROFS, CRIT_WRITE_PROTECTED},
-        {DosOp::Read, EIO, CRIT_READ_FAULT},        {DosOp::Read, ENODEV, CRIT_DRIVE_NOT_READY},
-        {DosOp::Write, EIO, CRIT_WRITE_FAULT},      {DosOp::Write, EROFS, CRIT_WRITE_PROTECTED},
-        {DosOp::Seek, EIO, CRIT_GENERAL_FAILURE},   {DosOp::Seek, ESPIPE, 31},
-        {DosOp::Sync, EIO, CRIT_WRITE_FAULT},       {DosOp::Sync, ENOSPC, 31},
+        {DosOp::Open, EACCES, DOS_ACCESS_DENIED},
+        {DosOp::Open, EPERM, DOS_ACCESS_DENIED},
+        {DosOp::Open, ENXIO, CRIT_DRIVE_NOT_READY},
+        {DosOp::Open, ENOMEDIUM, CRIT_DRIVE_NOT_READY},
+        {DosOp::Open, EIO, CRIT_GENERAL_FAILURE},
+        {DosOp::Open, EMFILE, DOS_TOO_MANY_FILES},
+        {DosOp::Create, EACCES, DOS_ACCESS_DENIED},
+        {DosOp::Create, EROFS, CRIT_WRITE_PROTECTED},
+        {DosOp::Read, EIO, CRIT_READ_FAULT},
+        {DosOp::Read, ENODEV, CRIT_DRIVE_NOT_READY},
+        {DosOp::Write, EIO, CRIT_WRITE_FAULT},
+        {DosOp::Write, EROFS, CRIT_WRITE_PROTECTED},
+        {DosOp::Seek, EIO, CRIT_GENERAL_FAILURE},
+        {DosOp::Seek, ESPIPE, 31},
+        {DosOp::Sync, EIO, CRIT_WRITE_FAULT},
+        {DosOp::Sync, ENOSPC, 31},
         {DosOp::Sync, EROFS, CRIT_WRITE_PROTECTED},
+        {DosOp::Lock, EIO, CRIT_GENERAL_FAILURE},
+        {DosOp::Lock, EDEADLK, 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "op " << static_cast<int>(c.op) << " errno " << c.err);
@@ -566,6 +577,9 @@ TEST_F(DosServices, InjectedFaultsByService) {
                 break;
             case DosOp::Sync:
                 result = dos_sync(h);
+                break;
+            case DosOp::Lock:
+                result = dos_lock_range(h, 0, 256) == DosRangeLock::Failed ? -1 : 0;
                 break;
             case DosOp::Close:
                 break;
