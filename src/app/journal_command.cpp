@@ -9,6 +9,7 @@
 #include "app/shown_argument.h"
 #include "dos/dos.h"
 #include "dos/dos_private_file.h"
+#include "journal/journal_fault_words.h"
 #include "journal/journal_file.h"
 #include "journal/journal_state.h"
 #include "journal/journal_undo.h"
@@ -72,31 +73,6 @@ void file_error(const char* name, const char* what) {
     std::fprintf(stderr, ": %s\n", what);
 }
 
-// Why the journal was not read.
-const char* journal_fault_text(JournalFault fault) {
-    switch (fault) {
-        case JournalFault::TooLarge:
-            return "journal too large";
-        case JournalFault::FolderOpen:
-            return "folder open to others: another user's, or writable by group or others";
-        case JournalFault::NotRegular:
-            return "not a regular file";
-        case JournalFault::NotOwned:
-            return "owned by another user";
-        case JournalFault::OpenToOthers:
-            return "open to others: its mode must be 0600";
-        case JournalFault::HardLinked:
-            return "has other names (hard links)";
-        case JournalFault::ForeignLink:
-            return "a symbolic link that is not your own";
-        case JournalFault::None:
-        case JournalFault::Failed:
-        case JournalFault::NotJournal:
-            break;
-    }
-    return "cannot read the journal";
-}
-
 // "cannot open NAME: " and the system's words for why.
 void open_error(const char* name, int16_t code, int err) {
     std::fprintf(stderr, "secview: cannot open ");
@@ -146,7 +122,7 @@ int list_journal(const char* journal, const char* file_name) {
     const JournalOpen opened = open_journal_reader(journal, &r);
     int status = kExitDone;
     if (opened == JournalOpen::Failed) {
-        file_error(journal, journal_fault_text(r.fault));
+        file_error(journal, journal_fault_words(r.fault).line);
         status = kExitError;
     } else if (opened == JournalOpen::Opened) {
         print_listed_entries(r, id, file);
@@ -207,7 +183,7 @@ int undo_one(const char* journal, int16_t file, const char* name) {
         case JournalStep::Nothing:
             return nothing_to_undo(journal, name);
         case JournalStep::Failed:
-            file_error(journal, journal_fault_text(fault));
+            file_error(journal, journal_fault_words(fault).line);
             return kExitError;
         case JournalStep::Changed:
             print_step_sector(g_entry, "changed since - not undone\n");

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dos/dos.h"
+#include "journal/journal_fault_words.h"
 #include "journal/journal_file.h"
 #include "journal/journal_state.h"
 #include "journal/journal_undo.h"
@@ -103,31 +104,6 @@ bool user_says_yes(bool redo) {
     return key == 'Y' || key == 'y';
 }
 
-// Why the journal was not read, as the message area says it.
-const char* journal_fault_text(JournalFault fault) {
-    switch (fault) {
-        case JournalFault::TooLarge:
-            return "Journal too large";
-        case JournalFault::FolderOpen:
-            return "No journal - folder open to others";
-        case JournalFault::NotRegular:
-            return "Journal not a regular file";
-        case JournalFault::NotOwned:
-            return "Journal of another user";
-        case JournalFault::OpenToOthers:
-            return "Journal open to others";
-        case JournalFault::HardLinked:
-            return "Journal has other names";
-        case JournalFault::ForeignLink:
-            return "Journal link not your own";
-        case JournalFault::None:
-        case JournalFault::Failed:
-        case JournalFault::NotJournal:
-            break;
-    }
-    return "Journal not readable";
-}
-
 void show_write_failure() {
     beep(1);
     set_rendition(rendition_for(FILE_ERROR));
@@ -151,7 +127,7 @@ void undo_write_back(bool redo) {
         case JournalStep::Nothing:
             return tell(redo ? "Nothing to redo" : "Nothing to undo");
         case JournalStep::Failed:
-            return tell(journal_fault_text(fault));
+            return tell(journal_fault_words(fault).screen);
         case JournalStep::Changed:
             show_sector(g_step.offset);
             return tell(changed);

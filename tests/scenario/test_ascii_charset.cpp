@@ -18,6 +18,7 @@
 #include "model/charset.h"
 #include "model/dump.h"
 #include "platform/video.h"
+#include "scoped_state.h"
 #include "screen/field.h"
 #include "test_env.h"
 
@@ -26,29 +27,15 @@ namespace {
 // The program's locale for one test: LC_ALL set, and put back afterwards.
 class AsciiCharset : public testing::Test {
   protected:
-    void SetUp() override {
-        const char* old = std::getenv("LC_ALL");
-        had_ = old != nullptr;
-        if (had_) saved_ = old;
-        setenv("LC_ALL", "C.UTF-8", 1);
-        fresh_state();
-    }
-    void TearDown() override {
-        if (had_) {
-            setenv("LC_ALL", saved_.c_str(), 1);
-        } else {
-            unsetenv("LC_ALL");
-        }
-        fresh_state();
-    }
+    void SetUp() override { fresh_state(); }
+    void TearDown() override { fresh_state(); }
     static void use(const char* name) {
         if (choose_ascii_charset(name) != CharsetChoice::Chosen)
             GTEST_SKIP() << "no " << name << " in this system's iconv";
     }
 
   private:
-    bool had_ = false;
-    std::string saved_;
+    ScopedVariable locale_{"LC_ALL", "C.UTF-8"};
 };
 
 // The offsets --find prints, one a line, with the exit status, as main runs it.

@@ -18,3 +18,15 @@ fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
+
+# check_refused WHAT COMMAND...: COMMAND (run by env, so that it may start with
+# variables) exits 2 with one line on stderr (in err.txt) and nothing on stdout.
+check_refused() {
+    local what=$1
+    shift
+    env "$@" </dev/null >out.txt 2>err.txt
+    rc=$?
+    [ "$rc" = 2 ] || fail "$what: exit status $rc, expected 2"
+    [ "$(wc -l <err.txt)" = 1 ] || fail "$what: stderr is not one line: $(cat err.txt)"
+    [ ! -s out.txt ] || fail "$what: wrote to stdout"
+}

@@ -7,15 +7,6 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" charset
 
 # 1. Names that do not work: one line on stderr naming the set, exit status 2.
-check_refused() {
-    local what=$1
-    shift
-    env "$@" </dev/null >out.txt 2>err.txt
-    rc=$?
-    [ "$rc" = 2 ] || fail "$what: exit status $rc, expected 2"
-    [ "$(wc -l <err.txt)" = 1 ] || fail "$what: stderr is not one line: $(cat err.txt)"
-    [ ! -s out.txt ] || fail "$what: wrote to stdout"
-}
 check_refused "--charset NO-SUCH-SET" "$SECVIEW" --charset NO-SUCH-SET f r
 grep -qF 'no character set "NO-SUCH-SET" here' err.txt || fail "the message names the set: $(cat err.txt)"
 check_refused "--charset UTF-16" "$SECVIEW" --charset UTF-16 f r

@@ -21,15 +21,6 @@ while read -r name; do
 done <list.txt
 
 # 2. Names that do not work: one line on stderr, exit status 2, nothing else.
-check_refused() {
-    local what=$1
-    shift
-    env "$@" </dev/null >out.txt 2>err.txt
-    rc=$?
-    [ "$rc" = 2 ] || fail "$what: exit status $rc, expected 2"
-    [ "$(wc -l <err.txt)" = 1 ] || fail "$what: stderr is not one line: $(cat err.txt)"
-    [ ! -s out.txt ] || fail "$what: wrote to stdout"
-}
 check_refused "--codepage IBM9999" "$SECVIEW" --codepage IBM9999 f r
 grep -qF 'no EBCDIC code page "IBM9999"' err.txt || fail "the message names the code page: $(cat err.txt)"
 check_refused "-C UTF-8" "$SECVIEW" -C UTF-8 f r
