@@ -152,7 +152,9 @@ tmux_shell_status() {
         tmux_screen >&2
         return 1
     }
-    tmux_screen | sed -n "s/^$marker\([0-9]*\).*/\1/p" | tail -1
+    # The report may follow a prompt on its line: a command typed before the
+    # shell printed its prompt is echoed above it.
+    tmux_screen | sed -n "s/.*$marker\([0-9]*\).*/\1/p" | tail -1
 }
 
 tmux_wait_exit() {
