@@ -111,7 +111,10 @@ TEST(Browser, TheMenuComesBackAfterTheEditor) {
     EXPECT_EQ(row_text(22, 32, 45), "F2 Change Data");
 }
 
-TEST(Browser, ScreenLayoutOfTheMainScreen) {
+// The menu, its frame and their colours are the golden main screen's
+// (tests/golden/main_screen.txt); here the status line names a file of the
+// test's own, and Esc leaves the screen standing.
+TEST(Browser, StatusLineNamesTheFileAndEscLeavesTheCursorOnLine25) {
     fresh_state();
     std::string path = sixteen_k_file();
     EXPECT_EQ(run_file(path, {KEY_ESC}), 0);
@@ -119,34 +122,7 @@ TEST(Browser, ScreenLayoutOfTheMainScreen) {
     EXPECT_EQ(row_text(19, 3, 2 + 6 + 37 + 14), "FILE: " + name + "  MODE: EBCDIC")
         << screen_dump();
     EXPECT_EQ(attr_at(19, 3), 0x02);
-    const struct {
-        int row, col;
-        std::string text;
-    } menu[] = {
-        {21, 3, "Enter Sector Number or"},
-        {22, 3, "\x19     Next Sector"},
-        {23, 3, "\x18     Previous Sector"},
-        {21, 32, "F1 Different File"},
-        {22, 32, "F2 Change Data"},
-        {23, 32, "F9 Change ASC/EBC"},
-        {21, 52, "Home top/file"},
-        {22, 52, "End  bot/file"},
-        {23, 52, "F7 Print"},
-        {21, 68, "Esc to Exit"},
-        {22, 68, "F8 Hash"},
-        {23, 68, "F4 Rcd Prnt"},
-    };
-    for (const auto& m : menu) {
-        EXPECT_EQ(row_text(m.row, m.col, m.col + static_cast<int>(m.text.size()) - 1), m.text);
-        EXPECT_EQ(attr_at(m.row, m.col), 0x02) << m.text;
-    }
-    EXPECT_EQ(char_at(20, 1), 0xDA);
-    EXPECT_EQ(char_at(20, 30), 0xC2);
-    EXPECT_EQ(char_at(24, 50), 0xC1);
-    EXPECT_EQ(char_at(24, 80), 0xD9);
     EXPECT_EQ(attr_at(20, 1), 0x01);  // blue frame once a file is open
-    EXPECT_EQ(attr_at(21, 3), 0x02);
-    // Esc leaves the screen standing with the cursor on line 25.
     EXPECT_EQ(platform::video().cursor_row, 24);
 }
 
