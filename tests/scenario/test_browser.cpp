@@ -18,6 +18,7 @@
 #include "model/file_state.h"
 #include "platform/video.h"
 #include "screen/field.h"
+#include "screen/key_codes.h"
 #include "screen_log.h"
 #include "test_env.h"
 
@@ -64,7 +65,10 @@ TEST(Browser, KeyTableRowByRow) {
         {"digits and enter", {'0', '0', '2', KEY_ENTER}, 0x20, 0},
         {"enter alone", {KEY_DOWN, KEY_ENTER}, 1, 0},
         // F5, F6, F10 and g were refused too until the find keys took them.
-        {"refused keys beep", {KEY_TAB, KEY_F3, 1084 /* Shift-F1 */, 1133 /* F11 */}, 0, 4},
+        {"refused keys beep",
+         {KEY_TAB, KEY_F3, extended_key(84) /* Shift-F1 */, extended_key(133) /* F11 */},
+         0,
+         4},
         {"improper digit", {'x'}, 0, 1},
         {"digit then refused key keeps the text", {'0', '0', '2', KEY_TAB, KEY_ENTER}, 0x20, 1},
         {"beyond the last sector", {KEY_END_KEY, KEY_DOWN, KEY_PAUSE, 'x'}, kSectors - 1, 1},

@@ -172,7 +172,7 @@ TEST(FieldDisplay, RefusalMessageShownAndErasedAtNextKey) {
 TEST(FieldDisplay, MessageErasedWhenTheNextKeyEndsTheField) {
     const FieldRun run = run_field(
         {.buffer = field_text("0000"), .row = 3, .col = 1, .length = 4, .type = FIELD_HEX},
-        {'Z', 27});
+        {'Z', KEY_ESC});
     EXPECT_EQ(run.result, KEY_ESC);
     EXPECT_EQ(message_area(platform::video(), 1), std::string(27, ' '));
 }

@@ -21,6 +21,7 @@
 #include "print_keyboard.h"
 #include "print_listing.h"
 #include "screen/field.h"
+#include "screen/key_codes.h"
 #include "screen/settings.h"
 #include "screen_log.h"
 #include "test_env.h"
@@ -168,7 +169,12 @@ TEST_F(PrintDialog, RangeFromThePrompts) {
          3,
          4,
          2},
-        {"an unknown key beeps at either prompt", 2, {kF3, 9, kEnter, 1059, kEnter, 'x'}, 2, 2, 3},
+        {"an unknown key beeps at either prompt",
+         2,
+         {kF3, KEY_TAB, kEnter, KEY_F1, kEnter, 'x'},
+         2,
+         2,
+         3},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);

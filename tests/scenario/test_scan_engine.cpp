@@ -24,6 +24,7 @@
 #include "scan/scan_engine.h"
 #include "scan_fixture.h"
 #include "scoped_state.h"
+#include "screen/key_codes.h"
 #include "test_env.h"
 
 using namespace scan_fixture;
@@ -352,7 +353,7 @@ TEST_F(ScanEngine, BatchReportNameIsUsedWhole) {
 
 TEST_F(ScanEngine, EscWhilePrintingVoidsTheReport) {
     view(fixture_bytes());
-    keys({'a', 27, 'b'});
+    keys({'a', KEY_ESC, 'b'});
     EXPECT_FALSE(run(1, 3));
     EXPECT_EQ(printer.bytes, "FILE: " + name_field() + "  MODE: ");
     EXPECT_EQ(printer.jobs_ended, 1);

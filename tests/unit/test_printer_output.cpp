@@ -12,6 +12,7 @@
 #include "platform/video.h"
 #include "print/printer_output.h"
 #include "print_keyboard.h"
+#include "screen/key_codes.h"
 #include "screen/overdrawn.h"
 #include "screen/screen.h"
 #include "screen_key_probe.h"
@@ -157,7 +158,7 @@ TEST_F(PrinterOutput, StatusMapsToMessageThroughPrintLine) {
         port.answers = {{row.status, 0}};
         port.bytes.clear();
         set_line("LINE\n");
-        keys({27});
+        keys({KEY_ESC});
         EXPECT_EQ(print_line(), 1);  // the Esc is read after the line either way
         // The dialog covers the browser's menu rows and says so.
         EXPECT_EQ(take_overdrawn_rows(20, 24), row.message != nullptr);
@@ -213,7 +214,7 @@ TEST_F(PrinterOutput, LineCutShortIsSentWholeAgain) {
 TEST_F(PrinterOutput, EscAnsweringTheDialogVoidsWithoutResending) {
     port.answers = {{0x29, 0}};
     set_line("HEADING\n");
-    keys({27});
+    keys({KEY_ESC});
     EXPECT_EQ(print_line(), 1);
     EXPECT_EQ(port.sends, 1);
     EXPECT_EQ(port.bytes, "");
@@ -222,7 +223,7 @@ TEST_F(PrinterOutput, EscAnsweringTheDialogVoidsWithoutResending) {
 TEST_F(PrinterOutput, DialogComesBackAfterEveryRetryUntilEsc) {
     port.answers = {{0x08, 0}, {0x01, 0}, {0x29, 0}};
     set_line("X\n");
-    AnsweringUser user({'a', 1059, 27});  // a letter and F1 retry, Esc voids
+    AnsweringUser user({'a', KEY_F1, KEY_ESC});  // a letter and F1 retry, Esc voids
     EXPECT_EQ(print_line(), 1);
     EXPECT_EQ(port.sends, 3);
     EXPECT_EQ(port.bytes, "");
@@ -272,9 +273,9 @@ TEST_F(PrinterOutput, KeysTypedMeanwhileAreReadAfterTheLine) {
     };
     const Case cases[] = {
         {"letters", {'a', 'b', 'c'}, 0},
-        {"Esc among them", {'a', 27, 'b'}, 1},
-        {"Esc last", {'a', 'b', 27}, 1},
-        {"extended key", {1080}, 0},
+        {"Esc among them", {'a', KEY_ESC, 'b'}, 1},
+        {"Esc last", {'a', 'b', KEY_ESC}, 1},
+        {"extended key", {KEY_DOWN}, 0},
         {"nothing", {}, 0},
     };
     for (const Case& c : cases) {
@@ -293,7 +294,7 @@ TEST_F(PrinterOutput, KeysTypedMeanwhileAreReadAfterTheLine) {
 TEST_F(PrinterOutput, EmptyLineSendsNothing) {
     set_line("");
     EXPECT_EQ(print_line(), 0);
-    keys({27});
+    keys({KEY_ESC});
     EXPECT_EQ(print_line(), 1);
     EXPECT_EQ(prn_puts(""), 0);
     EXPECT_EQ(port.sends, 0);
@@ -323,7 +324,7 @@ TEST_F(PrinterOutput, JobIsGivenUpAtThePrinterOnlyWhenVoidedAtAFault) {
         {"Esc at a time-out", {{0x01, 0}}, {27}, {}, 1, 1},
         {"Esc at an I/O error", {{0x08, 0}}, {27}, {}, 1, 1},
         {"retry at a time-out", {{0x01, 0}}, {'r'}, {}, 0, 0},
-        {"Esc while the line prints", {}, {}, {27}, 1, 0},
+        {"Esc while the line prints", {}, {}, {KEY_ESC}, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,10 +382,10 @@ TEST_F(PrinterOutput, EscWhileThePrinterKeepsTheProgramWaitingVoidsAtOnce) {
         bool voided;
     };
     const Case cases[] = {
-        {"Esc in a line's wait", false, {'a', 27, 'b'}, true},
+        {"Esc in a line's wait", false, {'a', KEY_ESC, 'b'}, true},
         {"letters in a line's wait", false, {'a', 'b'}, false},
-        {"an extended key in a line's wait", false, {1059}, false},
-        {"Esc in the job's end", true, {'a', 27, 'b'}, true},
+        {"an extended key in a line's wait", false, {KEY_F1}, false},
+        {"Esc in the job's end", true, {'a', KEY_ESC, 'b'}, true},
         {"a letter in the job's end", true, {'a'}, false},
     };
     for (const Case& c : cases) {

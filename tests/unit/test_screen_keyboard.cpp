@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/field.h"
+#include "screen/key_codes.h"
 #include "screen/keyboard.h"
 #include "test_env.h"
 
@@ -17,7 +18,7 @@ TEST(Keyboard, ReadKeyCodeJoinsExtendedKeys) {
 
 TEST(Keyboard, DiscardPendingKeysDropsEveryByte) {
     fresh_state();
-    keys({'x', KEY_DOWN, 27, 'y'});
+    keys({'x', KEY_DOWN, KEY_ESC, 'y'});
     discard_pending_keys();
     EXPECT_EQ(keys_left(), 0u);
     discard_pending_keys();  // nothing waiting: returns at once
