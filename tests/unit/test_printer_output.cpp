@@ -321,8 +321,8 @@ TEST_F(PrinterOutput, JobIsGivenUpAtThePrinterOnlyWhenVoidedAtAFault) {
         int cancels;
     };
     const Case cases[] = {
-        {"Esc at a time-out", {{0x01, 0}}, {27}, {}, 1, 1},
-        {"Esc at an I/O error", {{0x08, 0}}, {27}, {}, 1, 1},
+        {"Esc at a time-out", {{0x01, 0}}, {KEY_ESC}, {}, 1, 1},
+        {"Esc at an I/O error", {{0x08, 0}}, {KEY_ESC}, {}, 1, 1},
         {"retry at a time-out", {{0x01, 0}}, {'r'}, {}, 0, 0},
         {"Esc while the line prints", {}, {}, {KEY_ESC}, 1, 0},
     };
@@ -351,9 +351,9 @@ TEST_F(PrinterOutput, JobThatDoesNotEndInTimeBringsUpTheDialog) {
     };
     const Case cases[] = {
         {"ends at once", {}, {}, true, 1, 0},
-        {"Esc gives it up", {0x01}, {27}, false, 1, 1},
-        {"a key waits again, then it ends", {0x01, 0x01}, {'r', 1080}, true, 3, 0},
-        {"a key waits again, then Esc", {0x01, 0x01}, {'r', 27}, false, 2, 1},
+        {"Esc gives it up", {0x01}, {KEY_ESC}, false, 1, 1},
+        {"a key waits again, then it ends", {0x01, 0x01}, {'r', KEY_DOWN}, true, 3, 0},
+        {"a key waits again, then Esc", {0x01, 0x01}, {'r', KEY_ESC}, false, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
