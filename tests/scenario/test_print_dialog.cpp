@@ -341,7 +341,7 @@ TEST_F(PrintDialog, EscAtThePaperPromptPrintsNothing) {
 
 TEST_F(PrintDialog, KeysTypedAfterThePaperKeyAreDiscarded) {
     open_file(twenty_sectors(), 2);
-    keys({kF6, 'x', kEsc, 1080});  // the Esc was typed ahead: it does not cancel
+    keys({kF6, 'x', kEsc, KEY_DOWN});  // the Esc was typed ahead: it does not cancel
     print_dialog();
     EXPECT_EQ(printer.bytes(), expected(2, 2));
     EXPECT_EQ(keys_left(), 0u);

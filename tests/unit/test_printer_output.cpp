@@ -238,7 +238,7 @@ TEST_F(PrinterOutput, DialogComesBackAfterEveryRetryUntilEsc) {
 TEST_F(PrinterOutput, RetryAfterTheFaultIsCorrectedGoesOn) {
     port.answers = {{0x29, 0}, {0x29, 0}};
     set_line("LAST LINE\n");
-    AnsweringUser user({' ', 1080});  // the printer works from the third try on
+    AnsweringUser user({' ', KEY_DOWN});  // the printer works from the third try on
     EXPECT_EQ(print_line(), 0);
     EXPECT_EQ(port.sends, 3);
     EXPECT_EQ(port.bytes, "LAST LINE\n");
