@@ -52,7 +52,6 @@ TMUX_DIR=""
 
 tmux_cmd() { tmux -L "$TMUX_SOCK" "$@"; }
 
-work=""
 tmux_workdir() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/secview-$1.XXXXXX") || { echo "FAIL: mktemp"; exit 1; }
     trap tmux_cleanup EXIT
@@ -63,7 +62,7 @@ tmux_workdir() {
 tmux_cleanup() {
     tmux_stop
     if declare -F test_cleanup >/dev/null; then test_cleanup; fi
-    if [ -n "$work" ]; then rm -rf "$work"; fi
+    if [ -n "${work:-}" ]; then rm -rf "$work"; fi
 }
 
 tmux_start() {
