@@ -59,7 +59,7 @@ int64_t unwritten_newest_entry(const JournalReader& r, const DosFileId& id, int1
 constexpr int JOURNAL_REPLAY_MAX = 16384;
 
 // The room of a walk of the whole journal from its newest entry: the files met
-// so far. About 1.5 MiB, so its owner gives it static storage, not stack.
+// so far. About 1.4 MiB, so its owner gives it static storage, not stack.
 struct JournalWalk {
     DosFileId seen[JOURNAL_REPLAY_MAX];
 };
