@@ -262,14 +262,18 @@ TEST_F(Editor, RefusedKeysBeepAndChangeNothing) {
         int cursor_col;
     };
     const Case cases[] = {
-        {"g is no hex digit", {'g'}, 9},
-        {"a blank is no hex digit", {' '}, 9},
-        {"B1h (a 1 with bit 7 set) changes no half-byte", {RIGHT, 0xB1}, 10},
-        {"E1h (an a with bit 7 set)", {0xE1}, 9},
-        {"a control byte in character mode", {F10, 0x01}, 53},
-        {"81h is a control character in character mode", {F10, RIGHT, 0x81}, 54},
-        {"DEL in character mode", {F10, 0x7F}, 53},
-        {"FFh in character mode", {F10, 0xFF}, 53},
+        {.name = "g is no hex digit", .keys = {'g'}, .cursor_col = 9},
+        {.name = "a blank is no hex digit", .keys = {' '}, .cursor_col = 9},
+        {.name = "B1h (a 1 with bit 7 set) changes no half-byte",
+         .keys = {RIGHT, 0xB1},
+         .cursor_col = 10},
+        {.name = "E1h (an a with bit 7 set)", .keys = {0xE1}, .cursor_col = 9},
+        {.name = "a control byte in character mode", .keys = {F10, 0x01}, .cursor_col = 53},
+        {.name = "81h is a control character in character mode",
+         .keys = {F10, RIGHT, 0x81},
+         .cursor_col = 54},
+        {.name = "DEL in character mode", .keys = {F10, 0x7F}, .cursor_col = 53},
+        {.name = "FFh in character mode", .keys = {F10, 0xFF}, .cursor_col = 53},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,18 +35,30 @@ TEST(FieldTypes, AcceptedAndRefusedKeys) {
         std::vector<uint8_t> refused;
     };
     const Case cases[] = {
-        {FIELD_ANY, {'a', 'Z', '5', ' ', '~', 0xE1, 0xA0, 0xB3}, {0x01, 0x7F, 0x81, 0x9B, 0xFF}},
-        {FIELD_ALPHA, {'a', 'Z', 0xE1, 0xC1}, {'5', ' ', '-', 0xB5, 0xA0}},
-        {FIELD_UPPER, {'A', 'Z', 0xC1}, {'a', 0xE1, '1'}},
-        {FIELD_LOWER, {'a', 'z', 0xE9}, {'A', '0', 0xC1}},
-        {FIELD_DIGITS, {'0', '9', 0xB0}, {'a', ' ', '.', '/'}},
-        {FIELD_ALNUM, {'a', 'Z', '5'}, {' ', '-', 0xAD}},
-        {FIELD_PRINTABLE, {' ', '~', 'a', '!', 0xA0, 0xFE}, {0x7F, 0xFF, 0x85}},
-        {FIELD_HEX, {'0', '9', 'A', 'F', 'a', 'f', 0xC1, 0xE6}, {'G', 'g', ' ', 0xC7}},
-        {FIELD_YESNO, {'Y', 'N'}, {'A', 'y' + 1, '1', 0xD9, 0xF9}},
-        {FIELD_DECIMAL, {'0', '9', ' ', '.', 0xB5, 0xA0}, {'-', 'a', ',', 0xAE}},
-        {static_cast<FieldType>(12), {'a', ' '}, {0x01}},  // an unknown type accepts like FIELD_ANY
-        {static_cast<FieldType>(-1), {'a'}, {0x1F}},
+        {.type = FIELD_ANY,
+         .accepted = {'a', 'Z', '5', ' ', '~', 0xE1, 0xA0, 0xB3},
+         .refused = {0x01, 0x7F, 0x81, 0x9B, 0xFF}},
+        {.type = FIELD_ALPHA,
+         .accepted = {'a', 'Z', 0xE1, 0xC1},
+         .refused = {'5', ' ', '-', 0xB5, 0xA0}},
+        {.type = FIELD_UPPER, .accepted = {'A', 'Z', 0xC1}, .refused = {'a', 0xE1, '1'}},
+        {.type = FIELD_LOWER, .accepted = {'a', 'z', 0xE9}, .refused = {'A', '0', 0xC1}},
+        {.type = FIELD_DIGITS, .accepted = {'0', '9', 0xB0}, .refused = {'a', ' ', '.', '/'}},
+        {.type = FIELD_ALNUM, .accepted = {'a', 'Z', '5'}, .refused = {' ', '-', 0xAD}},
+        {.type = FIELD_PRINTABLE,
+         .accepted = {' ', '~', 'a', '!', 0xA0, 0xFE},
+         .refused = {0x7F, 0xFF, 0x85}},
+        {.type = FIELD_HEX,
+         .accepted = {'0', '9', 'A', 'F', 'a', 'f', 0xC1, 0xE6},
+         .refused = {'G', 'g', ' ', 0xC7}},
+        {.type = FIELD_YESNO, .accepted = {'Y', 'N'}, .refused = {'A', 'y' + 1, '1', 0xD9, 0xF9}},
+        {.type = FIELD_DECIMAL,
+         .accepted = {'0', '9', ' ', '.', 0xB5, 0xA0},
+         .refused = {'-', 'a', ',', 0xAE}},
+        {.type = static_cast<FieldType>(12),
+         .accepted = {'a', ' '},
+         .refused = {0x01}},  // an unknown type accepts like FIELD_ANY
+        {.type = static_cast<FieldType>(-1), .accepted = {'a'}, .refused = {0x1F}},
     };
     for (const Case& c : cases) {
         for (uint8_t key : c.accepted) {
