@@ -118,13 +118,13 @@ void type_key(uint8_t* buffer, int file_bytes, EditCursor& c, uint8_t key, char3
 
 }  // namespace
 
-void edit_sector(uint8_t* buffer, int file_bytes, int16_t handle, int64_t offset, int first_byte) {
+void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
     draw_editor_menu();
     set_rendition(RENDITION_NORMAL);
     uint8_t as_read[SECTOR_SIZE];
     std::memcpy(as_read, buffer, SECTOR_SIZE);
     EditCursor cursor = edit_cursor_at(first_byte);
-    cursor.col_shift = dump_layout(offset / SECTOR_SIZE).shift;
+    cursor.col_shift = dump_layout(target.offset / SECTOR_SIZE).shift;
     place_cursor(cursor);
     InspectWindow inspector;
     bool inspecting = false;
@@ -134,7 +134,7 @@ void edit_sector(uint8_t* buffer, int file_bytes, int16_t handle, int64_t offset
         const KeyCode key = key_code(pressed);
         if (key == KEY_F3) {
             close_inspect_window(inspector);
-            if (write_sector(as_read, buffer, handle, offset) != WriteOutcome::Kept) return;
+            if (write_sector(as_read, buffer, target) != WriteOutcome::Kept) return;
             set_rendition(RENDITION_NORMAL);
             place_cursor(cursor);
             continue;
@@ -147,12 +147,12 @@ void edit_sector(uint8_t* buffer, int file_bytes, int16_t handle, int64_t offset
             if (key >= 1000) {
                 beep(1);  // an extended key without a meaning here
             } else {
-                type_key(buffer, file_bytes, cursor, pressed.byte, pressed.typed);
+                type_key(buffer, target.file_bytes, cursor, pressed.byte, pressed.typed);
             }
         }
         normalise_edit_cursor(cursor);
         if (inspecting) {
-            show_inspect_window(inspector, buffer, offset, edit_byte_index(cursor));
+            show_inspect_window(inspector, buffer, target.offset, edit_byte_index(cursor));
         } else {
             close_inspect_window(inspector);
         }
