@@ -20,8 +20,7 @@ struct Stack {
     int size = 0;
 };
 // The write-backs of one file that undo and redo would take, from the replay
-// of one call. Half a MiB: a local of find_journal_step, on the main thread's
-// stack, since no journal code runs on the worker threads.
+// of one call.
 struct Replay {
     Stack undo;
     Stack redo;
@@ -139,7 +138,9 @@ JournalStep find_journal_step(const char* journal, int16_t file, bool redo, Jour
     if (why != nullptr) *why = r.fault;
     if (opened == JournalOpen::Missing) return JournalStep::Nothing;
     if (opened == JournalOpen::Failed) return JournalStep::Failed;
-    Replay stacks;
+    // Half a MiB, too much for a thread's stack under a low ulimit: kept in
+    // static storage, filled anew by every call, handed down as an argument.
+    static Replay stacks;
     replay(r, id, file, stacks);
     JournalStep found = JournalStep::Nothing;
     const Stack& s = redo ? stacks.redo : stacks.undo;
