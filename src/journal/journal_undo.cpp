@@ -15,8 +15,8 @@ namespace {
 constexpr int kMaxChain = JOURNAL_REPLAY_MAX;
 
 struct Stack {
-    int64_t index[kMaxChain] = {};
-    uint64_t serial[kMaxChain] = {};
+    int64_t index[kMaxChain];
+    uint64_t serial[kMaxChain];
     int size = 0;
 };
 // The write-backs of one file that undo and redo would take, from the replay
@@ -140,8 +140,7 @@ JournalStep find_journal_step(const char* journal, int16_t file, bool redo, Jour
     if (opened == JournalOpen::Failed) return JournalStep::Failed;
     // Half a MiB, too much for a thread's stack under a low ulimit: kept in
     // static storage, filled anew by every call, handed down as an argument.
-    // Set up at compile time, so that no run-time guard (from libstdc++) is needed.
-    constinit static Replay stacks;
+    static Replay stacks;
     replay(r, id, file, stacks);
     JournalStep found = JournalStep::Nothing;
     const Stack& s = redo ? stacks.redo : stacks.undo;
