@@ -130,7 +130,8 @@ void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
     bool inspecting = false;
     for (;;) {
         cursor_control(CURSOR_FULL_BLOCK);
-        const KeyCode key = read_key_code();
+        const platform::Key pressed = wait_key_press(false);
+        const KeyCode key = key_code(pressed);
         if (key == KEY_F3) {
             close_inspect_window(inspector);
             if (write_sector(as_read, buffer, target) != WriteOutcome::Kept) return;
@@ -146,8 +147,7 @@ void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
             if (key >= 1000) {
                 beep(1);  // an extended key without a meaning here
             } else {
-                type_key(buffer, target.file_bytes, cursor, static_cast<uint8_t>(key),
-                         platform::backend().typed_char());
+                type_key(buffer, target.file_bytes, cursor, pressed.byte, pressed.typed);
             }
         }
         normalise_edit_cursor(cursor);

@@ -40,7 +40,7 @@ int show_fault_dialog(int16_t code) {
     // here so that the wait sleeps in the back-end instead of spinning. The key
     // is tested with the others below, as if it had only been waited for.
     platform::Backend& keyboard = platform::backend();
-    int key = keyboard.key_waiting() ? -1 : keyboard.read_key();
+    int key = keyboard.key_waiting() ? -1 : key_code(keyboard.read_key());
     clear_window(20, 2, 24, 78);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     return key;
@@ -52,7 +52,7 @@ class EscEndsWaits final : public platform::PrinterWaitWatch {
   public:
     bool give_up() override {
         platform::Backend& keyboard = platform::backend();
-        while (!esc && keyboard.key_pending()) esc = keyboard.read_key() == KEY_ESC;
+        while (!esc && keyboard.key_pending()) esc = key_code(keyboard.read_key()) == KEY_ESC;
         return esc;
     }
     bool esc = false;
@@ -73,7 +73,7 @@ bool answer_fault(int16_t code) {
     platform::Backend& keyboard = platform::backend();
     bool voided = code != 0 && show_fault_dialog(code) == KEY_ESC;
     while (keyboard.key_waiting()) {
-        if (keyboard.read_key() == KEY_ESC) voided = true;
+        if (key_code(keyboard.read_key()) == KEY_ESC) voided = true;
     }
     return voided;
 }

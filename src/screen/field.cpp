@@ -156,10 +156,8 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec&
     const int16_t type = field.type;
     const int16_t length = field.length;
     const char* const field_template = field.field_template;
-    const uint8_t byte = static_cast<uint8_t>(key);
-    if (byte == 0) {
-        key = platform::backend().read_key();
-        const KeyCode extended = extended_key(static_cast<uint8_t>(key));
+    if (key >= extended_key(0)) {
+        const KeyCode extended = key;
         if (extended == KEY_LEFT) {
             move_left(position, field_template);
             state = KEY_MOVED;
@@ -183,6 +181,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec&
         }
         return;
     }
+    const uint8_t byte = static_cast<uint8_t>(key);
     if (is_control(byte)) {
         switch (byte) {
             case KEY_ENTER:
@@ -258,14 +257,15 @@ KeyCode field_input(const FieldSpec& requested) {
     while (position < length) {
         cursor_control(field.cursor_shape);
         set_cursor(row, static_cast<int16_t>(col + position));
-        key = wait_key_byte(true);
+        const platform::Key pressed = wait_key_press(true);
+        key = key_code(pressed);
         if (state == KEY_IMPROPER) {
             erase_improper_message(highlight);
             state = KEY_ACCEPT;
         }
         // A character beyond ASCII, taken as itself: its byte may look like a
         // control to the PC's classes.
-        const char32_t typed = chars ? platform::backend().typed_char() : 0;
+        const char32_t typed = chars ? pressed.typed : 0;
         if (typed != 0) {
             chars[position] = typed;
             if (key == platform::kTypedBeyondPc) key = '?';
@@ -306,12 +306,7 @@ KeyCode field_input(const FieldSpec& requested) {
     set_cursor(row, col);
     if (highlight != RENDITION_HIDDEN) show_field(buffer, length, chars);
 
-    KeyCode result = KEY_FIELD_FULL;
-    if (state == KEY_END_EXTENDED) {
-        result = extended_key(static_cast<uint8_t>(key));
-    } else if (state == KEY_END) {
-        result = key;
-    }
+    const KeyCode result = state == KEY_END || state == KEY_END_EXTENDED ? key : KEY_FIELD_FULL;
     cursor_control(CURSOR_UNDERLINE);
     return result;
 }

@@ -62,6 +62,7 @@ struct FieldSpec {
 // Runs the field and returns the key that ended it.
 KeyCode field_input(const FieldSpec& field);
 
-// Classifies one key byte just read; reads the scan code of an extended key.
-// Takes the field's type, template, exits and (clamped) length from field.
+// Classifies one key just read, given as its KeyCode (an extended key 1000 plus
+// its scan code). Takes the field's type, template, exits and (clamped) length
+// from field.
 void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec& field);

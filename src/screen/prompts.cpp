@@ -70,9 +70,7 @@ void press_any_letter(const char* unattended_line) {
     set_rendition(rendition_for(LETTER_PROMPT));
     put_string(kLetterPrompt);
 
-    // The second half of an extended key is read too, so that nothing of it is
-    // left behind.
-    if (wait_key_byte(false) == 0) keyboard.read_key();
+    wait_key_press(false);
 
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     set_cursor(kPromptRow, kPromptCol);

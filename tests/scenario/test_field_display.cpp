@@ -193,7 +193,7 @@ class SlowKeyboard final : public platform::Backend {
         if (++polls_ % 4 != 0) return false;
         return platform::headless().key_waiting();
     }
-    uint8_t read_key() override { return platform::headless().read_key(); }
+    platform::Key read_key() override { return platform::headless().read_key(); }
     void bell() override { platform::headless().bell(); }
     platform::DosTime time() override { return platform::headless().time(); }
     platform::DosDate date() override { return platform::headless().date(); }

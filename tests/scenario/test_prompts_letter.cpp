@@ -21,7 +21,7 @@ const std::string kPrompt = "PRESS ANY LETTER TO CONTINUE ";
 class WatchingKeyboard final : public platform::Backend {
   public:
     bool key_waiting() override { return platform::headless().key_waiting(); }
-    uint8_t read_key() override {
+    platform::Key read_key() override {
         if (reads++ == 0) {
             prompt_seen = row_text(25, 26, 54);
             prompt_attr = attr_at(25, 26);
@@ -80,7 +80,7 @@ TEST_F(LetterPrompt, ExtendedKeyLeavesNothingBehind) {
     keys({KEY_DOWN});
     press_any_letter();
     EXPECT_EQ(keys_left(), 0u);
-    EXPECT_EQ(keyboard.reads, 2);
+    EXPECT_EQ(keyboard.reads, 1) << "one read takes the whole key";
     EXPECT_EQ(row_text(25), std::string(80, ' '));
     EXPECT_TRUE(platform::cursor_hidden());
 }

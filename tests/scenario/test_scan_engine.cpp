@@ -91,7 +91,7 @@ class BeepWatcher final : public platform::Backend {
     std::vector<bool> message_shown_at_beep;
 
     bool key_waiting() override { return platform::headless().key_waiting(); }
-    uint8_t read_key() override { return platform::headless().read_key(); }
+    platform::Key read_key() override { return platform::headless().read_key(); }
     void bell() override {
         message_shown_at_beep.push_back(platform::video().cells[18][53].ch != ' ');
         platform::headless().bell();
