@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/char_mode.h"
+#include "screen/screen_layout.h"
 
 // Takes one line of the dump of the given sector (the header, or one of the
 // sixteen byte lines). Returns 1 when the output was voided, and the dump
@@ -23,7 +24,9 @@ constexpr int DUMP_BYTES_PER_LINE = 16;
 struct DumpLayout {
     int shift = 0;  // dump_column_shift of the sector shown
 
-    static constexpr int16_t row(int line) { return static_cast<int16_t>(3 + line); }
+    static constexpr int16_t row(int line) {
+        return static_cast<int16_t>(MAIN_SCREEN.dump_first_row + line);
+    }
     // Column of the high hex digit of byte b of the sector (0 to 255).
     constexpr int16_t hex_col(int b) const {
         const int k = b % DUMP_BYTES_PER_LINE;

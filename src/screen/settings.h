@@ -7,8 +7,6 @@
 #include "screen/screen.h"
 
 struct DisplaySettings {
-    int16_t msg_row = 1;
-    int16_t msg_col = 54;
     Rendition error_rendition = RENDITION_RED;
     Rendition prompt_rendition = RENDITION_RED;
     Rendition frame_rendition = RENDITION_MAGENTA;

@@ -74,8 +74,6 @@ class Journal : public ::testing::Test {
     // A new run of the program: every global back to its start, the same journal.
     void start_run() {
         fresh_state();
-        settings.msg_row = 19;
-        settings.msg_col = 54;
         choose_journal(journal.c_str(), false);
     }
     void open_file(const std::string& name) {
@@ -269,7 +267,7 @@ TEST_F(Journal, OffWritesWithoutOneAndTheStatusLineSaysNoUndo) {
     EXPECT_EQ(trimmed_message(), "Journal off - no undo");
     // With the journal on, the mark is not there.
     choose_journal(journal.c_str(), false);
-    set_cursor(19, 1);
+    set_cursor({19, 1});
     clear_to_eol();  // as the browser clears the line before its marks
     write_status_marks();
     EXPECT_EQ(row_text(19, 61, 68), "        ");
