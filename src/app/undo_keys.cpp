@@ -19,7 +19,6 @@
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/screen_layout.h"
-#include "screen/settings.h"
 #include "screen/text_chars.h"
 
 namespace {

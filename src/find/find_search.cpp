@@ -20,7 +20,6 @@
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/screen_layout.h"
-#include "screen/settings.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 int hex_digits(uint64_t value) {
     int n = 1;
     while (value >>= 4) ++n;

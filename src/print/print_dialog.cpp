@@ -22,7 +22,6 @@
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/screen_layout.h"
-#include "screen/settings.h"
 
 namespace {
 
@@ -48,9 +47,9 @@ void draw_dialog_box() {
     draw_box(dialog_box());
 }
 
-// Writes text at the prompts' column of the dialog's row-th row (0 to 3).
+// Writes text at the prompt of the dialog's row-th row (0 to 3).
 void put_at(int row, const char* text) {
-    set_cursor({static_cast<int16_t>(kDialog.first_row + row), kDialog.prompt_col});
+    set_cursor(kDialog.prompt(row));
     put_string(text);
 }
 
@@ -75,8 +74,7 @@ bool ask_sector(int row, const SectorFieldRules& rules, int64_t& value, Range* r
     char field[sizeof browser.sector_text];
     std::memcpy(field, browser.sector_text, sizeof field);
     KeyCode exit_key = 0;
-    const SectorFieldEnd end = sector_field(field, {static_cast<int16_t>(kDialog.first_row + row), kDialog.field_col},
-                     rules, value, &exit_key);
+    const SectorFieldEnd end = sector_field(field, kDialog.field(row), rules, value, &exit_key);
     if (end == SectorFieldEnd::Escape) return false;
     settled = end == SectorFieldEnd::ExitKey;
     if (settled && exit_key == KEY_F5) whole_file(range);

@@ -28,18 +28,9 @@ ScreenBox window_box() {
             right < kDialog.box.right ? kDialog.box.right : right};
 }
 
-// The dialog's row-th row (0 to 3) of prompts and fields.
-int16_t dialog_row(int row) {
-    return static_cast<int16_t>(kDialog.first_row + row);
-}
-
-// The field of the dialog's row-th row.
-ScreenPos field_at(int row) {
-    return {dialog_row(row), kDialog.field_col};
-}
-
+// Writes text at the prompt of the dialog's row-th row (0 to 3).
 void write_prompt(int row, const char* text) {
-    set_cursor({dialog_row(row), kDialog.prompt_col});
+    set_cursor(kDialog.prompt(row));
     put_string(text);
 }
 
@@ -47,7 +38,7 @@ void write_prompt(int row, const char* text) {
 // false after Esc. Any other end beeps and runs it again.
 bool ask_hex(char* text, int row, int16_t length, bool extended_exit, bool upcase) {
     for (;;) {
-        const KeyCode key = hex_field(text, field_at(row), length, extended_exit);
+        const KeyCode key = hex_field(text, kDialog.field(row), length, extended_exit);
         if (upcase) upcase_text(text, length);
         if (key == KEY_ESC) return false;
         if (field_accepted(key)) return true;
@@ -62,12 +53,12 @@ bool ask_values(char* text, int64_t& first, int64_t& last, char* argument, int16
     write_prompt(0, "Enter first sector to scan:");
     // Intended: see docs/quirks.md, "Scans start at sector 1".
     sector_to_text(1, width, text);
-    if (sector_field(text, field_at(0), {}, first) == SectorFieldEnd::Escape) return false;
+    if (sector_field(text, kDialog.field(0), {}, first) == SectorFieldEnd::Escape) return false;
 
     set_rendition(rendition_for(DIALOG_PROMPT));
     write_prompt(1, "Enter last sector to scan :");
     sector_to_text(files.last_sector, width, text);
-    if (sector_field(text, field_at(1), {first, true}, last) == SectorFieldEnd::Escape)
+    if (sector_field(text, kDialog.field(1), {first, true}, last) == SectorFieldEnd::Escape)
         return false;
 
     set_rendition(rendition_for(DIALOG_PROMPT));

@@ -11,7 +11,6 @@
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "screen/keyboard.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
 
 namespace {
 

@@ -60,7 +60,8 @@ void store_char(uint8_t ch, int width, char32_t wide = 0) {
 }
 
 void follow_with_hardware_cursor() {
-    set_cursor({static_cast<int16_t>(screen.cur_row + 1), static_cast<int16_t>(screen.cur_col + 1)});
+    set_cursor(
+        {static_cast<int16_t>(screen.cur_row + 1), static_cast<int16_t>(screen.cur_col + 1)});
 }
 
 bool window_in_bounds(int top, int left, int bottom, int right) {
@@ -229,9 +230,9 @@ void clear_screen() {
 void clear_to_eol() {
     clamp_position();
     const int16_t row = static_cast<int16_t>(screen.cur_row + 1);
-    scroll_window({row, static_cast<int16_t>(screen.cur_col + 1), row,
-                   static_cast<int16_t>(text_width())},
-                  0);
+    scroll_window(
+        {row, static_cast<int16_t>(screen.cur_col + 1), row, static_cast<int16_t>(text_width())},
+        0);
 }
 
 int16_t screen_columns() {

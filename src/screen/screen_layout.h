@@ -28,10 +28,6 @@ struct ScreenBox {
     int16_t right;
 };
 
-// The place col columns right of at (left for a negative col).
-constexpr ScreenPos right_of(ScreenPos at, int col) {
-    return {at.row, static_cast<int16_t>(at.col + col)};
-}
 // The place rows rows below at.
 constexpr ScreenPos below(ScreenPos at, int rows) {
     return {static_cast<int16_t>(at.row + rows), at.col};
@@ -47,19 +43,19 @@ constexpr ScreenPos TOP_MESSAGE{1, 54};
 
 // The main screen: the dump at the top, the status line, the menu box.
 struct MainScreenLayout {
-    int16_t dump_header_row;   // the dump's header line
-    int16_t dump_first_row;    // the dump's first line of bytes
-    ScreenPos sector_field;    // the sector number, over the first line's offset
-    int16_t status_row;        // the file's name, the mode and the marks
-    ScreenPos status_text;     // where the status line's text starts
-    ScreenPos message;         // the message area, on the status line
-    ScreenPos message_line;    // a message that takes the status line's whole width
-    int16_t marks_first_col;   // the status marks (READ-ONLY, NO UNDO), one blank after the mode
+    int16_t dump_header_row;  // the dump's header line
+    int16_t dump_first_row;   // the dump's first line of bytes
+    ScreenPos sector_field;   // the sector number, over the first line's offset
+    int16_t status_row;       // the file's name, the mode and the marks
+    ScreenPos status_text;    // where the status line's text starts
+    ScreenPos message;        // the message area, on the status line
+    ScreenPos message_line;   // a message that takes the status line's whole width
+    int16_t marks_first_col;  // the status marks (READ-ONLY, NO UNDO), one blank after the mode
     int16_t marks_last_col;
-    ScreenBox menu;            // the menu box, where the pop-ups over it stand too
-    int16_t menu_lines[3];     // the columns of the menu's separator lines
-    int16_t menu_text_row;     // the first of each column's three rows of texts
-    int16_t menu_text_cols[4]; // the columns of the menu's four columns of texts
+    ScreenBox menu;             // the menu box, where the pop-ups over it stand too
+    int16_t menu_lines[3];      // the columns of the menu's separator lines
+    int16_t menu_text_row;      // the first of each column's three rows of texts
+    int16_t menu_text_cols[4];  // the columns of the menu's four columns of texts
     // The rows the browser owns below the dump: the status line and the menu,
     // drawn again after another room drew over them.
     int16_t owned_first_row;
@@ -264,12 +260,20 @@ constexpr GotoDialogLayout GOTO_DIALOG{
 };
 
 // The print and scan dialogs: their boxes end at box.right or one column after
-// a wider sector field. Their rows of prompts and fields, first to fourth.
+// a wider sector field. Four rows of prompts and fields from first_row.
 struct RangeDialogLayout {
     ScreenBox box;
     int16_t prompt_col;
     int16_t field_col;
     int16_t first_row;
+
+    // The prompt and the field of row row (0 to 3).
+    constexpr ScreenPos prompt(int row) const {
+        return {static_cast<int16_t>(first_row + row), prompt_col};
+    }
+    constexpr ScreenPos field(int row) const {
+        return {static_cast<int16_t>(first_row + row), field_col};
+    }
 };
 constexpr RangeDialogLayout PRINT_DIALOG{
     .box = {12, 22, 17, 56},

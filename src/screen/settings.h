@@ -1,5 +1,5 @@
-// The display settings: one block of words with fixed initial values, read by
-// everything that draws.
+// The display settings: the renditions of the session, one block of words with
+// fixed initial values, read by everything that draws.
 #pragma once
 #include <cstdint>
 

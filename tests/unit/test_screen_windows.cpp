@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "screen/screen_layout.h"
 #include "platform/video.h"
 #include "screen/dialog_box.h"
 #include "screen/rect.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 #include "test_env.h"
 
@@ -140,7 +140,8 @@ TEST_F(ScreenWindows, DrawBoxFullWidthFrame) {
 // Each dialog's box: framed in the frame rendition over a blanked inside, the
 // rendition left normal on the background, and the screen under it given back.
 TEST_F(ScreenWindows, DialogBoxOpensFramedAndGivesTheScreenBack) {
-    const ScreenBox boxes[] = {FIND_DIALOG.box, FIND_DIALOG.error_box, GOTO_DIALOG.box, WHOLE_SCREEN};
+    const ScreenBox boxes[] = {FIND_DIALOG.box, FIND_DIALOG.error_box, GOTO_DIALOG.box,
+                               WHOLE_SCREEN};
     for (const ScreenBox& b : boxes) {
         SCOPED_TRACE(testing::Message()
                      << b.top << "," << b.left << "," << b.bottom << "," << b.right);
