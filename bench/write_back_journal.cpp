@@ -66,8 +66,11 @@ double time_write_backs(const std::string& dir, bool journal) {
         std::memcpy(as_read, browser.sector_buf, SECTOR_SIZE);
         browser.sector_buf[i % SECTOR_SIZE] ^= 0x55;
         platform::headless().push_key('x');
-        if (write_sector(as_read, browser.sector_buf, files.file_handle, browser.sector_offset) !=
-            WriteOutcome::Written) {
+        const EditTarget target{.handle = files.file_handle,
+                                .path = files.file_path,
+                                .offset = browser.sector_offset,
+                                .file_bytes = browser.sector_len};
+        if (write_sector(as_read, browser.sector_buf, target) != WriteOutcome::Written) {
             std::fprintf(stderr, "write-back %d failed\n", i);
             std::exit(1);
         }

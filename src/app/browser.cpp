@@ -194,8 +194,12 @@ KeyCode browse_sectors() {
                 break;
             case KEY_F2:
                 // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
-                edit_sector(browser.sector_buf, browser.sector_len, files.file_handle,
-                            browser.sector_offset, editor_first_byte());
+                edit_sector(browser.sector_buf,
+                            EditTarget{.handle = files.file_handle,
+                                       .path = files.file_path,
+                                       .offset = browser.sector_offset,
+                                       .file_bytes = browser.sector_len},
+                            editor_first_byte());
                 break;
             case KEY_F4:
                 scan_dialog(ReportDest::Printer, nullptr);

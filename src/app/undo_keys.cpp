@@ -23,9 +23,6 @@
 
 namespace {
 
-// The write-back found in the journal; too big for the stack of every caller.
-JournalEntry g_step;
-
 void tell(const char* text) {
     show_error_message(MAIN_SCREEN.message, text, RENDITION_BLINK);
     press_any_letter();
@@ -56,23 +53,23 @@ void mark_changing_bytes(const JournalEntry& e) {
 // '<' and the longest end of the path that fits beside it (a blank where a
 // character two columns wide would stand across the cut).
 constexpr int kPathColumns = UNDO_WINDOW.path_columns;
-char32_t g_path_chars[JOURNAL_PATH_MAX];
 
 void put_path(const char* path) {
-    const int n = decode_utf8(path, std::strlen(path), g_path_chars, JOURNAL_PATH_MAX);
+    char32_t chars[JOURNAL_PATH_MAX];
+    const int n = decode_utf8(path, std::strlen(path), chars, JOURNAL_PATH_MAX);
     int columns = 0;
-    for (int i = 0; i < n; ++i) columns += char_cells(g_path_chars[i]);
+    for (int i = 0; i < n; ++i) columns += char_cells(chars[i]);
     if (columns <= kPathColumns) {
-        put_chars(g_path_chars, n);
+        put_chars(chars, n);
         return;
     }
     int first = n;
     columns = 0;
-    while (first > 0 && columns + char_cells(g_path_chars[first - 1]) <= kPathColumns - 1)
-        columns += char_cells(g_path_chars[--first]);
+    while (first > 0 && columns + char_cells(chars[first - 1]) <= kPathColumns - 1)
+        columns += char_cells(chars[--first]);
     put_char('<');
     for (; columns < kPathColumns - 1; ++columns) put_char(' ');
-    put_chars(g_path_chars + first, n - first);
+    put_chars(chars + first, n - first);
 }
 
 // Over the menu, while the question is asked: the file the write-back was
@@ -119,31 +116,32 @@ void undo_write_back(bool redo) {
     const char* journal = journal_path();
     if (journal == nullptr) return tell("No journal - no undo");
     const char* changed = redo ? "Sector changed - not redone" : "Sector changed - not undone";
+    JournalEntry step;
     DosIdMatch match = DosIdMatch::Same;
     JournalFault fault = JournalFault::None;
-    switch (find_journal_step(journal, files.file_handle, redo, &g_step, &match, &fault)) {
+    switch (find_journal_step(journal, files.file_handle, redo, &step, &match, &fault)) {
         case JournalStep::Nothing:
             return tell(redo ? "Nothing to redo" : "Nothing to undo");
         case JournalStep::Failed:
             return tell(journal_fault_words(fault).screen);
         case JournalStep::Changed:
-            show_sector(g_step.offset);
+            show_sector(step.offset);
             return tell(changed);
         case JournalStep::PastEnd:
             return tell(redo ? "File truncated - not redone" : "File truncated - not undone");
         case JournalStep::Found:
             break;
     }
-    show_sector(g_step.offset);
-    mark_changing_bytes(g_step);
+    show_sector(step.offset);
+    mark_changing_bytes(step);
     const bool unconfirmed = match == DosIdMatch::Unconfirmed;
-    if (unconfirmed) show_journaled_file(g_step);
+    if (unconfirmed) show_journaled_file(step);
     const bool yes = user_says_yes(redo);
     if (unconfirmed) restore_rect(RECT_SAVED_PLACE);
     if (!yes) return;
-    switch (apply_journal_step(journal, files.file_handle, files.file_path, g_step, redo)) {
+    switch (apply_journal_step(journal, files.file_handle, files.file_path, step, redo)) {
         case StepWrite::Done:
-            show_sector(g_step.offset);
+            show_sector(step.offset);
             set_cursor(UNDO_WINDOW.question);
             set_rendition(rendition_for(DONE_MESSAGE));
             put_string(redo ? "SECTOR REDONE      " : "SECTOR RESTORED    ");

@@ -79,7 +79,7 @@ class JournalFiles : public EditorFixture {
         browser.sector_buf[1] ^= 0xFF;
         platform::headless().reset();
         platform::headless().push_key('x');
-        return write_sector(as_read, browser.sector_buf, files.file_handle, browser.sector_offset);
+        return write_sector(as_read, browser.sector_buf, viewed_target());
     }
     // u, answered Y, and a key for the letter prompt.
     void undo_key() {
