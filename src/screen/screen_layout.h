@@ -172,7 +172,7 @@ constexpr UndoWindowLayout UNDO_WINDOW{
     .box = MAIN_SCREEN.menu,
     .saved = MAIN_SCREEN.menu_with_message,
     .text = {21, 3},
-    .path_columns = 77,
+    .path_columns = 76,  // columns 3 to 78, a blank before the frame
     .question = MAIN_SCREEN.message,
 };
 
@@ -199,7 +199,7 @@ struct InspectWindowLayout {
 constexpr InspectWindowLayout INSPECT_WINDOW{
     .rows = 12,
     .high_top = 1,
-    .low_top = PROMPT_ROW - 12,
+    .low_top = PROMPT_ROW - 12,  // its 12 rows end above the letter prompt
     .left = 1,
     .right = 80,
     .text_col = 3,
