@@ -14,9 +14,13 @@ namespace {
 
 constexpr int kMaxChain = JOURNAL_REPLAY_MAX;
 
+// Every member has its initial value, so that the static Replay below is
+// zeros from the program's load rather than built at its first use under a
+// guard from the C++ runtime library, which the program does not otherwise
+// need (its package does not depend on it).
 struct Stack {
-    int64_t index[kMaxChain];
-    uint64_t serial[kMaxChain];
+    int64_t index[kMaxChain] = {};
+    uint64_t serial[kMaxChain] = {};
     int size = 0;
 };
 // The write-backs of one file that undo and redo would take, from the replay
