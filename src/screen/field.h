@@ -38,7 +38,7 @@ enum KeyOutcome : int16_t {
 // describes this one call.
 struct FieldSpec {
     char* buffer = nullptr;  // length bytes, edited in place
-    ScreenPos at = {1, 1};
+    ScreenPos at = {WHOLE_SCREEN.top, WHOLE_SCREEN.left};
     int16_t length = 0;
     FieldType type = FIELD_ANY;
     const char* field_template = "";  // non-blank positions are fixed
