@@ -54,8 +54,6 @@ double time_write_backs(const std::string& dir, bool journal) {
     }
     reset_all_state();
     platform::headless().reset();
-    settings.msg_row = 19;
-    settings.msg_col = 54;
     choose_journal(journal_path.c_str(), !journal);
     set_viewed_name(file.c_str());
     files.file_handle = dos_open(file.c_str(), DOS_OPEN_READ_WRITE);

@@ -17,7 +17,6 @@
 #include "model/hex_text.h"
 #include "model/names.h"
 #include "model/sector.h"
-#include "platform/screen_regions.h"
 #include "print/print_dialog.h"
 #include "scan/scan_dialog.h"
 #include "screen/field.h"
@@ -26,6 +25,7 @@
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 #include "screen/text_chars.h"
 
@@ -36,39 +36,29 @@ namespace {
 // i inspects; u undoes a write-back, Ctrl-R redoes it.
 constexpr char kLetterKeys[] = "/nNg?roqiu\x12";
 
-struct KeyText {
-    int16_t row, col;
-    const char* text;
-};
-
-constexpr KeyText kMenuTexts[] = {
-    {21, 3, "Enter Sector Number or"},
-    {22, 3, "\x19     Next Sector"},
-    {23, 3, "\x18     Previous Sector"},
-    {21, 32, "F1 Different File"},
-    {22, 32, "F2 Change Data"},
-    {23, 32, "F9 Change ASC/EBC"},
-    {21, 52, "Home top/file"},
-    {22, 52, "End  bot/file"},
-    {23, 52, "F7 Print"},
-    {21, 68, "Esc to Exit"},
-    {22, 68, "F8 Hash"},
-    {23, 68, "F4 Rcd Prnt"},
+// The menu's texts, column by column, each column's three rows from the top.
+constexpr const char* kMenuTexts[4][3] = {
+    {"Enter Sector Number or", "\x19     Next Sector", "\x18     Previous Sector"},
+    {"F1 Different File", "F2 Change Data", "F9 Change ASC/EBC"},
+    {"Home top/file", "End  bot/file", "F7 Print"},
+    {"Esc to Exit", "F8 Hash", "F4 Rcd Prnt"},
 };
 
 void draw_menu() {
-    clear_window(STATUS_ROW, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
-    set_cursor(STATUS_ROW, 3);
+    const ScreenBox& menu = MAIN_SCREEN.menu;
+    clear_window({MAIN_SCREEN.owned_first_row, menu.left, menu.bottom, menu.right});
+    set_cursor(MAIN_SCREEN.status_text);
     write_status_line();
     set_rendition(rendition_for(FRAME));
-    draw_box(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
-    draw_line(MENU_BOX.top, 30, MENU_BOX.bottom, 30);
-    draw_line(MENU_BOX.top, 50, MENU_BOX.bottom, 50);
-    draw_line(MENU_BOX.top, 66, MENU_BOX.bottom, 66);
+    draw_box(menu);
+    for (const int16_t col : MAIN_SCREEN.menu_lines) draw_line({menu.top, col, menu.bottom, col});
     set_rendition(rendition_for(MENU_TEXT));
-    for (const KeyText& k : kMenuTexts) {
-        set_cursor(k.row, k.col);
-        put_string(k.text);
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            set_cursor({static_cast<int16_t>(MAIN_SCREEN.menu_text_row + r),
+                        MAIN_SCREEN.menu_text_cols[c]});
+            put_string(kMenuTexts[c][r]);
+        }
     }
     browser.menu_drawn = 1;
 }
@@ -83,7 +73,8 @@ void read_step() {
     // The status line and the menu are the browser's rows 19 to 24; whoever
     // drew over them (the editor, the printer's fault dialog, the file prompt)
     // has marked them.
-    if (take_overdrawn_rows(19, 24)) browser.menu_drawn = 0;
+    if (take_overdrawn_rows(MAIN_SCREEN.owned_first_row, MAIN_SCREEN.owned_last_row))
+        browser.menu_drawn = 0;
     if (browser.menu_drawn == 0) draw_menu();
     set_rendition(RENDITION_NORMAL);
 }
@@ -95,8 +86,8 @@ KeyCode field_step() {
     sector_to_text(browser.cur_sector, width, browser.sector_text);
     FieldSpec field;
     field.buffer = browser.sector_text;
-    field.row = 3;
-    field.col = 1;
+    field.at = MAIN_SCREEN.sector_field;
+    field.message = MAIN_SCREEN.message;
     field.length = width;
     field.type = FIELD_HEX;
     field.exit_when_full = true;
@@ -117,9 +108,9 @@ void check_step() {
         press_any_letter();
         browser.cur_sector = files.last_sector;
     }
-    set_cursor(STATUS_ROW, 3);
+    set_cursor(MAIN_SCREEN.status_text);
     clear_to_eol();
-    set_cursor(STATUS_ROW, 3);
+    set_cursor(MAIN_SCREEN.status_text);
     write_status_line();
 }
 
@@ -133,7 +124,7 @@ int editor_first_byte() {
 }
 
 void switch_char_mode() {
-    set_cursor(STATUS_ROW, 3);
+    set_cursor(MAIN_SCREEN.status_text);
     set_rendition(rendition_for(STATUS_LINE));
     put_status_name();
     if (charset.char_mode == CharMode::Ebcdic) {

@@ -13,19 +13,18 @@
 #include "model/dump.h"
 #include "model/file_state.h"
 #include "model/sector.h"
-#include "platform/screen_regions.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
+#include "screen/screen_layout.h"
 #include "screen/text_chars.h"
 
 namespace {
 
 void tell(const char* text) {
-    show_error_message(text, RENDITION_BLINK);
+    show_error_message(MAIN_SCREEN.message, text, RENDITION_BLINK);
     press_any_letter();
 }
 
@@ -53,7 +52,7 @@ void mark_changing_bytes(const JournalEntry& e) {
 // A path in the columns of its row; one too long for them shows the cut mark
 // '<' and the longest end of the path that fits beside it (a blank where a
 // character two columns wide would stand across the cut).
-constexpr int kPathColumns = MENU_BOX.right - MENU_BOX.left - 3;
+constexpr int kPathColumns = UNDO_WINDOW.path_columns;
 
 void put_path(const char* path) {
     char32_t chars[JOURNAL_PATH_MAX];
@@ -78,25 +77,24 @@ void put_path(const char* path) {
 // time is not known, or it is a block device, whose disk may be another). The
 // message row above is saved with it, as the question writes there.
 void show_journaled_file(const JournalEntry& e) {
-    save_rect(MESSAGE_ROW, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
-    clear_window(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
-    draw_box(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
-    const int16_t col = static_cast<int16_t>(MENU_BOX.left + 2);
-    set_cursor(static_cast<int16_t>(MENU_BOX.top + 1), col);
+    save_rect(UNDO_WINDOW.saved);
+    clear_window(UNDO_WINDOW.box);
+    draw_box(UNDO_WINDOW.box);
+    set_cursor(UNDO_WINDOW.text);
     put_string("The write-back was journaled for:");
-    set_cursor(static_cast<int16_t>(MENU_BOX.top + 2), col);
+    set_cursor(below(UNDO_WINDOW.text, 1));
     put_path(e.path);
-    set_cursor(static_cast<int16_t>(MENU_BOX.top + 3), col);
+    set_cursor(below(UNDO_WINDOW.text, 2));
     put_string("Nothing confirms that it is the file shown here.");
 }
 
 bool user_says_yes(bool redo) {
     set_rendition_pair(rendition_for(QUESTION), RENDITION_BRIGHT);
-    set_cursor(settings.msg_row, settings.msg_col);
+    set_cursor(UNDO_WINDOW.question);
     put_string(redo ? "Redo this write? (Y/N)     " : "Undo this write? (Y/N)     ");
     set_rendition(RENDITION_NORMAL);
     const KeyCode key = read_key_code();
-    set_cursor(settings.msg_row, settings.msg_col);
+    set_cursor(UNDO_WINDOW.question);
     clear_to_eol();
     return key == 'Y' || key == 'y';
 }
@@ -104,7 +102,7 @@ bool user_says_yes(bool redo) {
 void show_write_failure() {
     beep(1);
     set_rendition(rendition_for(FILE_ERROR));
-    set_cursor(settings.msg_row, settings.msg_col);
+    set_cursor(UNDO_WINDOW.question);
     screen_printf("Error on write %04X",
                   static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
     set_rendition(RENDITION_NORMAL);
@@ -139,12 +137,12 @@ void undo_write_back(bool redo) {
     const bool unconfirmed = match == DosIdMatch::Unconfirmed;
     if (unconfirmed) show_journaled_file(step);
     const bool yes = user_says_yes(redo);
-    if (unconfirmed) restore_rect(MESSAGE_ROW, MENU_BOX.left);
+    if (unconfirmed) restore_rect(RECT_SAVED_PLACE);
     if (!yes) return;
     switch (apply_journal_step(journal, files.file_handle, files.file_path, step, redo)) {
         case StepWrite::Done:
             show_sector(step.offset);
-            set_cursor(settings.msg_row, settings.msg_col);
+            set_cursor(UNDO_WINDOW.question);
             set_rendition(rendition_for(DONE_MESSAGE));
             put_string(redo ? "SECTOR REDONE      " : "SECTOR RESTORED    ");
             set_rendition(RENDITION_NORMAL);

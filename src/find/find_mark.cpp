@@ -12,7 +12,7 @@
 #include "screen/field.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
+#include "screen/screen_layout.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ void show_found_message(int64_t offset) {
     char text[28];
     std::snprintf(text, sizeof text, "Found at %06llX", static_cast<unsigned long long>(offset));
     set_rendition_pair(rendition_for(FOUND_MESSAGE), RENDITION_BRIGHT);
-    set_cursor(settings.msg_row, settings.msg_col);
+    set_cursor(MAIN_SCREEN.message);
     put_string(text);
 }
 

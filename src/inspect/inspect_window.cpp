@@ -13,24 +13,29 @@
 #include "model/dump.h"
 #include "model/file_state.h"
 #include "model/sector.h"
-#include "platform/screen_regions.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 
 namespace {
 
-constexpr int16_t kRows = 12, kLeft = 1, kRight = 80, kTextCol = 3, kRightCol = 55;
-// The first row of the window below the byte's line: it ends above the letter prompt.
-constexpr int16_t kLowTop = PROMPT_ROW - kRows;
+constexpr InspectWindowLayout kWindow = INSPECT_WINDOW;
+constexpr int16_t kRows = kWindow.rows, kRight = kWindow.right;
+constexpr int16_t kTextCol = kWindow.text_col, kRightCol = kWindow.right_col;
 
 int16_t window_top(int index) {
     const int row = DumpLayout::row(index / DUMP_BYTES_PER_LINE);
-    return row < kLowTop ? kLowTop : 1;
+    return row < kWindow.low_top ? kWindow.low_top : kWindow.high_top;
+}
+
+// The window's box from its top row.
+ScreenBox window_box(int16_t top) {
+    return {top, kWindow.left, static_cast<int16_t>(top + kRows - 1), kRight};
 }
 
 // The bytes from `index` of the sector in buffer on: those of the sector
@@ -95,7 +100,7 @@ void decimal(char* out, int size, const InspectReport& r, InspectField field) {
 void put_at(int16_t row, int16_t col, const char* text) {
     char cut[kRight];
     format(cut, static_cast<size_t>(kRight - col + 1), "%s", text);
-    set_cursor(row, col);
+    set_cursor({row, col});
     put_string(cut);
 }
 
@@ -117,19 +122,17 @@ void put_text_line(int16_t row, int16_t col, const InspectReport& r, const uint8
     for (int i = 0; i < n; ++i) put_dump_char(bytes[i], CharMode::Ebcdic);
 }
 
-// The columns of the values: the integers of eight and sixteen bits, and of
-// 32 bits, side by side; the heading of the Unix times at the right, over
-// them; the text, ASCII and the short IBM float on the last row. Every line
-// fits inside the frame also at the widest values ("-32640 uint16 32896").
-constexpr int16_t kInt16Col = 25, kInt16LeCol = 55, kInt32LeCol = 43;
-constexpr int16_t kTimeHeadingCol = 66, kAsciiCol = 27, kHfp32Col = 51;
+// The columns of the values (INSPECT_WINDOW): every line fits inside the frame
+// also at the widest values ("-32640 uint16 32896").
+constexpr int16_t kInt16Col = kWindow.int16_col, kInt16LeCol = kWindow.int16_le_col;
+constexpr int16_t kInt32LeCol = kWindow.int32_le_col, kTimeHeadingCol = kWindow.time_heading_col;
+constexpr int16_t kAsciiCol = kWindow.ascii_col, kHfp32Col = kWindow.hfp32_col;
 
 void draw_values(int16_t top, const InspectReport& r, const uint8_t* bytes, int n) {
-    const int16_t bottom = static_cast<int16_t>(top + kRows - 1);
-    clear_window(top, kLeft, bottom, kRight);
+    clear_window(window_box(top));
     set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
-    draw_box(top, kLeft, bottom, kRight);
-    set_cursor(top, kTextCol);
+    draw_box(window_box(top));
+    set_cursor({top, kTextCol});
     screen_printf(" Offset %sh (%s), sector %s byte %sh (%s) ", v(r, FIELD_OFFSET_HEX),
                   v(r, FIELD_OFFSET), v(r, FIELD_SECTOR), v(r, FIELD_SECTOR_BYTE_HEX),
                   v(r, FIELD_SECTOR_BYTE));
@@ -183,7 +186,7 @@ void show_values(InspectWindow& window, const uint8_t* buffer, int64_t sector_of
     const int16_t top = window_top(index);
     if (window.open && window.top != top) close_inspect_window(window);
     if (!window.open) {
-        save_rect(top, kLeft, static_cast<int16_t>(top + kRows - 1), kRight);
+        save_rect(window_box(top));
         window.open = true;
         window.top = top;
     }
@@ -210,7 +213,7 @@ void show_inspect_window(InspectWindow& window, const uint8_t* buffer, int64_t s
 
 void close_inspect_window(InspectWindow& window) {
     if (!window.open) return;
-    restore_rect(0, 0);
+    restore_rect(RECT_SAVED_PLACE);
     window.open = false;
 }
 
@@ -241,8 +244,8 @@ void inspect_from_main_screen(int64_t offset) {
         if (key == KEY_ESC) break;
         if (key == KEY_LEFT) next = offset - 1;
         if (key == KEY_RIGHT) next = offset + 1;
-        if (key == KEY_UP) next = offset - 16;
-        if (key == KEY_DOWN) next = offset + 16;
+        if (key == KEY_UP) next = offset - DUMP_BYTES_PER_LINE;
+        if (key == KEY_DOWN) next = offset + DUMP_BYTES_PER_LINE;
         if (next == offset || next < 0 || next >= size) {
             beep(1);
             continue;

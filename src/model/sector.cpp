@@ -21,5 +21,5 @@ SectorRead read_sector(int64_t sector) {
 }
 
 void show_sector_out_of_range() {
-    show_error_message("Sector out of range", RENDITION_BLINK);
+    show_error_message(MAIN_SCREEN.message, "Sector out of range", RENDITION_BLINK);
 }

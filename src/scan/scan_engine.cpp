@@ -23,6 +23,7 @@
 #include "scan/sector_reader.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ bool walk_range(int64_t first, int64_t last, const ScanPattern& pattern, uint8_t
 
 // Shows the nothing-found message over "Print in Progress ".
 void show_no_records() {
-    set_cursor(14, 28);
+    set_cursor(PAPER_PROMPT.status);
     put_string("No Records found  ");
     beep(1);
     press_any_letter();

@@ -38,8 +38,7 @@ enum KeyOutcome : int16_t {
 // describes this one call.
 struct FieldSpec {
     char* buffer = nullptr;  // length bytes, edited in place
-    int16_t row = 1;
-    int16_t col = 1;
+    ScreenPos at = {WHOLE_SCREEN.top, WHOLE_SCREEN.left};
     int16_t length = 0;
     FieldType type = FIELD_ANY;
     const char* field_template = "";  // non-blank positions are fixed
@@ -57,6 +56,8 @@ struct FieldSpec {
     // kept here, the buffer holding its CP437 byte or '?' as the stand-in; ASCII
     // stands in both. Null: the buffer alone.
     char32_t* chars = nullptr;
+    // Where the field tells of an improper key: the message place of its screen.
+    ScreenPos message = TOP_MESSAGE;
 };
 
 // Runs the field and returns the key that ended it.

@@ -325,11 +325,9 @@ TEST_F(WriteBack, AFileStillAtItsNameUnderAnotherPathIsWritten) {
 
 TEST_F(WriteBack, TheSeekMessageStandsAtTheMessageArea) {
     open_sector(pattern_bytes(kThousand, 10), 1);
-    settings.msg_row = 1;
     dos_inject_errno(DosOp::Seek, EINVAL);
     EXPECT_FALSE(write_back());
-    EXPECT_EQ(row_text(1, 54, 72), "Sector out of range");
-    EXPECT_EQ(message(), std::string(19, ' '));
+    EXPECT_EQ(message(), "Sector out of range");
 }
 
 }  // namespace

@@ -112,9 +112,9 @@ TEST(FieldDisplay, DecimalAlignmentRedrawsTheField) {
 }
 
 TEST(FieldDisplay, RefusalMessageShownAndErasedAtNextKey) {
-    auto at_row_19 = [] { settings.msg_row = 19; };
-    const FieldSetup sector{FIELD_HEX, 4, 3, 1, "0000", 1, 1};
-    const FieldRun run = run_field(sector, {'G', 'X', '1', Enter}, at_row_19);
+    FieldSetup sector{FIELD_HEX, 4, 3, 1, "0000", 1, 1};
+    sector.message_row = 19;
+    const FieldRun run = run_field(sector, {'G', 'X', '1', Enter});
     ASSERT_EQ(run.at_key.size(), 4u);
     EXPECT_EQ(run.buffer, "1000");
     EXPECT_EQ(run.beeps, 2);

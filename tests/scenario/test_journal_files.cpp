@@ -98,7 +98,7 @@ class JournalFiles : public EditorFixture {
     }
     std::string message_area() { return trimmed(row_text(19, 54, 80)); }
     void clear_message_row() {
-        set_cursor(19, 1);
+        set_cursor({19, 1});
         clear_to_eol();
     }
     // An entry through the journal at the session's path.

@@ -75,8 +75,6 @@ class Journal : public ::testing::Test {
     // A new run of the program: every global back to its start, the same journal.
     void start_run() {
         fresh_state();
-        settings.msg_row = 19;
-        settings.msg_col = 54;
         choose_journal(journal.c_str(), false);
     }
     void open_file(const std::string& name) {
@@ -269,7 +267,7 @@ TEST_F(Journal, OffWritesWithoutOneAndTheStatusLineSaysNoUndo) {
     EXPECT_EQ(trimmed_message(), "Journal off - no undo");
     // With the journal on, the mark is not there.
     choose_journal(journal.c_str(), false);
-    set_cursor(19, 1);
+    set_cursor({19, 1});
     clear_to_eol();  // as the browser clears the line before its marks
     write_status_marks();
     EXPECT_EQ(row_text(19, 61, 68), "        ");
@@ -715,6 +713,38 @@ TEST_F(Journal, AFileAtTheInodeOfADeletedOneGetsNoneOfItsWriteBacks) {
     EXPECT_EQ(command({"--journal-list", b.c_str()}, &out), 0);
     EXPECT_EQ(out, "");
     EXPECT_EQ(read_file(b), bytes);
+}
+
+// A path too long for the window's row shows its end after the cut mark, in
+// columns 3 to 78: one blank stays before the frame.
+TEST_F(Journal, AnUnconfirmedFilesLongPathIsCutInsideTheWindow) {
+    const std::string a = write_file("a.dat", pattern_bytes(kFileSize, 25));
+    path = a;
+    open_file(a);
+    ASSERT_EQ(f3(0, 1, 0x11), WriteOutcome::Written);
+    const std::string long_path = "/" + std::string(90, 'd') + "/end-of-the-name.dat";
+    forge_entry(0, [&](JournalEntry& e) {
+        e.file.has_birth = false;
+        e.file.has_generation = false;
+        std::snprintf(e.path, sizeof e.path, "%s", long_path.c_str());
+    });
+    platform::headless().reset();
+    platform::headless().push_key('n');
+    std::string row;  // row 22 as the program waited for the answer
+    platform::headless().set_read_observer(
+        [](void* context) {
+            std::string& shown = *static_cast<std::string*>(context);
+            if (shown.empty()) shown = row_text(22);
+        },
+        &row);
+    undo_write_back(false);
+    platform::headless().set_read_observer(nullptr, nullptr);
+    ASSERT_EQ(row.size(), 80u);
+    EXPECT_EQ(row[2], '<') << row;
+    EXPECT_EQ(row.substr(3, 75), long_path.substr(long_path.size() - 75)) << row;
+    EXPECT_EQ(row[78], ' ') << row;
+    EXPECT_EQ(static_cast<uint8_t>(row[79]), BOX_VERTICAL) << row;
+    close_file();
 }
 
 TEST_F(Journal, AnEntryThatCannotConfirmItsFileIsUndoneOnlyWhenTheUserSaysSo) {

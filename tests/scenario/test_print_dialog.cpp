@@ -101,8 +101,6 @@ class PrintDialog : public ::testing::Test {
         ASSERT_GE(files.file_handle, 0);
         files.last_sector = (static_cast<int64_t>(bytes.size()) - 1) / 256;
         set_viewed_name(name.c_str());
-        settings.msg_row = 19;
-        settings.msg_col = 54;
         settings.frame_rendition = RENDITION_BLUE;
         browser.cur_sector = sector;
         std::snprintf(browser.sector_text, sizeof browser.sector_text, "%04X",

@@ -505,8 +505,6 @@ TEST_F(ScanEngine, AFailedWriteInTheMiddleEndsTheReport) {
 }
 
 TEST_F(ScanEngine, WriteReportBytesShowsAShortWrite) {
-    settings.msg_row = 19;
-    settings.msg_col = 54;
     int16_t h = dos_create(report.c_str());
     ASSERT_GE(h, 3);
     EXPECT_TRUE(write_report_bytes({h, report.c_str()}, "0A0B\r\n", 6));

@@ -25,8 +25,6 @@ class EditorFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         fresh_state();
-        settings.msg_row = 19;
-        settings.msg_col = 54;
         settings.frame_rendition = RENDITION_BLUE;
     }
     void TearDown() override {

@@ -21,14 +21,13 @@ int FieldRun::cursor_col_at_last_key() const {
 }
 
 bool FieldRun::message_at_last_key() const {
-    return !at_key.empty() && message_area(at_key.back(), settings.msg_row) == kImproperMessage;
+    return !at_key.empty() && message_area(at_key.back(), message_row) == kImproperMessage;
 }
 
 FieldSpec four_digit_field(char* buffer) {
     FieldSpec field;
     field.buffer = buffer;
-    field.row = 3;
-    field.col = 1;
+    field.at = {3, 1};
     field.length = 4;
     field.type = FIELD_HEX;
     return field;
@@ -45,12 +44,13 @@ FieldRun run_field(const FieldSetup& setup, const std::vector<int>& key_script, 
     storage.append(kGuardBytes, kGuard);
 
     FieldRun run;
+    run.message_row = setup.message_row;
     {
         ScreenKeyProbe probe;
         FieldSpec field;
         field.buffer = storage.data();
-        field.row = setup.row;
-        field.col = setup.col;
+        field.at = {setup.row, setup.col};
+        field.message = {setup.message_row, TOP_MESSAGE.col};
         field.length = setup.length;
         field.type = static_cast<FieldType>(setup.type);
         field.field_template = setup.field_template;

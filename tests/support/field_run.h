@@ -19,6 +19,7 @@ struct FieldSetup {
     const char* field_template = "";
     Rendition highlight = RENDITION_BRIGHT;
     CursorSelector cursor_shape = CURSOR_UNDERLINE;
+    int16_t message_row = TOP_MESSAGE.row;  // the field's message place, at column 54
 };
 
 struct FieldRun {
@@ -27,16 +28,17 @@ struct FieldRun {
     KeyCode result = -1;
     int beeps = 0;
     std::vector<platform::VideoMemory> at_key;
+    int message_row = TOP_MESSAGE.row;  // the row of the field's message place
 
     // 1-based column of the cursor when the last key was read.
     int cursor_col_at_last_key() const;
-    // Whether "Improper keystroke >Error!<" stood at (msg_row, 54) when the last
+    // Whether "Improper keystroke >Error!<" stood at (message_row, 54) when the last
     // key was read.
     bool message_at_last_key() const;
 };
 
 // Calls fresh_state() first, so each run starts from the initial settings; set
-// settings (msg_row, ...) after it by hand in `prepare`. The setup becomes the
+// settings after it by hand in `prepare`. The setup becomes the
 // call's FieldSpec.
 FieldRun run_field(const FieldSetup& setup, const std::vector<int>& key_script,
                    void (*prepare)() = nullptr);
