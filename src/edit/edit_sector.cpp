@@ -152,7 +152,7 @@ void edit_sector(uint8_t* buffer, int file_bytes, int16_t handle, int64_t offset
         }
         normalise_edit_cursor(cursor);
         if (inspecting) {
-            show_inspect_window(inspector, buffer, offset, edit_byte_index(cursor));
+            show_inspect_window(inspector, buffer, file_bytes, offset, edit_byte_index(cursor));
         } else {
             close_inspect_window(inspector);
         }

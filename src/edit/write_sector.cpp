@@ -77,7 +77,7 @@ enum class LockedWrite { Written, SeekFailed, WriteFailed, Changed, NoJournal, F
 LockedWrite write_locked(const uint8_t* as_read, const uint8_t* buffer, int16_t handle,
                          int64_t offset) {
     // The count is what the browser's read of this sector returned.
-    const int32_t wanted = browser.sector_len > SECTOR_SIZE ? SECTOR_SIZE : browser.sector_len;
+    const int32_t wanted = browser.sector.len > SECTOR_SIZE ? SECTOR_SIZE : browser.sector.len;
 
     // The file never grows: another program may have shortened it since the
     // sector was read, so the write stops at the end the file has now.

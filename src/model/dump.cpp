@@ -119,7 +119,7 @@ void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, const u
     put_dump_cell(sector, b);
 }
 
-int16_t show_dump_line(const char* line, int64_t sector, bool header) {
+int16_t show_dump_line(const char* line, int64_t sector, bool header, const uint8_t*) {
     if (header) {
         put_string(line);
         return 0;
@@ -154,10 +154,10 @@ int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination desti
     set_cursor(1, 1);
     set_rendition(rendition_for(DUMP_OFFSET));
     format_header(sector, line);
-    if (destination(line, sector, true) != 0) return 1;
+    if (destination(line, sector, true, buffer) != 0) return 1;
     for (int i = 0; i < DUMP_LINES; ++i) {
         format_dump_line(buffer, sector, i, line);
-        if (destination(line, sector, false) != 0) return 1;
+        if (destination(line, sector, false, buffer) != 0) return 1;
     }
     if (destination == DUMP_TO_SCREEN && wide_column()) put_wide_column(buffer, sector);
     return 0;

@@ -6,9 +6,10 @@
 #include "model/char_mode.h"
 
 // Takes one line of the dump of the given sector (the header, or one of the
-// sixteen byte lines). Returns 1 when the output was voided, and the dump
-// stops; else 0.
-using DumpDestination = int16_t (*)(const char* line, int64_t sector, bool header);
+// sixteen byte lines) and the sector's bytes. Returns 1 when the output was
+// voided, and the dump stops; else 0.
+using DumpDestination = int16_t (*)(const char* line, int64_t sector, bool header,
+                                    const uint8_t* bytes);
 
 constexpr int DUMP_LINES = 16;
 constexpr int DUMP_BYTES_PER_LINE = 16;
@@ -38,7 +39,7 @@ struct DumpLayout {
 DumpLayout dump_layout(int64_t sector);
 
 // The screen: rows 1 to 18, offset and asterisks green, hex and characters cyan.
-int16_t show_dump_line(const char* line, int64_t sector, bool header);
+int16_t show_dump_line(const char* line, int64_t sector, bool header, const uint8_t* bytes);
 inline constexpr DumpDestination DUMP_TO_SCREEN = show_dump_line;
 
 // Formats dump line i of the given sector into line (at least 82 bytes).

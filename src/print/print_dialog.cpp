@@ -121,9 +121,9 @@ void read_error(const char* text, bool with_code, bool in_error_colour) {
     press_any_letter();
 }
 
-// Reads one sector into the shared buffer; false after the read message.
-bool read_run_sector(int64_t sector) {
-    switch (read_sector(sector)) {
+// Reads one sector into the run's buffer; false after the read message.
+bool read_run_sector(int64_t number, Sector& sector) {
+    switch (read_sector(number, sector)) {
         case SectorRead::Done:
             return true;
         case SectorRead::SeekFailed:
@@ -140,11 +140,11 @@ bool read_run_sector(int64_t sector) {
 // order after its header.
 int g_dump_lines = 0;
 
-// The print run's destination of the dump (of browser.sector_buf): each line
-// through line_buf to the printer, with the characters beyond the PC set of its
-// character column (a code page's, an ASCII character set's), which stands
-// between the line's two asterisks.
-int16_t print_dump_line(const char* line, int64_t, bool header) {
+// The print run's destination of the dump of bytes: each line through line_buf
+// to the printer, with the characters beyond the PC set of its character column
+// (a code page's, an ASCII character set's), which stands between the line's two
+// asterisks.
+int16_t print_dump_line(const char* line, int64_t, bool header, const uint8_t* bytes) {
     std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "%s", line);
     if (header) {
         g_dump_lines = 0;
@@ -156,7 +156,7 @@ int16_t print_dump_line(const char* line, int64_t, bool header) {
     if (star != nullptr) {
         const auto column = static_cast<size_t>(star + 1 - print_out.line_buf);
         for (size_t k = 0; k < DUMP_BYTES_PER_LINE && column + k < sizeof chars; ++k)
-            chars[column + k] = shown_cell(browser.sector_buf, first + static_cast<int>(k)).c;
+            chars[column + k] = shown_cell(bytes, first + static_cast<int>(k)).c;
     }
     return print_line(chars);
 }
@@ -173,11 +173,12 @@ void print_run(Range range) {
     std::snprintf(mode_line, sizeof mode_line, "%s\n\n",
                   heading_mode(mode, sizeof mode, charset.char_mode, charset.code_page));
     if (!print_text(mode_line)) return;
+    Sector sector;
     for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {
         std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "\f");
         if (count != 0 && count % kSectorsPerPage == 0 && print_line() != 0) return;
-        if (!read_run_sector(range.first)) return;
-        if (dump_sector(browser.sector_buf, range.first, print_dump_line) != 0) return;
+        if (!read_run_sector(range.first, sector)) return;
+        if (dump_sector(sector.bytes, range.first, print_dump_line) != 0) return;
         if (!print_text("\n\n")) return;
     }
 }

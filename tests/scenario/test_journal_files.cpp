@@ -75,11 +75,12 @@ class JournalFiles : public EditorFixture {
     WriteOutcome f3() {
         read_sector(0);
         uint8_t as_read[256];
-        std::memcpy(as_read, browser.sector_buf, sizeof as_read);
-        browser.sector_buf[1] ^= 0xFF;
+        std::memcpy(as_read, browser.sector.bytes, sizeof as_read);
+        browser.sector.bytes[1] ^= 0xFF;
         platform::headless().reset();
         platform::headless().push_key('x');
-        return write_sector(as_read, browser.sector_buf, files.file_handle, browser.sector_offset);
+        return write_sector(as_read, browser.sector.bytes, files.file_handle,
+                            browser.sector.offset);
     }
     // u, answered Y, and a key for the letter prompt.
     void undo_key() {

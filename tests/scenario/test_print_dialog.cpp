@@ -16,6 +16,7 @@
 #include "model/charset.h"
 #include "model/file_state.h"
 #include "model/names.h"
+#include "model/sector.h"
 #include "platform/printer/printer.h"
 #include "print/print_dialog.h"
 #include "print_keyboard.h"
@@ -264,10 +265,15 @@ TEST_F(PrintDialog, FormFeedsBeforeThe4thAnd7thSectorOnly) {
 TEST_F(PrintDialog, ThreeSectorsHaveNoFormFeed) {
     open_file(twenty_sectors(), 0);
     keys({'0', '0', '1', '0', '0', '0', '1', '2', 'x'});
+    ASSERT_EQ(read_sector(0, browser.sector), SectorRead::Done);
+    const Sector shown = browser.sector;
     print_dialog();
     EXPECT_EQ(printer.bytes(), expected(0x10, 0x12));
     EXPECT_EQ(printer.bytes().find('\f'), std::string::npos);
-    EXPECT_EQ(browser.sector_offset, 0x12 * 256);
+    // The run reads into its own buffer: the browser's sector stays as it was.
+    EXPECT_EQ(browser.sector.offset, shown.offset);
+    EXPECT_EQ(browser.sector.len, shown.len);
+    EXPECT_EQ(std::memcmp(browser.sector.bytes, shown.bytes, sizeof shown.bytes), 0);
 }
 
 TEST_F(PrintDialog, ShortLastSectorIsPaddedWithZeros) {
