@@ -216,7 +216,7 @@ KeyCode browse_sectors() {
                 scan_dialog(ReportDest::File, kScreenReportName);
                 break;
             case KEY_F7:
-                print_dialog();
+                print_dialog(browser.cur_sector, browser.sector_text);
                 break;
             case KEY_F8:
                 // Intended: see docs/quirks.md, "Cancelled hash lookup shows sector 0".

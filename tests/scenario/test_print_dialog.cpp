@@ -176,7 +176,7 @@ TEST_F(PrintDialog, RangeFromThePrompts) {
         open_file(twenty_sectors(), c.current);
         printer.lines.clear();
         for (int k : c.script) keys({k});
-        print_dialog();
+        print_dialog(browser.cur_sector, browser.sector_text);
         EXPECT_EQ(printer.bytes(), expected(c.first, c.last));
         EXPECT_EQ(beeps(), c.beeps);
         EXPECT_EQ(keys_left(), 0u);
@@ -187,7 +187,7 @@ TEST_F(PrintDialog, DigitTypedOverTheFieldReplacesItsFirstPosition) {
     // 5013h sectors, so that 5012h is a sector of the file.
     open_file(pattern_bytes(0x5013 * 256, 3), 0x12);
     keys({'5', kEnter, '5', kEnter, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(0x5012, 0x5012));
     EXPECT_NE(printer.bytes().find("\n501200  "), std::string::npos);
 }
@@ -197,7 +197,7 @@ TEST_F(PrintDialog, KeyByteOf80hOrMoreIsNoDigit) {
     // the prompt treats it like a key it does not know.
     open_file(twenty_sectors(), 1);
     keys({0xC1, kEnter, kEsc});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(beeps(), 1);
     EXPECT_TRUE(printer.lines.empty());
 }
@@ -207,7 +207,7 @@ TEST_F(PrintDialog, EscLeavesEitherPromptWithoutPrinting) {
         SCOPED_TRACE(script.size());
         open_file(twenty_sectors(), 4);
         for (int k : script) keys({k});
-        print_dialog();
+        print_dialog(browser.cur_sector, browser.sector_text);
         EXPECT_TRUE(printer.lines.empty());
         EXPECT_EQ(printer.jobs_ended, 0);
         EXPECT_EQ(beeps(), 0);
@@ -218,7 +218,7 @@ TEST_F(PrintDialog, DialogTexts) {
     open_file(twenty_sectors(), 0x12);
     ScreenLog log;
     keys({kEnter, kEnter, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     ASSERT_EQ(log.snapshots().size(), 3u);
     // At the first field.
     EXPECT_TRUE(log.saw(13, 23, "Enter first sector to print: 0012")) << log.all();
@@ -240,7 +240,7 @@ TEST_F(PrintDialog, DialogTexts) {
 TEST_F(PrintDialog, ScreenIsPresentedBeforeTheFirstLineIsSent) {
     open_file(twenty_sectors(), 2);
     keys({kF6, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     ASSERT_GT(printer.presents_at_first, 0) << "nothing was presented before the printer";
     const platform::VideoMemory& shown = printer.presented_at_first;
     EXPECT_TRUE(same_cells(shown, printer.screen_at_first)) << "an older screen was shown";
@@ -251,7 +251,7 @@ TEST_F(PrintDialog, ScreenIsPresentedBeforeTheFirstLineIsSent) {
 TEST_F(PrintDialog, FormFeedsBeforeThe4thAnd7thSectorOnly) {
     open_file(twenty_sectors(), 0);
     keys({'0', '0', '0', '2', '0', '0', '0', '8', 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(2, 8));
     std::vector<size_t> feeds;
     for (size_t i = 0; i < printer.lines.size(); ++i)
@@ -267,7 +267,7 @@ TEST_F(PrintDialog, ThreeSectorsHaveNoFormFeed) {
     keys({'0', '0', '1', '0', '0', '0', '1', '2', 'x'});
     ASSERT_EQ(read_sector(0, browser.sector), SectorRead::Done);
     const Sector shown = browser.sector;
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(0x10, 0x12));
     EXPECT_EQ(printer.bytes().find('\f'), std::string::npos);
     // The run reads into its own buffer: the browser's sector stays as it was.
@@ -279,7 +279,7 @@ TEST_F(PrintDialog, ThreeSectorsHaveNoFormFeed) {
 TEST_F(PrintDialog, ShortLastSectorIsPaddedWithZeros) {
     open_file(pattern_bytes(1000, 5), 3);
     keys({kF6, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(3, 3));
     // 1000 = 3 * 256 + 232: line 14 holds 8 bytes of the file, line 15 none.
     ASSERT_EQ(printer.lines.size(), 2u + 18u);
@@ -295,7 +295,7 @@ TEST_F(PrintDialog, AsciiModeHeadingAndCharacters) {
     open_file(bytes, 1);
     charset.char_mode = CharMode::Ascii;
     keys({kF6, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(1, 1));
     EXPECT_EQ(printer.lines[1], "ASCII\n\n");
     EXPECT_NE(printer.bytes().find("*Hello, printer  *\n"), std::string::npos);
@@ -304,7 +304,7 @@ TEST_F(PrintDialog, AsciiModeHeadingAndCharacters) {
 TEST_F(PrintDialog, EscAtThePaperPromptPrintsNothing) {
     open_file(twenty_sectors(), 2);
     keys({kF6, kEsc});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_TRUE(printer.lines.empty());
     EXPECT_EQ(printer.jobs_ended, 0);
 }
@@ -312,7 +312,7 @@ TEST_F(PrintDialog, EscAtThePaperPromptPrintsNothing) {
 TEST_F(PrintDialog, KeysTypedAfterThePaperKeyAreDiscarded) {
     open_file(twenty_sectors(), 2);
     keys({kF6, 'x', kEsc, 1080});  // the Esc was typed ahead: it does not cancel
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(2, 2));
     EXPECT_EQ(keys_left(), 0u);
 }
@@ -327,7 +327,7 @@ TEST_F(PrintDialog, EscWhilePrintingStopsAfterTheCurrentLine) {
         printer.act_after = line;
         printer.act = [] { keys({kEsc}); };
         keys({kF5, 'x'});
-        print_dialog();
+        print_dialog(browser.cur_sector, browser.sector_text);
         std::vector<std::string> all = expected_lines(0, 0x14);
         all.resize(static_cast<size_t>(line));
         EXPECT_EQ(printer.lines, all);
@@ -345,7 +345,7 @@ TEST_F(PrintDialog, PrinterFaultInTheRunRetriesOrVoids) {
         printer.fault = 0x29;
         AnsweringUser user({answer});
         keys({'0', '0', '0', '0', '0', '0', '0', '1', 'x'});
-        print_dialog();
+        print_dialog(browser.cur_sector, browser.sector_text);
         std::vector<std::string> all = expected_lines(0, 1);
         if (answer == kEsc) all.resize(9);
         EXPECT_EQ(printer.lines, all);
@@ -363,7 +363,7 @@ TEST_F(PrintDialog, ReadErrorEndsTheRunAfterItsMessage) {
     printer.act = [] { dos_inject_errno(DosOp::Read, EIO); };
     AnsweringUser user({'l'});
     keys({'0', '0', '0', '0', '0', '0', '0', '4', 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.lines, expected_lines(0, 0));
     EXPECT_EQ(printer.jobs_ended, 1);
     EXPECT_EQ(beeps(), 1);
@@ -382,7 +382,7 @@ TEST_F(PrintDialog, SeekErrorShowsTheDosErrorCode) {
     dos_inject_errno(DosOp::Seek, ENXIO);  // drive not ready, -3
     AnsweringUser user({'l'});
     keys({kF6, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     std::vector<std::string> heading = expected_lines(3, 3);
     heading.resize(2);
     EXPECT_EQ(printer.lines, heading);
@@ -429,7 +429,7 @@ TEST_F(PrintDialog, HeadingShowsNoControlByte) {
     open_file(twenty_sectors(), 1);
     set_viewed_name("\x1b]2;PWNED\x07\nx.dat");
     keys({kF6, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     ASSERT_FALSE(printer.lines.empty());
     EXPECT_EQ(printer.lines[0],
               "FILE: " + print_listing::name_field("?]2;PWNED??x.dat") + "  MODE: ");
