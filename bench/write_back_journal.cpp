@@ -68,8 +68,11 @@ double time_write_backs(const std::string& dir, bool journal) {
         std::memcpy(as_read, browser.sector.bytes, SECTOR_SIZE);
         browser.sector.bytes[i % SECTOR_SIZE] ^= 0x55;
         platform::headless().push_key('x');
-        if (write_sector(as_read, browser.sector.bytes, files.file_handle, browser.sector.offset) !=
-            WriteOutcome::Written) {
+        const EditTarget target{.handle = files.file_handle,
+                                .path = files.file_path,
+                                .offset = browser.sector.offset,
+                                .file_bytes = browser.sector.len};
+        if (write_sector(as_read, browser.sector.bytes, target) != WriteOutcome::Written) {
             std::fprintf(stderr, "write-back %d failed\n", i);
             std::exit(1);
         }

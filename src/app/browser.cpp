@@ -205,8 +205,12 @@ KeyCode browse_sectors() {
                 break;
             case KEY_F2:
                 // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
-                edit_sector(browser.sector.bytes, browser.sector.len, files.file_handle,
-                            browser.sector.offset, editor_first_byte(marked));
+                edit_sector(browser.sector.bytes,
+                            EditTarget{.handle = files.file_handle,
+                                       .path = files.file_path,
+                                       .offset = browser.sector.offset,
+                                       .file_bytes = browser.sector.len},
+                            editor_first_byte(marked));
                 break;
             case KEY_F4:
                 scan_dialog(ReportDest::Printer, nullptr);

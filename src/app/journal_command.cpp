@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kExitDone = 0, kExitNotAll = 1, kExitError = 2;
 
-JournalEntry g_entry;
-
 void usage(const char* what) {
     std::fprintf(stderr,
                  "secview: %s\n"
@@ -83,27 +81,34 @@ void open_error(const char* name, int16_t code, int err) {
 // The entries a list leaves out: a file's newest write-back that never
 // reached the file (a crash between the journal and the sector), as undo
 // passes over it. For one file, of that file; for the whole journal, of each
-// file found at its entry's path. Newest first, their number.
+// file found at its entry's path. Newest first, into out; their number.
 constexpr int kMostLeftOut = 1024;
-int64_t g_left_out[kMostLeftOut];
 
-int entries_left_out(const JournalReader& r, const DosFileId& id, int16_t file) {
-    if (file < 0) return unwritten_newest_entries(r, g_left_out, kMostLeftOut);
-    g_left_out[0] = unwritten_newest_entry(r, id, file);
-    return g_left_out[0] >= 0 ? 1 : 0;
+int entries_left_out(const JournalReader& r, const DosFileId& id, int16_t file,
+                     int64_t (&out)[kMostLeftOut]) {
+    if (file < 0) {
+        // The walk tells apart every file of a whole journal: more than a
+        // stack should carry, and one list runs at a time.
+        constinit static JournalWalk walk;
+        return unwritten_newest_entries(r, walk, out, kMostLeftOut);
+    }
+    out[0] = unwritten_newest_entry(r, id, file);
+    return out[0] >= 0 ? 1 : 0;
 }
 
 void print_listed_entries(const JournalReader& r, const DosFileId& id, int16_t file) {
-    const int left_out = entries_left_out(r, id, file);
+    int64_t left_out[kMostLeftOut];
+    const int left_out_count = entries_left_out(r, id, file, left_out);
     int next = 0;
+    JournalEntry e;
     for (int64_t i = r.entries - 1; i >= 0; --i) {
-        if (next < left_out && g_left_out[next] == i) {
+        if (next < left_out_count && left_out[next] == i) {
             ++next;
             continue;
         }
-        if (!read_journal_entry(r, i, &g_entry)) continue;
-        if (file >= 0 && dos_compare_file_ids(g_entry.file, id) == DosIdMatch::Different) continue;
-        print_entry(g_entry, g_entry.path);
+        if (!read_journal_entry(r, i, &e)) continue;
+        if (file >= 0 && dos_compare_file_ids(e.file, id) == DosIdMatch::Different) continue;
+        print_entry(e, e.path);
     }
 }
 
@@ -177,32 +182,32 @@ int nothing_to_undo(const char* journal, const char* name) {
 // One undo; prints its line, with the name the file was opened by. The exit
 // status so far.
 int undo_one(const char* journal, int16_t file, const char* name) {
+    JournalEntry step;
     DosIdMatch match = DosIdMatch::Same;
     JournalFault fault = JournalFault::None;
-    switch (find_journal_step(journal, file, false, &g_entry, &match, &fault)) {
+    switch (find_journal_step(journal, file, false, &step, &match, &fault)) {
         case JournalStep::Nothing:
             return nothing_to_undo(journal, name);
         case JournalStep::Failed:
             file_error(journal, journal_fault_words(fault).line);
             return kExitError;
         case JournalStep::Changed:
-            print_step_sector(g_entry, "changed since - not undone\n");
+            print_step_sector(step, "changed since - not undone\n");
             return kExitNotAll;
         case JournalStep::PastEnd:
-            print_step_sector(g_entry, "is past the end of the file now - not undone\n");
+            print_step_sector(step, "is past the end of the file now - not undone\n");
             return kExitNotAll;
         case JournalStep::Found:
             break;
     }
-    if (match == DosIdMatch::Unconfirmed && !may_undo_unconfirmed(name, g_entry))
-        return kExitNotAll;
-    switch (apply_journal_step(journal, file, name, g_entry, false)) {
+    if (match == DosIdMatch::Unconfirmed && !may_undo_unconfirmed(name, step)) return kExitNotAll;
+    switch (apply_journal_step(journal, file, name, step, false)) {
         case StepWrite::Done:
-            print_step_sector(g_entry, "restored: ");
-            print_entry(g_entry, name);
+            print_step_sector(step, "restored: ");
+            print_entry(step, name);
             return kExitDone;
         case StepWrite::Changed:
-            print_step_sector(g_entry, "changed since - not undone\n");
+            print_step_sector(step, "changed since - not undone\n");
             return kExitNotAll;
         case StepWrite::NoJournal:
             file_error(journal, "cannot write the journal - not undone");

@@ -23,9 +23,6 @@
 
 namespace {
 
-// The write-back found in the journal; too big for the stack of every caller.
-JournalEntry g_step;
-
 // The text and the letter prompt; returns what was done before it.
 FeatureOutcome tell(const char* text, const FeatureOutcome& done = {}) {
     show_error_message(text, RENDITION_BLINK);
@@ -60,23 +57,23 @@ void mark_changing_bytes(const JournalEntry& e, const Sector& sector) {
 // '<' and the longest end of the path that fits beside it (a blank where a
 // character two columns wide would stand across the cut).
 constexpr int kPathColumns = MENU_BOX.right - MENU_BOX.left - 3;
-char32_t g_path_chars[JOURNAL_PATH_MAX];
 
 void put_path(const char* path) {
-    const int n = decode_utf8(path, std::strlen(path), g_path_chars, JOURNAL_PATH_MAX);
+    char32_t chars[JOURNAL_PATH_MAX];
+    const int n = decode_utf8(path, std::strlen(path), chars, JOURNAL_PATH_MAX);
     int columns = 0;
-    for (int i = 0; i < n; ++i) columns += char_cells(g_path_chars[i]);
+    for (int i = 0; i < n; ++i) columns += char_cells(chars[i]);
     if (columns <= kPathColumns) {
-        put_chars(g_path_chars, n);
+        put_chars(chars, n);
         return;
     }
     int first = n;
     columns = 0;
-    while (first > 0 && columns + char_cells(g_path_chars[first - 1]) <= kPathColumns - 1)
-        columns += char_cells(g_path_chars[--first]);
+    while (first > 0 && columns + char_cells(chars[first - 1]) <= kPathColumns - 1)
+        columns += char_cells(chars[--first]);
     put_char('<');
     for (; columns < kPathColumns - 1; ++columns) put_char(' ');
-    put_chars(g_path_chars + first, n - first);
+    put_chars(chars + first, n - first);
 }
 
 // Over the menu, while the question is asked: the file the write-back was
@@ -126,31 +123,32 @@ FeatureOutcome undo_write_back(bool redo) {
     const char* changed = redo ? "Sector changed - not redone" : "Sector changed - not undone";
     FeatureOutcome done;
     Sector sector;
+    JournalEntry step;
     DosIdMatch match = DosIdMatch::Same;
     JournalFault fault = JournalFault::None;
-    switch (find_journal_step(journal, files.file_handle, redo, &g_step, &match, &fault)) {
+    switch (find_journal_step(journal, files.file_handle, redo, &step, &match, &fault)) {
         case JournalStep::Nothing:
             return tell(redo ? "Nothing to redo" : "Nothing to undo");
         case JournalStep::Failed:
             return tell(journal_fault_words(fault).screen);
         case JournalStep::Changed:
-            show_sector(g_step.offset, sector, done);
+            show_sector(step.offset, sector, done);
             return tell(changed, done);
         case JournalStep::PastEnd:
             return tell(redo ? "File truncated - not redone" : "File truncated - not undone");
         case JournalStep::Found:
             break;
     }
-    show_sector(g_step.offset, sector, done);
-    mark_changing_bytes(g_step, sector);
+    show_sector(step.offset, sector, done);
+    mark_changing_bytes(step, sector);
     const bool unconfirmed = match == DosIdMatch::Unconfirmed;
-    if (unconfirmed) show_journaled_file(g_step);
+    if (unconfirmed) show_journaled_file(step);
     const bool yes = user_says_yes(redo);
     if (unconfirmed) restore_rect(MESSAGE_ROW, MENU_BOX.left);
     if (!yes) return done;
-    switch (apply_journal_step(journal, files.file_handle, files.file_path, g_step, redo)) {
+    switch (apply_journal_step(journal, files.file_handle, files.file_path, step, redo)) {
         case StepWrite::Done:
-            show_sector(g_step.offset, sector, done);
+            show_sector(step.offset, sector, done);
             set_cursor(settings.msg_row, settings.msg_col);
             set_rendition(rendition_for(DONE_MESSAGE));
             put_string(redo ? "SECTOR REDONE      " : "SECTOR RESTORED    ");

@@ -118,13 +118,13 @@ void type_key(uint8_t* buffer, int file_bytes, EditCursor& c, uint8_t key, char3
 
 }  // namespace
 
-void edit_sector(uint8_t* buffer, int file_bytes, int16_t handle, int64_t offset, int first_byte) {
+void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
     draw_editor_menu();
     set_rendition(RENDITION_NORMAL);
     uint8_t as_read[SECTOR_SIZE];
     std::memcpy(as_read, buffer, SECTOR_SIZE);
     EditCursor cursor = edit_cursor_at(first_byte);
-    cursor.col_shift = dump_layout(offset / SECTOR_SIZE).shift;
+    cursor.col_shift = dump_layout(target.offset / SECTOR_SIZE).shift;
     place_cursor(cursor);
     InspectWindow inspector;
     bool inspecting = false;
@@ -133,7 +133,7 @@ void edit_sector(uint8_t* buffer, int file_bytes, int16_t handle, int64_t offset
         const KeyCode key = read_key_code();
         if (key == KEY_F3) {
             close_inspect_window(inspector);
-            if (write_sector(as_read, buffer, handle, offset) != WriteOutcome::Kept) return;
+            if (write_sector(as_read, buffer, target) != WriteOutcome::Kept) return;
             set_rendition(RENDITION_NORMAL);
             place_cursor(cursor);
             continue;
@@ -146,13 +146,14 @@ void edit_sector(uint8_t* buffer, int file_bytes, int16_t handle, int64_t offset
             if (key >= 1000) {
                 beep(1);  // an extended key without a meaning here
             } else {
-                type_key(buffer, file_bytes, cursor, static_cast<uint8_t>(key),
+                type_key(buffer, target.file_bytes, cursor, static_cast<uint8_t>(key),
                          platform::backend().typed_char());
             }
         }
         normalise_edit_cursor(cursor);
         if (inspecting) {
-            show_inspect_window(inspector, buffer, file_bytes, offset, edit_byte_index(cursor));
+            show_inspect_window(inspector, buffer, target.file_bytes, target.offset,
+                                edit_byte_index(cursor));
         } else {
             close_inspect_window(inspector);
         }

@@ -2,18 +2,27 @@
 #pragma once
 #include <cstdint>
 
-// Edits the buffer until Esc, or F3, which writes it back at offset. Its first
-// file_bytes bytes are the file's (fewer than 256 in a short last sector): a
-// change of a byte after them beeps. The cursor starts on the hex digits of
+// Where the edited sector came from and goes back to.
+struct EditTarget {
+    int16_t handle = -1;         // the viewed file
+    const char* path = nullptr;  // the name the screen shows for it
+    int64_t offset = 0;          // the sector's first byte in the file
+    int file_bytes = 0;          // the file's bytes in the buffer: fewer than 256 in a
+                                 // short last sector
+};
+
+// Edits the buffer until Esc, or F3, which writes it back to target. A change
+// of a byte after its file_bytes beeps. The cursor starts on the hex digits of
 // byte first_byte (0 to 255).
-void edit_sector(uint8_t* buffer, int file_bytes, int16_t handle, int64_t offset, int first_byte);
+void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte);
 enum class WriteOutcome {
     Written,  // the sector is on the device
     Failed,   // a failure, shown; the editor ends
     Kept,     // nothing written, shown, and the edit stays: the sector changed since
               // it was read, or the journal cannot take the write-back
 };
-// Writes the buffer back and shows the outcome. as_read holds the sector as it
-// was read when the edit began; the write goes ahead only while the file still
-// holds those bytes, and after the journal has the write-back.
-WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, int16_t handle, int64_t offset);
+// Writes the buffer's file_bytes back and shows the outcome. as_read holds the
+// sector as it was read when the edit began; the write goes ahead only while
+// target's path still names its file, the file still holds those bytes, and
+// after the journal has the write-back.
+WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, const EditTarget& target);

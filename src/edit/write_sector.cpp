@@ -7,8 +7,6 @@
 #include "edit/editor.h"
 #include "journal/journal_state.h"
 #include "journal/journal_undo.h"
-#include "model/browser_state.h"
-#include "model/file_state.h"
 #include "model/sector.h"
 #include "platform/screen_regions.h"
 #include "screen/prompts.h"
@@ -58,11 +56,11 @@ WriteOutcome report_kept(const char* text) {
     return WriteOutcome::Kept;
 }
 
-// True while the viewed file's name still names the file open on handle: after
-// a rename over it (mv other name) or a delete, the bytes would go to a file that
-// nobody can see any more.
-bool file_still_at_its_name(int16_t handle) {
-    return dos_same_file(handle, files.file_path);
+// True while the viewed file's name still names the file open on its handle:
+// after a rename over it (mv other name) or a delete, the bytes would go to a
+// file that nobody can see any more.
+bool file_still_at_its_name(const EditTarget& target) {
+    return dos_same_file(target.handle, target.path);
 }
 
 }  // namespace
@@ -74,10 +72,12 @@ namespace {
 enum class LockedWrite { Written, SeekFailed, WriteFailed, Changed, NoJournal, FolderOpen };
 
 // The sector's whole range is locked, also past the end of a short last sector.
-LockedWrite write_locked(const uint8_t* as_read, const uint8_t* buffer, int16_t handle,
-                         int64_t offset) {
-    // The count is what the browser's read of this sector returned.
-    const int32_t wanted = browser.sector.len > SECTOR_SIZE ? SECTOR_SIZE : browser.sector.len;
+LockedWrite write_locked(const uint8_t* as_read, const uint8_t* buffer, const EditTarget& target) {
+    const int16_t handle = target.handle;
+    const int64_t offset = target.offset;
+    // The count is what the read of this sector returned.
+    const int32_t bytes = target.file_bytes < 0 ? 0 : target.file_bytes;
+    const int32_t wanted = bytes > SECTOR_SIZE ? SECTOR_SIZE : bytes;
 
     // The file never grows: another program may have shortened it since the
     // sector was read, so the write stops at the end the file has now.
@@ -99,8 +99,13 @@ LockedWrite write_locked(const uint8_t* as_read, const uint8_t* buffer, int16_t 
     const bool changes = std::memcmp(as_read, buffer, static_cast<size_t>(count)) != 0;
     if (changes && journal_on() && !dos_read_only(handle)) {
         const JournalFault fault =
-            record_write_back(journal_path(), handle, files.file_path, offset, as_read, buffer,
-                              static_cast<uint32_t>(count));
+            record_write_back(WriteBack{.journal = journal_path(),
+                                        .file = handle,
+                                        .file_path = target.path,
+                                        .offset = offset,
+                                        .before = as_read,
+                                        .after = buffer,
+                                        .count = static_cast<uint32_t>(count)});
         if (fault != JournalFault::None)
             return fault == JournalFault::FolderOpen ? LockedWrite::FolderOpen
                                                      : LockedWrite::NoJournal;
@@ -115,8 +120,10 @@ LockedWrite write_locked(const uint8_t* as_read, const uint8_t* buffer, int16_t 
 
 }  // namespace
 
-WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, int16_t handle, int64_t offset) {
-    if (!file_still_at_its_name(handle)) return report_file_moved();
+WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, const EditTarget& target) {
+    if (!file_still_at_its_name(target)) return report_file_moved();
+    const int16_t handle = target.handle;
+    const int64_t offset = target.offset;
 
     // One program at a time reads the sector again, journals it and writes it:
     // a second one waits here, then finds the first one's bytes and keeps its
@@ -126,7 +133,7 @@ WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, int16_t handl
     DosRangeLock lock = DosRangeLock::Unsupported;
     if (lockable) lock = dos_lock_range(handle, offset, SECTOR_SIZE);
     if (lock == DosRangeLock::Failed) return report_write_failure();
-    const LockedWrite result = write_locked(as_read, buffer, handle, offset);
+    const LockedWrite result = write_locked(as_read, buffer, target);
     if (lock == DosRangeLock::Held) dos_unlock_range(handle, offset, SECTOR_SIZE);
 
     switch (result) {

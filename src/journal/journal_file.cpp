@@ -12,10 +12,6 @@ constexpr int kLockTries = 16;
 // The trim's new journal, beside the old one.
 constexpr char kTrimSuffix[] = ".trim";
 
-uint8_t g_entry_bytes[JOURNAL_ENTRY_SIZE];
-uint8_t g_copy_bytes[JOURNAL_ENTRY_SIZE];
-JournalEntry g_last;
-
 int64_t entry_at(int64_t index) {
     return JOURNAL_HEADER_SIZE + index * JOURNAL_ENTRY_SIZE;
 }
@@ -65,9 +61,11 @@ bool read_entry_bytes(int16_t h, int64_t index, uint8_t* out) {
 
 // The serial after the newest whole entry of the first count.
 uint64_t next_serial(int16_t h, int64_t count) {
+    uint8_t bytes[JOURNAL_ENTRY_SIZE];
+    JournalEntry last;
     for (int64_t i = count - 1; i >= 0; --i) {
-        if (read_entry_bytes(h, i, g_copy_bytes) && decode_journal_entry(g_copy_bytes, &g_last))
-            return g_last.serial + 1;
+        if (read_entry_bytes(h, i, bytes) && decode_journal_entry(bytes, &last))
+            return last.serial + 1;
     }
     return 1;
 }
@@ -77,9 +75,10 @@ bool write_all(int16_t h, const uint8_t* bytes, int32_t count) {
 }
 
 // Writes a new journal beside the old one: the header, the newest entries that
-// fit half of limit with the new one, then the new entry; and puts it in the old
-// one's place. A new journal that could not be finished is removed.
-bool trim_and_append(const DosPrivateFile& old, int64_t count, int64_t limit) {
+// fit half of limit with the new one, then the new entry's bytes; and puts it in
+// the old one's place. A new journal that could not be finished is removed.
+bool trim_and_append(const DosPrivateFile& old, int64_t count, int64_t limit,
+                     const uint8_t* entry_bytes) {
     int64_t keep = (limit / 2 - JOURNAL_HEADER_SIZE) / JOURNAL_ENTRY_SIZE - 1;
     if (keep < 0) keep = 0;
     if (keep > count) keep = count;
@@ -88,10 +87,10 @@ bool trim_and_append(const DosPrivateFile& old, int64_t count, int64_t limit) {
     uint8_t header[JOURNAL_HEADER_SIZE];
     encode_journal_header(header);
     bool ok = write_all(h, header, JOURNAL_HEADER_SIZE);
+    uint8_t kept[JOURNAL_ENTRY_SIZE];
     for (int64_t i = count - keep; ok && i < count; ++i)
-        ok = read_entry_bytes(old.handle, i, g_copy_bytes) &&
-             write_all(h, g_copy_bytes, JOURNAL_ENTRY_SIZE);
-    ok = ok && write_all(h, g_entry_bytes, JOURNAL_ENTRY_SIZE) && dos_sync(h) == 0;
+        ok = read_entry_bytes(old.handle, i, kept) && write_all(h, kept, JOURNAL_ENTRY_SIZE);
+    ok = ok && write_all(h, entry_bytes, JOURNAL_ENTRY_SIZE) && dos_sync(h) == 0;
     dos_close(h);
     ok = ok && dos_replace_private(old, kTrimSuffix);
     if (!ok) dos_remove_beside_private(old, kTrimSuffix);
@@ -126,11 +125,13 @@ JournalFault append_locked(const DosPrivateFile& file, JournalEntry& e, int64_t 
 
     e.serial = next_serial(h, count);
     stamp_time(e);
-    encode_journal_entry(e, g_entry_bytes);
+    uint8_t entry_bytes[JOURNAL_ENTRY_SIZE];
+    encode_journal_entry(e, entry_bytes);
     if (entry_at(count + 1) > limit)
-        return trim_and_append(file, count, limit) ? JournalFault::None : JournalFault::Failed;
+        return trim_and_append(file, count, limit, entry_bytes) ? JournalFault::None
+                                                                : JournalFault::Failed;
     // One write under O_APPEND; a short one is taken back.
-    if (!write_all(h, g_entry_bytes, JOURNAL_ENTRY_SIZE)) {
+    if (!write_all(h, entry_bytes, JOURNAL_ENTRY_SIZE)) {
         dos_truncate(h, entry_at(count));
         return JournalFault::Failed;
     }
@@ -193,7 +194,7 @@ void close_journal_reader(JournalReader* reader) {
 }
 
 bool read_journal_entry(const JournalReader& reader, int64_t index, JournalEntry* e) {
-    return index >= 0 && index < reader.entries &&
-           read_entry_bytes(reader.handle, index, g_copy_bytes) &&
-           decode_journal_entry(g_copy_bytes, e);
+    uint8_t bytes[JOURNAL_ENTRY_SIZE];
+    return index >= 0 && index < reader.entries && read_entry_bytes(reader.handle, index, bytes) &&
+           decode_journal_entry(bytes, e);
 }

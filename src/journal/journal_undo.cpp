@@ -12,19 +12,19 @@
 
 namespace {
 
-// More than a journal of JOURNAL_LIMIT bytes holds; a bigger journal (of
-// another limit) is replayed from its newest entries that fit.
-constexpr int kMaxChain = 16384;
+constexpr int kMaxChain = JOURNAL_REPLAY_MAX;
 
 struct Stack {
-    int64_t index[kMaxChain];
-    uint64_t serial[kMaxChain];
+    int64_t index[kMaxChain] = {};
+    uint64_t serial[kMaxChain] = {};
     int size = 0;
 };
-Stack g_undo;
-Stack g_redo;
-JournalEntry g_entry;
-JournalEntry g_newest;
+// The write-backs of one file that undo and redo would take, from the replay
+// of one call.
+struct Replay {
+    Stack undo;
+    Stack redo;
+};
 
 void push(Stack& s, int64_t index, uint64_t serial) {
     if (s.size == kMaxChain) {  // the oldest goes: it could never be reached
@@ -64,9 +64,10 @@ bool never_written(int16_t file, const JournalEntry& e) {
 }  // namespace
 
 int64_t unwritten_newest_entry(const JournalReader& r, const DosFileId& id, int16_t file) {
+    JournalEntry newest;
     for (int64_t i = r.entries - 1; i >= 0; --i) {
-        if (!read_journal_entry(r, i, &g_newest) || !of_file(g_newest, id)) continue;
-        return never_written(file, g_newest) ? i : -1;
+        if (!read_journal_entry(r, i, &newest) || !of_file(newest, id)) continue;
+        return never_written(file, newest) ? i : -1;
     }
     return -1;
 }
@@ -75,42 +76,43 @@ namespace {
 
 // Replays the file's entries into the two stacks. The file's newest entry is
 // left out when its sector never got its bytes.
-void replay(const JournalReader& r, const DosFileId& id, int16_t file) {
-    g_undo.size = 0;
-    g_redo.size = 0;
+void replay(const JournalReader& r, const DosFileId& id, int16_t file, Replay& out) {
+    out.undo.size = 0;
+    out.redo.size = 0;
     const int64_t left_out = unwritten_newest_entry(r, id, file);
+    JournalEntry e;
     for (int64_t i = 0; i < r.entries; ++i) {
-        if (i == left_out || !read_journal_entry(r, i, &g_entry)) continue;
-        if (!of_file(g_entry, id)) continue;
-        switch (g_entry.kind) {
+        if (i == left_out || !read_journal_entry(r, i, &e)) continue;
+        if (!of_file(e, id)) continue;
+        switch (e.kind) {
             case JournalKind::Write:
-                push(g_undo, i, g_entry.serial);
-                g_redo.size = 0;
+                push(out.undo, i, e.serial);
+                out.redo.size = 0;
                 break;
             case JournalKind::Undo: {
-                const int64_t w = take(g_undo, g_entry.target);
-                if (w >= 0) push(g_redo, w, g_entry.target);
+                const int64_t w = take(out.undo, e.target);
+                if (w >= 0) push(out.redo, w, e.target);
                 break;
             }
             case JournalKind::Redo: {
-                const int64_t w = take(g_redo, g_entry.target);
-                if (w >= 0) push(g_undo, w, g_entry.target);
+                const int64_t w = take(out.redo, e.target);
+                if (w >= 0) push(out.undo, w, e.target);
                 break;
             }
         }
     }
 }
 
-void fill_entry(JournalEntry& e, JournalKind kind, const DosFileId& id, const char* path,
-                int64_t offset, const uint8_t* before, const uint8_t* after, uint32_t count) {
+void fill_entry(JournalEntry& e, JournalKind kind, const DosFileId& id, const WriteBack& w) {
     e = JournalEntry{};
     e.kind = kind;
     e.file = id;
-    e.offset = offset;
-    e.count = count;
-    std::memcpy(e.before, before, count);
-    std::memcpy(e.after, after, count);
+    e.offset = w.offset;
+    e.count = w.count;
+    std::memcpy(e.before, w.before, w.count);
+    std::memcpy(e.after, w.after, w.count);
     // The name as the file system knows it, so that a list names it from anywhere.
+    const char* path = w.file_path;
     if (path == nullptr || !dos_full_path(path, e.path, sizeof e.path))
         std::snprintf(e.path, sizeof e.path, "%s", path != nullptr ? path : "");
 }
@@ -136,9 +138,12 @@ JournalStep find_journal_step(const char* journal, int16_t file, bool redo, Jour
     if (why != nullptr) *why = r.fault;
     if (opened == JournalOpen::Missing) return JournalStep::Nothing;
     if (opened == JournalOpen::Failed) return JournalStep::Failed;
-    replay(r, id, file);
+    // Half a MiB, too much for a thread's stack under a low ulimit: kept in
+    // static storage, filled anew by every call, handed down as an argument.
+    constinit static Replay stacks;
+    replay(r, id, file, stacks);
     JournalStep found = JournalStep::Nothing;
-    Stack& s = redo ? g_redo : g_undo;
+    const Stack& s = redo ? stacks.redo : stacks.undo;
     for (int i = s.size - 1; i >= 0; --i) {
         if (!read_journal_entry(r, s.index[i], out)) continue;
         *match = dos_compare_file_ids(out->file, id);
@@ -175,9 +180,15 @@ StepWrite apply_locked(const char* journal, int16_t file, const char* file_path,
     }
     DosFileId id;
     if (!dos_file_id(file, &id)) return StepWrite::WriteFailed;
-    JournalEntry& e = g_entry;
-    fill_entry(e, redo ? JournalKind::Redo : JournalKind::Undo, id, file_path, w.offset, expected,
-               wanted, w.count);
+    JournalEntry e;
+    fill_entry(e, redo ? JournalKind::Redo : JournalKind::Undo, id,
+               WriteBack{.journal = journal,
+                         .file = file,
+                         .file_path = file_path,
+                         .offset = w.offset,
+                         .before = expected,
+                         .after = wanted,
+                         .count = w.count});
     e.target = w.serial;
     if (journal_record(journal, e, JOURNAL_LIMIT) != JournalFault::None)
         return StepWrite::NoJournal;
@@ -204,13 +215,13 @@ StepWrite apply_journal_step(const char* journal, int16_t file, const char* file
     return result;
 }
 
-JournalFault record_write_back(const char* journal, int16_t file, const char* file_path,
-                               int64_t offset, const uint8_t* before, const uint8_t* after,
-                               uint32_t count) {
+JournalFault record_write_back(const WriteBack& w) {
     DosFileId id;
-    if (!dos_file_id(file, &id) || count < 1 || count > JOURNAL_SECTOR) return JournalFault::Failed;
-    fill_entry(g_entry, JournalKind::Write, id, file_path, offset, before, after, count);
-    return journal_record(journal, g_entry, JOURNAL_LIMIT);
+    if (!dos_file_id(w.file, &id) || w.count < 1 || w.count > JOURNAL_SECTOR)
+        return JournalFault::Failed;
+    JournalEntry e;
+    fill_entry(e, JournalKind::Write, id, w);
+    return journal_record(w.journal, e, JOURNAL_LIMIT);
 }
 
 bool journal_dropped_entries(const char* journal) {
@@ -219,9 +230,10 @@ bool journal_dropped_entries(const char* journal) {
     // Serials count from 1 and a trim keeps the newest: the first entry kept
     // tells how many went before it.
     bool dropped = false;
+    JournalEntry e;
     for (int64_t i = 0; i < r.entries; ++i) {
-        if (!read_journal_entry(r, i, &g_entry)) continue;
-        dropped = g_entry.serial > 1;
+        if (!read_journal_entry(r, i, &e)) continue;
+        dropped = e.serial > 1;
         break;
     }
     close_journal_reader(&r);
@@ -230,12 +242,9 @@ bool journal_dropped_entries(const char* journal) {
 
 namespace {
 
-// The files met in a walk of the journal from its newest entry.
-DosFileId g_seen[kMaxChain];
-
-bool seen_before(const DosFileId& id, int seen) {
+bool seen_before(const JournalWalk& walk, const DosFileId& id, int seen) {
     for (int i = 0; i < seen; ++i)
-        if (dos_compare_file_ids(g_seen[i], id) != DosIdMatch::Different) return true;
+        if (dos_compare_file_ids(walk.seen[i], id) != DosIdMatch::Different) return true;
     return false;
 }
 
@@ -253,13 +262,14 @@ bool file_at_path_never_written(const JournalEntry& e) {
 
 }  // namespace
 
-int unwritten_newest_entries(const JournalReader& r, int64_t* out, int max) {
+int unwritten_newest_entries(const JournalReader& r, JournalWalk& walk, int64_t* out, int max) {
     int found = 0, seen = 0;
+    JournalEntry newest;
     for (int64_t i = r.entries - 1; i >= 0 && found < max; --i) {
-        if (!read_journal_entry(r, i, &g_newest) || seen_before(g_newest.file, seen)) continue;
+        if (!read_journal_entry(r, i, &newest) || seen_before(walk, newest.file, seen)) continue;
         if (seen == kMaxChain) break;  // more files than a walk keeps: the rest are listed
-        g_seen[seen++] = g_newest.file;
-        if (file_at_path_never_written(g_newest)) out[found++] = i;
+        walk.seen[seen++] = newest.file;
+        if (file_at_path_never_written(newest)) out[found++] = i;
     }
     return found;
 }

@@ -33,21 +33,41 @@ enum class StepWrite { Done, Changed, NoJournal, WriteFailed };
 StepWrite apply_journal_step(const char* journal, int16_t file, const char* file_path,
                              const JournalEntry& w, bool redo);
 
-// Journals a write-back of count bytes at offset of the file open on handle.
-// None, or why it could not.
-JournalFault record_write_back(const char* journal, int16_t file, const char* file_path,
-                               int64_t offset, const uint8_t* before, const uint8_t* after,
-                               uint32_t count);
+// A write-back to journal: count bytes (1 to 256) at offset of the file open on
+// handle file and named file_path, as the sector held them and as they go there.
+struct WriteBack {
+    const char* journal = nullptr;
+    int16_t file = -1;
+    const char* file_path = nullptr;
+    int64_t offset = 0;
+    const uint8_t* before = nullptr;
+    const uint8_t* after = nullptr;
+    uint32_t count = 0;
+};
+// Journals the write-back. None, or why it could not.
+JournalFault record_write_back(const WriteBack& w);
 
 struct JournalReader;
 // The index of the file's newest entry when its sector never got its bytes (a
 // crash between the journal and the sector), else -1: that entry is left out.
 int64_t unwritten_newest_entry(const JournalReader& r, const DosFileId& id, int16_t file);
 
+// More write-backs than a journal of JOURNAL_LIMIT bytes holds: what one replay
+// keeps on its undo and on its redo stack, and the files one walk of the
+// whole journal tells apart. A bigger journal (of another limit) is replayed
+// from its newest entries that fit.
+constexpr int JOURNAL_REPLAY_MAX = 16384;
+
+// The room of a walk of the whole journal from its newest entry: the files met
+// so far. About 1.4 MiB, so its owner gives it static storage, not stack.
+struct JournalWalk {
+    DosFileId seen[JOURNAL_REPLAY_MAX];
+};
+
 // For a list of the whole journal: the entries that are their file's newest
 // and whose file, found at the entry's path, never got their bytes, newest
-// first, at most max of them into out. Their number.
-int unwritten_newest_entries(const JournalReader& r, int64_t* out, int max);
+// first, at most max of them into out. Their number. walk is the walk's room.
+int unwritten_newest_entries(const JournalReader& r, JournalWalk& walk, int64_t* out, int max);
 
 // True when the journal has dropped its oldest entries at its bound.
 bool journal_dropped_entries(const char* journal);

@@ -36,8 +36,8 @@ class WriteBack : public EditorFixture {
         uint8_t as_read[256] = {};
         for (size_t i = 0; i < 256 && browser.sector.offset + i < original.size(); ++i)
             as_read[i] = original[static_cast<size_t>(browser.sector.offset) + i];
-        return write_sector(as_read, browser.sector.bytes, files.file_handle,
-                            browser.sector.offset) == WriteOutcome::Written;
+        return write_sector(as_read, browser.sector.bytes, viewed_target()) ==
+               WriteOutcome::Written;
     }
 };
 
@@ -106,8 +106,7 @@ TEST_F(WriteBack, BytesPastTheEndOfTheFileTakeNoTyping) {
         keys.insert(keys.end(), c.keys.begin(), c.keys.end());
         queue(keys);
         queue({KEY_F3, 'x'});
-        edit_sector(browser.sector.bytes, browser.sector.len, files.file_handle,
-                    browser.sector.offset, 0);
+        edit_sector(browser.sector.bytes, viewed_target(), 0);
         EXPECT_EQ(beeps(), c.beeps);
         std::vector<uint8_t> expected(original.begin() + 256, original.end());
         expected.resize(256, 0);
@@ -203,8 +202,7 @@ TEST_F(WriteBack, AReadOnlyFileFailsAtF3AndStaysAsItWas) {
         open_sector(pattern_bytes(kThousand, 8), 1, c.mode);
         ASSERT_TRUE(dos_read_only(files.file_handle));
         queue({'A', 'B', KEY_F3, 'x'});
-        edit_sector(browser.sector.bytes, browser.sector.len, files.file_handle,
-                    browser.sector.offset, 0);
+        edit_sector(browser.sector.bytes, viewed_target(), 0);
         EXPECT_EQ(message(), "Error on write 0005");
         EXPECT_TRUE(attr_at(19, 54) & 0x80) << "blinking";
         EXPECT_EQ(read_file(path), original);

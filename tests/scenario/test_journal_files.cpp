@@ -79,8 +79,7 @@ class JournalFiles : public EditorFixture {
         browser.sector.bytes[1] ^= 0xFF;
         platform::headless().reset();
         platform::headless().push_key('x');
-        return write_sector(as_read, browser.sector.bytes, files.file_handle,
-                            browser.sector.offset);
+        return write_sector(as_read, browser.sector.bytes, viewed_target());
     }
     // u, answered Y, and a key for the letter prompt.
     void undo_key() {

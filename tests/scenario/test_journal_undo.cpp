@@ -40,6 +40,7 @@
 #include "screen/screen.h"
 #include "screen/settings.h"
 #include "test_env.h"
+#include "viewed_target.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ class Journal : public ::testing::Test {
         if (outside >= 0)
             write_outside(sector * SECTOR_SIZE + index, static_cast<uint8_t>(outside));
         platform::headless().push_key('x');
-        return write_sector(as_read, browser.sector.bytes, files.file_handle,
-                            browser.sector.offset);
+        return write_sector(as_read, browser.sector.bytes, viewed_target());
     }
     void write_outside(int64_t offset, uint8_t value) {
         FILE* f = std::fopen(path.c_str(), "r+b");
@@ -209,8 +209,7 @@ TEST_F(Journal, TheEditStaysInTheEditorAfterARefusedWrite) {
     platform::headless().push_key(KEY_F3);
     platform::headless().push_key('x');
     platform::headless().push_key(KEY_ESC);
-    edit_sector(browser.sector.bytes, browser.sector.len, files.file_handle, browser.sector.offset,
-                0);
+    edit_sector(browser.sector.bytes, viewed_target(), 0);
     EXPECT_EQ(keys_left(), 0u) << "Esc was read by the editor";
     EXPECT_EQ(trimmed_message(), kNotWritten);
     EXPECT_EQ(read_file(path)[0], 0x77);
@@ -972,9 +971,14 @@ TEST_F(Journal, TwoProgramsAtOnceNeverInterleaveAnEntry) {
             for (int i = 0; i < kEach; ++i) {
                 std::memset(before, k, sizeof before);
                 std::memset(after, 0x80 + i, sizeof after);
-                if (record_write_back(journal.c_str(), files.file_handle, path.c_str(), i * 256,
-                                      before, after, SECTOR_SIZE) != JournalFault::None)
-                    _exit(1);
+                const WriteBack w{.journal = journal.c_str(),
+                                  .file = files.file_handle,
+                                  .file_path = path.c_str(),
+                                  .offset = i * 256,
+                                  .before = before,
+                                  .after = after,
+                                  .count = SECTOR_SIZE};
+                if (record_write_back(w) != JournalFault::None) _exit(1);
             }
             _exit(0);
         }

@@ -19,6 +19,7 @@
 #include "platform/video.h"
 #include "screen/settings.h"
 #include "test_env.h"
+#include "viewed_target.h"
 
 class EditorFixture : public ::testing::Test {
   protected:
@@ -61,8 +62,7 @@ class EditorFixture : public ::testing::Test {
 
     void run_editor(const std::vector<int>& codes) {
         queue(codes);
-        edit_sector(browser.sector.bytes, browser.sector.len, files.file_handle,
-                    browser.sector.offset, 0);
+        edit_sector(browser.sector.bytes, viewed_target(), 0);
     }
 
     std::vector<uint8_t> buffer() const {
