@@ -89,7 +89,7 @@ int entries_left_out(const JournalReader& r, const DosFileId& id, int16_t file,
     if (file < 0) {
         // The walk tells apart every file of a whole journal: more than a
         // stack should carry, and one list runs at a time.
-        constinit static JournalWalk walk;
+        static JournalWalk walk;
         return unwritten_newest_entries(r, walk, out, kMostLeftOut);
     }
     out[0] = unwritten_newest_entry(r, id, file);

@@ -8,7 +8,6 @@
 #include "model/model_state.h"
 #include "platform/printer/printer.h"
 #include "platform/video.h"
-#include "print/printer_output.h"
 #include "scan/report_chunks.h"
 #include "screen/screen_state.h"
 
@@ -18,7 +17,6 @@ void reset_all_state() {
     reset_dos_state();
     reset_screen_state();
     reset_model_state();
-    reset_print_state();
     reset_keyed_state();
     reset_scan_state();
     reset_find_state();

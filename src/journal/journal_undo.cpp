@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kMaxChain = JOURNAL_REPLAY_MAX;
 
+// Every member has its initial value, so that the static Replay below is
+// zeros from the program's load rather than built at its first use under a
+// guard from the C++ runtime library, which the program does not otherwise
+// need (its package does not depend on it).
 struct Stack {
     int64_t index[kMaxChain] = {};
     uint64_t serial[kMaxChain] = {};
@@ -140,7 +144,7 @@ JournalStep find_journal_step(const char* journal, int16_t file, bool redo, Jour
     if (opened == JournalOpen::Failed) return JournalStep::Failed;
     // Half a MiB, too much for a thread's stack under a low ulimit: kept in
     // static storage, filled anew by every call, handed down as an argument.
-    constinit static Replay stacks;
+    static Replay stacks;
     replay(r, id, file, stacks);
     JournalStep found = JournalStep::Nothing;
     const Stack& s = redo ? stacks.redo : stacks.undo;

@@ -43,7 +43,7 @@ void put_wide_column(const uint8_t* buffer, int64_t sector) {
         platform::Cell* cells = platform::video().cells[DumpLayout::row(i) - 1];
         for (int k = 0; k < DUMP_BYTES_PER_LINE && col + k < platform::kCols; ++k)
             cells[col + k].wide =
-                static_cast<uint16_t>(cell_wide(shown_cell(buffer, DUMP_BYTES_PER_LINE * i + k)));
+                static_cast<uint16_t>(cell_wide(shown_cell(buffer, DumpLayout::first_byte(i) + k)));
     }
 }
 
@@ -66,7 +66,7 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     std::memcpy(line, text, static_cast<size_t>(digits));
     // Eight groups of two bytes as four upper-case digits and a blank ("%02X%02X "
     // eight times, written directly: this is the hot path of every sector step).
-    const uint8_t* b = buffer + DUMP_BYTES_PER_LINE * i;
+    const uint8_t* b = buffer + DumpLayout::first_byte(i);
     char* out = line + layout.hex_col(0) - 1;
     for (int k = 0; k < DUMP_BYTES_PER_LINE; ++k) {
         std::memcpy(out, kHexPairs.pair[b[k]], 2);
@@ -77,7 +77,7 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     column[-1] = '*';
     uint8_t* chars = reinterpret_cast<uint8_t*>(column);
     for (int k = 0; k < DUMP_BYTES_PER_LINE; ++k)
-        chars[k] = shown_cell(buffer, DUMP_BYTES_PER_LINE * i + k).ch;
+        chars[k] = shown_cell(buffer, DumpLayout::first_byte(i) + k).ch;
     column[DUMP_BYTES_PER_LINE] = '*';
     column[DUMP_BYTES_PER_LINE + 1] = '\n';
     for (int k = 0; k < 80; ++k)
@@ -119,8 +119,9 @@ void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, const u
     put_dump_cell(sector, b);
 }
 
-int16_t show_dump_line(const char* line, int64_t sector, bool header, const uint8_t*) {
-    if (header) {
+int16_t show_dump_line(const DumpLine& dump_line) {
+    const char* const line = dump_line.text;
+    if (dump_line.header()) {
         put_string(line);
         return 0;
     }
@@ -130,7 +131,7 @@ int16_t show_dump_line(const char* line, int64_t sector, bool header, const uint
         return 0;
     }
     // Offset and asterisks green, hex and characters cyan.
-    const DumpLayout layout = dump_layout(sector);
+    const DumpLayout layout = dump_layout(dump_line.sector);
     const int hex = layout.hex_col(0) - 1;
     const int chars = layout.char_col(0) - 1;
     set_rendition(rendition_for(DUMP_OFFSET));
@@ -147,17 +148,19 @@ int16_t show_dump_line(const char* line, int64_t sector, bool header, const uint
 }
 
 int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination destination) {
-    char line[82];
+    char line[DUMP_LINE_SIZE];
     // Whichever the destination, the dump starts with the cursor hidden at the
     // top left and the rendition green, where the screen's dump begins.
     cursor_control(CURSOR_OFF);
     set_cursor(1, 1);
     set_rendition(rendition_for(DUMP_OFFSET));
     format_header(sector, line);
-    if (destination(line, sector, true, buffer) != 0) return 1;
+    DumpLine dump_line{.text = line, .bytes = buffer, .sector = sector, .index = DUMP_HEADER};
+    if (destination(dump_line) != 0) return 1;
     for (int i = 0; i < DUMP_LINES; ++i) {
         format_dump_line(buffer, sector, i, line);
-        if (destination(line, sector, false, buffer) != 0) return 1;
+        dump_line.index = i;
+        if (destination(dump_line) != 0) return 1;
     }
     if (destination == DUMP_TO_SCREEN && wide_column()) put_wide_column(buffer, sector);
     return 0;

@@ -5,14 +5,27 @@
 
 #include "model/char_mode.h"
 
-// Takes one line of the dump of the given sector (the header, or one of the
-// sixteen byte lines) and the sector's bytes. Returns 1 when the output was
-// voided, and the dump stops; else 0.
-using DumpDestination = int16_t (*)(const char* line, int64_t sector, bool header,
-                                    const uint8_t* bytes);
-
 constexpr int DUMP_LINES = 16;
 constexpr int DUMP_BYTES_PER_LINE = 16;
+// The buffer a dump line is formatted in: its text and the terminator.
+constexpr int DUMP_LINE_SIZE = 82;
+
+// The index of the header among a dump's lines.
+constexpr int DUMP_HEADER = -1;
+
+// One line of the dump of a sector as dump_sector hands it on.
+struct DumpLine {
+    const char* text = "";           // ends with its line end
+    const uint8_t* bytes = nullptr;  // the sector's SECTOR_SIZE bytes
+    int64_t sector = 0;
+    int index = DUMP_HEADER;  // else the byte line, 0 to DUMP_LINES - 1
+
+    bool header() const { return index < 0; }
+};
+
+// Takes one line of a sector's dump. Returns 1 when the output was voided,
+// and the dump stops; else 0.
+using DumpDestination = int16_t (*)(const DumpLine& line);
 
 // Where the dump stands on the screen, in the 1-based rows and columns that
 // set_cursor takes; a dump line's text starts at column 1, so column c is its
@@ -25,6 +38,8 @@ struct DumpLayout {
     int shift = 0;  // dump_column_shift of the sector shown
 
     static constexpr int16_t row(int line) { return static_cast<int16_t>(3 + line); }
+    // The sector's byte that byte line i (0 to 15) starts with.
+    static constexpr int first_byte(int line) { return DUMP_BYTES_PER_LINE * line; }
     // Column of the high hex digit of byte b of the sector (0 to 255).
     constexpr int16_t hex_col(int b) const {
         const int k = b % DUMP_BYTES_PER_LINE;
@@ -39,10 +54,10 @@ struct DumpLayout {
 DumpLayout dump_layout(int64_t sector);
 
 // The screen: rows 1 to 18, offset and asterisks green, hex and characters cyan.
-int16_t show_dump_line(const char* line, int64_t sector, bool header, const uint8_t* bytes);
+int16_t show_dump_line(const DumpLine& line);
 inline constexpr DumpDestination DUMP_TO_SCREEN = show_dump_line;
 
-// Formats dump line i of the given sector into line (at least 82 bytes).
+// Formats dump line i of the given sector into line (DUMP_LINE_SIZE bytes).
 void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line);
 // Writes at the cursor, in the current rendition, the character the dump's
 // character column shows for byte when it reads the bytes in mode: the PC set's

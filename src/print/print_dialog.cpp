@@ -107,8 +107,7 @@ bool ask_range(const FieldStart& start, Range* range) {
 }
 
 bool print_text(const char* text) {
-    std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "%s", text);
-    return print_line() == 0;
+    return print_line(text) == 0;
 }
 
 void read_error(const char* text, bool with_code, bool in_error_colour) {
@@ -141,29 +140,17 @@ bool read_run_sector(int64_t number, Sector& sector) {
     return false;
 }
 
-// The byte lines of the printed sector sent so far: the dump's lines come in
-// order after its header.
-int g_dump_lines = 0;
-
-// The print run's destination of the dump of bytes: each line through line_buf
-// to the printer, with the characters beyond the PC set of its character column
-// (a code page's, an ASCII character set's), which stands between the line's two
-// asterisks.
-int16_t print_dump_line(const char* line, int64_t, bool header, const uint8_t* bytes) {
-    std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "%s", line);
-    if (header) {
-        g_dump_lines = 0;
-        return print_line();
-    }
-    char32_t chars[sizeof print_out.line_buf] = {};
-    const int first = DUMP_BYTES_PER_LINE * (g_dump_lines++ % DUMP_LINES);
-    const char* star = std::strchr(print_out.line_buf, '*');
-    if (star != nullptr) {
-        const auto column = static_cast<size_t>(star + 1 - print_out.line_buf);
-        for (size_t k = 0; k < DUMP_BYTES_PER_LINE && column + k < sizeof chars; ++k)
-            chars[column + k] = shown_cell(bytes, first + static_cast<int>(k)).c;
-    }
-    return print_line(chars);
+// The print run's destination of the dump: each line to the printer, with the
+// characters beyond the PC set of its character column (a code page's, an
+// ASCII character set's) beside the column's bytes.
+int16_t print_dump_line(const DumpLine& line) {
+    if (line.header()) return print_line(line.text);
+    char32_t chars[DUMP_LINE_SIZE] = {};
+    const int first = DumpLayout::first_byte(line.index);
+    const int column = dump_layout(line.sector).char_col(first) - 1;
+    for (int k = 0; k < DUMP_BYTES_PER_LINE && column + k < DUMP_LINE_SIZE; ++k)
+        chars[column + k] = shown_cell(line.bytes, first + k).c;
+    return print_line(line.text, chars);
 }
 
 void print_run(Range range) {
@@ -180,8 +167,7 @@ void print_run(Range range) {
     if (!print_text(mode_line)) return;
     Sector sector;
     for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {
-        std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "\f");
-        if (count != 0 && count % kSectorsPerPage == 0 && print_line() != 0) return;
+        if (count != 0 && count % kSectorsPerPage == 0 && !print_text("\f")) return;
         if (!read_run_sector(range.first, sector)) return;
         if (dump_sector(sector.bytes, range.first, print_dump_line) != 0) return;
         if (!print_text("\n\n")) return;

@@ -118,13 +118,13 @@ int16_t prn_puts(const char* text, const char32_t* chars) {
 }
 
 // Intended: see docs/quirks.md, "A retried line is printed again whole".
-int16_t print_line(const char32_t* chars) {
+int16_t print_line(const char* line, const char32_t* chars) {
     for (;;) {
         EscEndsWaits watch;
         int16_t code = 0;
         {
             WatchedWaits watched(&watch);
-            code = prn_puts(print_out.line_buf, chars);
+            code = prn_puts(line, chars);
         }
         // Esc in a wait on the printer voids as the dialog's Esc does; the keys
         // typed after it are read as after any line.
@@ -142,18 +142,19 @@ int16_t print_line(const char32_t* chars) {
 }
 
 int16_t print_heading_line(const char* text, bool utf8_names) {
-    char32_t chars[sizeof print_out.line_buf];
+    char32_t chars[PRINT_LINE_SIZE];
     for (char32_t& c : chars) c = platform::kPrintAsIs;
     // A UTF-8 name may take more bytes than the line holds: the heading goes
     // out in as many lines as it needs, each cut at a whole character.
-    constexpr size_t kRoom = sizeof print_out.line_buf - 1;
+    constexpr size_t kRoom = PRINT_LINE_SIZE - 1;
+    char line[PRINT_LINE_SIZE];
     size_t left = std::strlen(text);
     do {
         size_t n = left < kRoom ? left : kRoom;
         while (n < left && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-        std::memcpy(print_out.line_buf, text, n);
-        print_out.line_buf[n] = '\0';
-        if (print_line(utf8_names ? chars : nullptr) != 0) return 1;
+        std::memcpy(line, text, n);
+        line[n] = '\0';
+        if (print_line(line, utf8_names ? chars : nullptr) != 0) return 1;
         text += n;
         left -= n;
     } while (left > 0);

@@ -3,12 +3,9 @@
 #pragma once
 #include <cstdint>
 
-struct PrintOutputState {
-    char line_buf[82] = {};
-};
-extern PrintOutputState print_out;
-// Puts print_out back to its initial value.
-void reset_print_state();
+// The buffer a printed line is made in: 80 columns, the line end and the
+// terminator.
+constexpr int PRINT_LINE_SIZE = 82;
 
 // 0 when all bytes were sent, else -1 out of paper, -2 I/O error, -3 time-out.
 // chars (nullptr: none) gives beside each byte of text the character it stands
@@ -18,12 +15,12 @@ int16_t prn_puts(const char* text, const char32_t* chars = nullptr);
 int16_t printer_status_code(uint8_t status);
 // The dialog message for a result code.
 const char* printer_message(int16_t code);
-// Sends print_out.line_buf, with chars as for prn_puts. Returns 1 when the user
-// voided the output, else 0.
-int16_t print_line(const char32_t* chars = nullptr);
-// Sends text, a heading with a file name as heading_name gives it, through
-// print_out.line_buf: in one line where it fits, as it always does without
-// UTF-8 names, else in lines cut at whole characters. Where names are read as
+// Sends line, with chars as for prn_puts. Returns 1 when the user voided the
+// output, else 0.
+int16_t print_line(const char* line, const char32_t* chars = nullptr);
+// Sends text, a heading with a file name as heading_name gives it: in one line
+// where it fits in PRINT_LINE_SIZE, as it always does without UTF-8 names, else
+// in lines cut at whole characters. Where names are read as
 // UTF-8 (utf8_names), a printer that takes UTF-8 gets the text as it stands;
 // else as print_line. Returns 1 when the user voided the output, else 0.
 int16_t print_heading_line(const char* text, bool utf8_names);

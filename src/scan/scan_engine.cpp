@@ -3,7 +3,6 @@
 // nothing matched. The request says where the listing goes.
 #include "scan/scan_engine.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "dos/dos.h"
@@ -53,8 +52,8 @@ class PrinterSink final {
     bool listed = false;
 
     bool matched(const uint8_t* b, const Record& rec) {
-        char* line = print_out.line_buf;
-        const int size = sizeof print_out.line_buf;
+        char line[PRINT_LINE_SIZE];
+        const int size = sizeof line;
         if (!listed) {
             listed = true;
             char heading[REPORT_HEADER_PIECE_MAX];
@@ -62,22 +61,21 @@ class PrinterSink final {
             if (print_heading_line(heading, utf8_names_) != 0) return false;
             for (int i = 1; i < REPORT_HEADER_PIECES; ++i) {
                 format_header_piece(i, header_, line, size);
-                if (!send()) return false;
+                if (!send(line)) return false;
             }
         }
         format_record_head(sector, rec, line, size);
-        if (!send()) return false;
+        if (!send(line)) return false;
         for (int k = 0; k < rec.len; ++k) {
             format_data_byte(b[rec.data + k], line);
-            if (!send()) return false;
+            if (!send(line)) return false;
         }
-        std::snprintf(line, static_cast<size_t>(size), "\r\n");
-        return send();
+        return send("\r\n");
     }
 
   private:
     // False when the user voided the report.
-    static bool send() { return print_line() == 0; }
+    static bool send(const char* line) { return print_line(line) == 0; }
     const ReportHeader& header_;
     bool utf8_names_;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/reset.h"
 #include "edit/edit_cursor.h"
@@ -229,6 +230,52 @@ TEST_F(DumpLayoutTest, EveryByteStandsWhereTheLayoutSays) {
         }
         EXPECT_EQ(char_at(DumpLayout::row(0), layout.char_col(0) - 1), '*');
         EXPECT_EQ(char_at(DumpLayout::row(15), layout.char_col(15) + 1), '*');
+    }
+}
+
+// What a destination of the dump is handed: the header, then the sixteen byte
+// lines in order, each with the sector's bytes and its index, by which the
+// layout finds the line's characters in its text.
+struct HandedLine {
+    std::string text;
+    const uint8_t* bytes;
+    int64_t sector;
+    int index;
+};
+std::vector<HandedLine> g_handed;
+int16_t keep_line(const DumpLine& line) {
+    g_handed.push_back({line.text, line.bytes, line.sector, line.index});
+    return 0;
+}
+
+TEST_F(DumpLayoutTest, DestinationIsHandedEachLineWithItsBytes) {
+    for (const LayoutCase& c : kLayoutCases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.last_sector);
+        fresh_state();
+        charset.char_mode = CharMode::Ascii;
+        files.last_sector = c.last_sector;
+        g_handed.clear();
+        ASSERT_EQ(dump_sector(sector, c.sector, keep_line), 0);
+        ASSERT_EQ(g_handed.size(), 1u + DUMP_LINES);
+        const DumpLayout layout = dump_layout(c.sector);
+        for (int i = DUMP_HEADER; i < DUMP_LINES; ++i) {
+            SCOPED_TRACE(i);
+            const HandedLine& line = g_handed[static_cast<size_t>(i + 1)];
+            EXPECT_EQ(line.index, i);
+            EXPECT_EQ(line.bytes, sector);
+            EXPECT_EQ(line.sector, c.sector);
+            if (i == DUMP_HEADER) continue;
+            EXPECT_EQ(line.text, dump_line(sector, c.sector, i));
+            const int first = DumpLayout::first_byte(i);
+            const size_t column = static_cast<size_t>(layout.char_col(first) - 1);
+            ASSERT_LT(column + DUMP_BYTES_PER_LINE + 2, static_cast<size_t>(DUMP_LINE_SIZE));
+            EXPECT_EQ(line.text[column - 1], '*');
+            for (int k = 0; k < DUMP_BYTES_PER_LINE; ++k)
+                EXPECT_EQ(static_cast<uint8_t>(line.text[column + static_cast<size_t>(k)]),
+                          shown_char(sector[first + k]))
+                    << k;
+            EXPECT_EQ(line.text.substr(column + DUMP_BYTES_PER_LINE), "*\n");
+        }
     }
 }
 

@@ -95,10 +95,6 @@ class PrinterOutput : public ::testing::Test {
     }
     void TearDown() override { platform::set_printer(nullptr); }
 
-    void set_line(const char* text) {
-        std::snprintf(print_out.line_buf, sizeof print_out.line_buf, "%s", text);
-    }
-
     static std::string at(const platform::VideoMemory& v, int row, int col, size_t len) {
         std::string s;
         for (size_t i = 0; i < len; ++i) s += static_cast<char>(v.cells[row - 1][col - 1 + i].ch);
@@ -156,9 +152,8 @@ TEST_F(PrinterOutput, StatusMapsToMessageThroughPrintLine) {
         ScreenKeyProbe probe;
         port.answers = {{row.status, 0}};
         port.bytes.clear();
-        set_line("LINE\n");
         keys({27});
-        EXPECT_EQ(print_line(), 1);  // the Esc is read after the line either way
+        EXPECT_EQ(print_line("LINE\n"), 1);  // the Esc is read after the line either way
         // The dialog covers the browser's menu rows and says so.
         EXPECT_EQ(take_overdrawn_rows(20, 24), row.message != nullptr);
         EXPECT_FALSE(take_overdrawn_rows(1, 19));
@@ -192,9 +187,8 @@ TEST_F(PrinterOutput, FaultOnFirstByteThenRetrySendsWholeLineOnce) {
     MemoryPrinter memory;
     platform::set_printer(&memory);
     memory.faults = {0x08};
-    set_line("000000  4142 ...\n");
     keys({'r'});
-    EXPECT_EQ(print_line(), 0);
+    EXPECT_EQ(print_line("000000  4142 ...\n"), 0);
     EXPECT_EQ(memory.bytes, "000000  4142 ...\n");
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(keys_left(), 0u);
@@ -202,9 +196,8 @@ TEST_F(PrinterOutput, FaultOnFirstByteThenRetrySendsWholeLineOnce) {
 
 TEST_F(PrinterOutput, LineCutShortIsSentWholeAgain) {
     port.answers = {{0x01, 3}};
-    set_line("ABCDEFG\n");
     keys({'r'});
-    EXPECT_EQ(print_line(), 0);
+    EXPECT_EQ(print_line("ABCDEFG\n"), 0);
     // What reached the printer before the fault is printed a second time.
     EXPECT_EQ(port.bytes, "ABCABCDEFG\n");
     EXPECT_EQ(port.sends, 2);
@@ -212,18 +205,16 @@ TEST_F(PrinterOutput, LineCutShortIsSentWholeAgain) {
 
 TEST_F(PrinterOutput, EscAnsweringTheDialogVoidsWithoutResending) {
     port.answers = {{0x29, 0}};
-    set_line("HEADING\n");
     keys({27});
-    EXPECT_EQ(print_line(), 1);
+    EXPECT_EQ(print_line("HEADING\n"), 1);
     EXPECT_EQ(port.sends, 1);
     EXPECT_EQ(port.bytes, "");
 }
 
 TEST_F(PrinterOutput, DialogComesBackAfterEveryRetryUntilEsc) {
     port.answers = {{0x08, 0}, {0x01, 0}, {0x29, 0}};
-    set_line("X\n");
     AnsweringUser user({'a', 1059, 27});  // a letter and F1 retry, Esc voids
-    EXPECT_EQ(print_line(), 1);
+    EXPECT_EQ(print_line("X\n"), 1);
     EXPECT_EQ(port.sends, 3);
     EXPECT_EQ(port.bytes, "");
     EXPECT_EQ(beeps(), 3);
@@ -236,9 +227,8 @@ TEST_F(PrinterOutput, DialogComesBackAfterEveryRetryUntilEsc) {
 
 TEST_F(PrinterOutput, RetryAfterTheFaultIsCorrectedGoesOn) {
     port.answers = {{0x29, 0}, {0x29, 0}};
-    set_line("LAST LINE\n");
     AnsweringUser user({' ', 1080});  // the printer works from the third try on
-    EXPECT_EQ(print_line(), 0);
+    EXPECT_EQ(print_line("LAST LINE\n"), 0);
     EXPECT_EQ(port.sends, 3);
     EXPECT_EQ(port.bytes, "LAST LINE\n");
     EXPECT_TRUE(user.answered_all());
@@ -251,9 +241,8 @@ TEST_F(PrinterOutput, DialogWindowIsClearedAndNormalColoursSet) {
     }
     set_rendition(RENDITION_RED);
     port.answers = {{0x08, 0}};
-    set_line("X\n");
     keys({'r'});
-    ASSERT_EQ(print_line(), 0);
+    ASSERT_EQ(print_line("X\n"), 0);
     for (int row = 19; row <= 24; ++row) {
         SCOPED_TRACE(row);
         bool inside = row >= 20 && row <= 24;
@@ -281,9 +270,8 @@ TEST_F(PrinterOutput, KeysTypedMeanwhileAreReadAfterTheLine) {
         SCOPED_TRACE(c.name);
         fresh_state();
         port.bytes.clear();
-        set_line("DUMP LINE\n");
         keys(c.typed);
-        EXPECT_EQ(print_line(), c.result);
+        EXPECT_EQ(print_line("DUMP LINE\n"), c.result);
         EXPECT_EQ(port.bytes, "DUMP LINE\n");
         EXPECT_EQ(keys_left(), 0u);
         EXPECT_EQ(beeps(), 0);
@@ -291,23 +279,11 @@ TEST_F(PrinterOutput, KeysTypedMeanwhileAreReadAfterTheLine) {
 }
 
 TEST_F(PrinterOutput, EmptyLineSendsNothing) {
-    set_line("");
-    EXPECT_EQ(print_line(), 0);
+    EXPECT_EQ(print_line(""), 0);
     keys({27});
-    EXPECT_EQ(print_line(), 1);
+    EXPECT_EQ(print_line(""), 1);
     EXPECT_EQ(prn_puts(""), 0);
     EXPECT_EQ(port.sends, 0);
-}
-
-TEST_F(PrinterOutput, LineBufferIsLeftAsItWas) {
-    port.answers = {{0x08, 0}};
-    set_line("\fFORM FEED AND TEXT\n");
-    char before[sizeof print_out.line_buf];
-    std::memcpy(before, print_out.line_buf, sizeof before);
-    keys({'r'});
-    EXPECT_EQ(print_line(), 0);
-    EXPECT_EQ(port.bytes, "\fFORM FEED AND TEXT\n");
-    EXPECT_EQ(std::memcmp(before, print_out.line_buf, sizeof before), 0);
 }
 
 TEST_F(PrinterOutput, JobIsGivenUpAtThePrinterOnlyWhenVoidedAtAFault) {
@@ -330,10 +306,9 @@ TEST_F(PrinterOutput, JobIsGivenUpAtThePrinterOnlyWhenVoidedAtAFault) {
         fresh_state();
         port = ScriptedPrinter{};
         port.answers = c.answers;
-        set_line("X\n");
         keys(c.typed);
         AnsweringUser user(c.user);
-        EXPECT_EQ(print_line(), c.result);
+        EXPECT_EQ(print_line("X\n"), c.result);
         EXPECT_EQ(port.cancels, c.cancels);
         EXPECT_EQ(port.ends, 0);
         EXPECT_TRUE(user.answered_all());
@@ -393,14 +368,13 @@ TEST_F(PrinterOutput, EscWhileThePrinterKeepsTheProgramWaitingVoidsAtOnce) {
         port = ScriptedPrinter{};
         port.wait_looks = {5};
         port.end_wait_looks = 5;
-        set_line("X\n");
         keys(c.typed);
         AnsweringUser user({});  // no dialog waits for a key
         if (c.at_end) {
             EXPECT_EQ(end_print_job(), !c.voided);
             EXPECT_EQ(port.ends, 1);
         } else {
-            EXPECT_EQ(print_line(), c.voided ? 1 : 0);
+            EXPECT_EQ(print_line("X\n"), c.voided ? 1 : 0);
             EXPECT_EQ(port.bytes, c.voided ? "" : "X\n");
             EXPECT_EQ(port.sends, 1);
         }
@@ -416,8 +390,7 @@ TEST_F(PrinterOutput, EscWhileThePrinterKeepsTheProgramWaitingVoidsAtOnce) {
 TEST_F(PrinterOutput, UnattendedFaultVoidsInsteadOfWaiting) {
     platform::headless().set_unattended(true);
     port.answers = {{0x08, 0}, {0x08, 0}};
-    set_line("X\n");
-    EXPECT_EQ(print_line(), 1);
+    EXPECT_EQ(print_line("X\n"), 1);
     EXPECT_EQ(port.sends, 1);
 }
 
