@@ -1,5 +1,5 @@
 // The search from the main screen: its start, its progress in the message
-// area, Esc, and what it leaves for the browser.
+// area, Esc, and what it returns to the browser.
 #pragma once
 
 #include "find/find_engine.h"
