@@ -13,6 +13,7 @@
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/dump.h"
+#include "model/feature_outcome.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
 #include "model/names.h"
@@ -64,12 +65,12 @@ void draw_menu() {
 }
 
 void read_step() {
-    if (read_sector(browser.cur_sector) != SectorRead::Done) {
+    if (read_sector(browser.cur_sector, browser.sector) != SectorRead::Done) {
         // Intended: see docs/quirks.md, "A failed read is out of range".
         show_sector_out_of_range();
         return;
     }
-    dump_sector(browser.sector_buf, browser.cur_sector, DUMP_TO_SCREEN);
+    dump_sector(browser.sector.bytes, browser.sector.number, DUMP_TO_SCREEN);
     // The status line and the menu are the browser's rows 19 to 24; whoever
     // drew over them (the editor, the printer's fault dialog, the file prompt)
     // has marked them.
@@ -114,13 +115,13 @@ void check_step() {
     write_status_line();
 }
 
-// The byte the editor starts on: the first marked one while a find or go-to
-// mark stood on the screen at the key, otherwise byte 0.
-int editor_first_byte() {
-    const int64_t marked = marked_byte_offset();
-    if (marked < browser.sector_offset || marked >= browser.sector_offset + browser.sector_len)
-        return 0;
-    return static_cast<int>(marked - browser.sector_offset);
+// The byte the editor starts on: the first marked one (marked, its offset in the
+// file) while a find or go-to mark stood on the screen at the key, otherwise
+// byte 0.
+int editor_first_byte(int64_t marked) {
+    const Sector& shown = browser.sector;
+    if (marked < shown.offset || marked >= shown.offset + shown.len) return 0;
+    return static_cast<int>(marked - shown.offset);
 }
 
 void switch_char_mode() {
@@ -167,10 +168,11 @@ KeyCode browse_sectors() {
     for (;;) {
         // Bytes marked by a find or a go-to stay until the next key.
         if (find_mark_shown()) wait_until_key_waiting();
-        clear_find_mark();
+        const int64_t marked = clear_find_mark(browser.sector);
         const int64_t shown_sector = browser.cur_sector;
         KeyCode key = field_step();
-        note_key_after_mark(key, browser.cur_sector == shown_sector);
+        // What the key's feature did: the sector to show next, the bytes to mark.
+        FeatureOutcome done = note_key_after_mark(key, browser.cur_sector == shown_sector, marked);
         switch (key) {
             case KEY_FIELD_FULL:
             case KEY_ENTER:
@@ -194,12 +196,12 @@ KeyCode browse_sectors() {
                 break;
             case KEY_F2:
                 // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
-                edit_sector(browser.sector_buf,
+                edit_sector(browser.sector.bytes,
                             EditTarget{.handle = files.file_handle,
                                        .path = files.file_path,
-                                       .offset = browser.sector_offset,
-                                       .file_bytes = browser.sector_len},
-                            editor_first_byte());
+                                       .offset = browser.sector.offset,
+                                       .file_bytes = browser.sector.len},
+                            editor_first_byte(marked));
                 break;
             case KEY_F4:
                 scan_dialog(ReportDest::Printer, nullptr);
@@ -209,41 +211,40 @@ KeyCode browse_sectors() {
                 scan_dialog(ReportDest::File, kScreenReportName);
                 break;
             case KEY_F7:
-                print_dialog();
+                print_dialog(browser.cur_sector, browser.sector_text);
                 break;
             case KEY_F8:
                 // Intended: see docs/quirks.md, "Cancelled hash lookup shows sector 0".
-                browser.cur_sector = keyed_lookup();
+                done.sector = keyed_lookup();
                 break;
             case KEY_F5:
             case '/':
-                find_dialog();
+                done = find_dialog(browser.sector);
                 break;
             case KEY_F6:
             case 'n':
-                find_again(FindDirection::Forward);
+                done = find_again(browser.sector, FindDirection::Forward);
                 break;
             case KEY_SHIFT_F6:
             case 'N':
-                find_again(FindDirection::Backward);
+                done = find_again(browser.sector, FindDirection::Backward);
                 break;
             case KEY_F10:
             case 'g':
-                goto_offset_dialog();
+                done = goto_offset_dialog();
                 break;
             case '?':
                 show_keys_help();
                 continue;
-            case 'i': {
-                const int64_t marked = marked_byte_offset();
-                inspect_from_main_screen(marked >= 0 ? marked : browser.sector_offset);
+            case 'i':
+                done = inspect_from_main_screen(browser.sector,
+                                                marked >= 0 ? marked : browser.sector.offset);
                 break;
-            }
             case KEY_UNDO:
-                undo_write_back(false);
+                done = undo_write_back(false);
                 break;
             case KEY_REDO:
-                undo_write_back(true);
+                done = undo_write_back(true);
                 break;
             case KEY_ESC:
             case KEY_F1:
@@ -256,8 +257,9 @@ KeyCode browse_sectors() {
                 beep(1);
                 continue;
         }
+        if (done.sector) browser.cur_sector = *done.sector;
         check_step();
         read_step();
-        show_find_mark();
+        show_find_mark(browser.sector, done);
     }
 }

@@ -8,7 +8,6 @@
 #include "journal/journal_file.h"
 #include "journal/journal_state.h"
 #include "journal/journal_undo.h"
-#include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/dump.h"
 #include "model/file_state.h"
@@ -23,28 +22,32 @@
 
 namespace {
 
-void tell(const char* text) {
+// The text and the letter prompt; returns what was done before it.
+FeatureOutcome tell(const char* text, const FeatureOutcome& done = {}) {
     show_error_message(MAIN_SCREEN.message, text, RENDITION_BLINK);
     press_any_letter();
+    return done;
 }
 
-void show_sector(int64_t offset) {
-    browser.cur_sector = offset / SECTOR_SIZE;
-    if (read_sector(browser.cur_sector) == SectorRead::Done)
-        dump_sector(browser.sector_buf, browser.cur_sector, DUMP_TO_SCREEN);
+// Reads the sector that holds offset into sector and draws it; the outcome
+// shows it next.
+void show_sector(int64_t offset, Sector& sector, FeatureOutcome& done) {
+    done.sector = offset / SECTOR_SIZE;
+    if (read_sector(*done.sector, sector) == SectorRead::Done)
+        dump_sector(sector.bytes, sector.number, DUMP_TO_SCREEN);
 }
 
-// The bytes that the step will change, in reverse video over the dump.
-void mark_changing_bytes(const JournalEntry& e) {
+// The bytes that the step will change, in reverse video over the dump of sector.
+void mark_changing_bytes(const JournalEntry& e, const Sector& sector) {
     const int first = static_cast<int>(e.offset % SECTOR_SIZE);
-    const DumpLayout layout = dump_layout(browser.cur_sector);
+    const DumpLayout layout = dump_layout(sector.number);
     set_rendition(rendition_for(UNDO_MARK));
     char line[82];
     for (uint32_t i = 0; i < e.count; ++i) {
         if (e.before[i] == e.after[i]) continue;
         const int b = first + static_cast<int>(i);
-        format_dump_line(browser.sector_buf, browser.cur_sector, b / DUMP_BYTES_PER_LINE, line);
-        redraw_dump_byte(layout, b, line, browser.sector_buf);
+        format_dump_line(sector.bytes, sector.number, b / DUMP_BYTES_PER_LINE, line);
+        redraw_dump_byte(layout, b, line, sector.bytes);
     }
     set_rendition(RENDITION_NORMAL);
 }
@@ -111,11 +114,13 @@ void show_write_failure() {
 
 }  // namespace
 
-void undo_write_back(bool redo) {
+FeatureOutcome undo_write_back(bool redo) {
     if (!journal_on()) return tell("Journal off - no undo");
     const char* journal = journal_path();
     if (journal == nullptr) return tell("No journal - no undo");
     const char* changed = redo ? "Sector changed - not redone" : "Sector changed - not undone";
+    FeatureOutcome done;
+    Sector sector;
     JournalEntry step;
     DosIdMatch match = DosIdMatch::Same;
     JournalFault fault = JournalFault::None;
@@ -125,34 +130,36 @@ void undo_write_back(bool redo) {
         case JournalStep::Failed:
             return tell(journal_fault_words(fault).screen);
         case JournalStep::Changed:
-            show_sector(step.offset);
-            return tell(changed);
+            show_sector(step.offset, sector, done);
+            return tell(changed, done);
         case JournalStep::PastEnd:
             return tell(redo ? "File truncated - not redone" : "File truncated - not undone");
         case JournalStep::Found:
             break;
     }
-    show_sector(step.offset);
-    mark_changing_bytes(step);
+    show_sector(step.offset, sector, done);
+    mark_changing_bytes(step, sector);
     const bool unconfirmed = match == DosIdMatch::Unconfirmed;
     if (unconfirmed) show_journaled_file(step);
     const bool yes = user_says_yes(redo);
     if (unconfirmed) restore_rect(RECT_SAVED_PLACE);
-    if (!yes) return;
+    if (!yes) return done;
     switch (apply_journal_step(journal, files.file_handle, files.file_path, step, redo)) {
         case StepWrite::Done:
-            show_sector(step.offset);
+            show_sector(step.offset, sector, done);
             set_cursor(UNDO_WINDOW.question);
             set_rendition(rendition_for(DONE_MESSAGE));
             put_string(redo ? "SECTOR REDONE      " : "SECTOR RESTORED    ");
             set_rendition(RENDITION_NORMAL);
             press_any_letter();
-            return;
+            return done;
         case StepWrite::Changed:
-            return tell(changed);
+            return tell(changed, done);
         case StepWrite::NoJournal:
-            return tell(redo ? "No journal - not redone" : "No journal - not undone");
+            return tell(redo ? "No journal - not redone" : "No journal - not undone", done);
         case StepWrite::WriteFailed:
-            return show_write_failure();
+            show_write_failure();
+            return done;
     }
+    return done;
 }

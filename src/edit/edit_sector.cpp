@@ -152,7 +152,8 @@ void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
         }
         normalise_edit_cursor(cursor);
         if (inspecting) {
-            show_inspect_window(inspector, buffer, target.offset, edit_byte_index(cursor));
+            show_inspect_window(inspector, buffer, target.file_bytes, target.offset,
+                                edit_byte_index(cursor));
         } else {
             close_inspect_window(inspector);
         }

@@ -147,19 +147,19 @@ bool ask_pattern() {
 
 }  // namespace
 
-void find_dialog() {
+FeatureOutcome find_dialog(const Sector& shown) {
     open_dialog_box(FIND_DIALOG.box);
     draw_prompts();
     const bool accepted = ask_pattern();
     restore_rect(RECT_SAVED_PLACE);
-    if (accepted) run_find(find_state.direction);
+    if (!accepted) return {};
+    return run_find(shown, find_state.direction);
 }
 
-void find_again(FindDirection direction) {
+FeatureOutcome find_again(const Sector& shown, FindDirection direction) {
     if (!find_state.have_pattern) {
         find_state.direction = direction;
-        find_dialog();
-        return;
+        return find_dialog(shown);
     }
-    run_find(direction);
+    return run_find(shown, direction);
 }

@@ -8,7 +8,6 @@
 
 #include "dos/dos.h"
 #include "find/find_state.h"
-#include "model/browser_state.h"
 #include "model/file_state.h"
 #include "model/sector.h"
 #include "platform/backend.h"
@@ -139,16 +138,17 @@ void show_read_error(int64_t offset) {
 
 }  // namespace
 
-void run_find(FindDirection direction) {
+FeatureOutcome run_find(const Sector& shown, FindDirection direction) {
     FindState& f = find_state;
-    const int64_t shown = browser.sector_offset;
-    browser.cur_sector = shown / SECTOR_SIZE;
-    const bool in_view = f.last_match >= shown && f.last_match - shown < SECTOR_SIZE;
+    const int64_t first = shown.offset;
+    FeatureOutcome done;
+    done.sector = shown.number;
+    const bool in_view = f.last_match >= first && f.last_match - first < SECTOR_SIZE;
     int64_t start;
     if (direction == FindDirection::Forward) {
-        start = in_view ? f.last_match + 1 : shown;
+        start = in_view ? f.last_match + 1 : first;
     } else {
-        start = in_view ? f.last_match - 1 : shown - 1;
+        start = in_view ? f.last_match - 1 : first - 1;
     }
     cursor_control(CURSOR_OFF);
     const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
@@ -159,10 +159,10 @@ void run_find(FindDirection direction) {
     switch (outcome) {
         case FindOutcome::Found:
             f.last_match = progress.found;
-            f.mark_from = progress.found;
-            f.mark_count = f.pattern.length;
-            f.message_offset = progress.found;
-            browser.cur_sector = progress.found / SECTOR_SIZE;
+            done.mark_from = progress.found;
+            done.mark_count = f.pattern.length;
+            done.found_at = progress.found;
+            done.sector = progress.found / SECTOR_SIZE;
             break;
         case FindOutcome::NotFound:
             message_and_prompt("Pattern not found");
@@ -173,4 +173,5 @@ void run_find(FindDirection direction) {
         case FindOutcome::Cancelled:
             break;
     }
+    return done;
 }

@@ -7,7 +7,6 @@
 #include "dos/dos.h"
 #include "find/find_keys.h"
 #include "find/find_state.h"
-#include "model/browser_state.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
 #include "model/sector.h"
@@ -48,7 +47,7 @@ bool parse_offset(const char* text, int length, uint64_t& offset) {
 
 }  // namespace
 
-void goto_offset_dialog() {
+FeatureOutcome goto_offset_dialog() {
     const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
     const int length = hex_digits(size > 1 ? static_cast<uint64_t>(size - 1) : 0);
     char text[GOTO_FIELD_MAX + 1];
@@ -73,21 +72,23 @@ void goto_offset_dialog() {
         key = field_input(field);
         if (key == KEY_ESC) {
             restore_rect(RECT_SAVED_PLACE);
-            return;
+            return {};
         }
         if ((key == KEY_ENTER || key == KEY_FIELD_FULL) && parse_offset(text, length, offset))
             break;
         beep(1);
     }
     restore_rect(RECT_SAVED_PLACE);
+    FeatureOutcome done;
     // Compared unsigned: an offset of 8000000000000000h or more is past every end.
     if (size < 0 || offset >= static_cast<uint64_t>(size)) {
         // Past the end: the browser's check gives the message and the last sector.
-        browser.cur_sector = files.last_sector + 1;
-        return;
+        done.sector = files.last_sector + 1;
+        return done;
     }
-    browser.cur_sector = static_cast<int64_t>(offset / SECTOR_SIZE);
-    find_state.mark_from = static_cast<int64_t>(offset);
-    find_state.mark_count = 1;
-    find_state.goto_ran_itself = key == KEY_FIELD_FULL;
+    done.sector = static_cast<int64_t>(offset / SECTOR_SIZE);
+    done.mark_from = static_cast<int64_t>(offset);
+    done.mark_count = 1;
+    done.mark_ran_itself = key == KEY_FIELD_FULL;
+    return done;
 }

@@ -8,7 +8,6 @@
 
 #include "dos/dos.h"
 #include "inspect/inspect_values.h"
-#include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/dump.h"
 #include "model/file_state.h"
@@ -39,15 +38,15 @@ ScreenBox window_box(int16_t top) {
 }
 
 // The bytes from `index` of the sector in buffer on: those of the sector
-// (sector_len of them are the file's), then those after it, read from the file.
-int gather_bytes(const uint8_t* buffer, int64_t sector_offset, int index,
+// (file_bytes of them are the file's), then those after it, read from the file.
+int gather_bytes(const uint8_t* buffer, int file_bytes, int64_t sector_offset, int index,
                  uint8_t bytes[INSPECT_BYTES]) {
     int n = 0;
-    while (n < INSPECT_BYTES && index + n < browser.sector_len) {
+    while (n < INSPECT_BYTES && index + n < file_bytes) {
         bytes[n] = buffer[index + n];
         ++n;
     }
-    if (n < INSPECT_BYTES && browser.sector_len == SECTOR_SIZE && files.file_handle >= 0) {
+    if (n < INSPECT_BYTES && file_bytes == SECTOR_SIZE && files.file_handle >= 0) {
         const int32_t got =
             dos_read_at(files.file_handle, bytes + n, static_cast<uint32_t>(INSPECT_BYTES - n),
                         sector_offset + index + n);
@@ -178,9 +177,10 @@ void draw_values(int16_t top, const InspectReport& r, const uint8_t* bytes, int 
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
 
-void show_values(InspectWindow& window, const uint8_t* buffer, int64_t sector_offset, int index) {
+void show_values(InspectWindow& window, const uint8_t* buffer, int file_bytes,
+                 int64_t sector_offset, int index) {
     uint8_t bytes[INSPECT_BYTES] = {};
-    const int n = gather_bytes(buffer, sector_offset, index, bytes);
+    const int n = gather_bytes(buffer, file_bytes, sector_offset, index, bytes);
     InspectReport report;
     inspect_bytes({bytes, n, sector_offset + index, charset.ebcdic_to_ascii}, report);
     const int16_t top = window_top(index);
@@ -193,22 +193,21 @@ void show_values(InspectWindow& window, const uint8_t* buffer, int64_t sector_of
     draw_values(top, report, bytes, n);
 }
 
-// The sector on the screen drawn anew, and byte `index` of it in reverse video.
-void show_dump_with_byte(int index) {
-    const int64_t sector = browser.sector_offset / SECTOR_SIZE;
-    dump_sector(browser.sector_buf, sector, DUMP_TO_SCREEN);
+// The sector drawn anew, and byte `index` of it in reverse video.
+void show_dump_with_byte(const Sector& sector, int index) {
+    dump_sector(sector.bytes, sector.number, DUMP_TO_SCREEN);
     char line[82];
-    format_dump_line(browser.sector_buf, sector, index / DUMP_BYTES_PER_LINE, line);
+    format_dump_line(sector.bytes, sector.number, index / DUMP_BYTES_PER_LINE, line);
     set_rendition(rendition_for(INSPECTED_BYTE));
-    redraw_dump_byte(dump_layout(sector), index, line, browser.sector_buf);
+    redraw_dump_byte(dump_layout(sector.number), index, line, sector.bytes);
     set_rendition(RENDITION_NORMAL);
 }
 
 }  // namespace
 
-void show_inspect_window(InspectWindow& window, const uint8_t* buffer, int64_t sector_offset,
-                         int index) {
-    show_values(window, buffer, sector_offset, index);
+void show_inspect_window(InspectWindow& window, const uint8_t* buffer, int file_bytes,
+                         int64_t sector_offset, int index) {
+    show_values(window, buffer, file_bytes, sector_offset, index);
 }
 
 void close_inspect_window(InspectWindow& window) {
@@ -217,27 +216,30 @@ void close_inspect_window(InspectWindow& window) {
     window.open = false;
 }
 
-void inspect_from_main_screen(int64_t offset) {
+FeatureOutcome inspect_from_main_screen(const Sector& shown, int64_t offset) {
+    FeatureOutcome done;
     const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
-    if (size <= 0 || browser.sector_len == 0) {
+    if (size <= 0 || shown.len == 0) {
         beep(1);
-        return;
+        return done;
     }
     if (offset >= size) offset = size - 1;
     const uint16_t shape = cursor_control(CURSOR_READ_SHAPE);
     cursor_control(CURSOR_OFF);
     InspectWindow window;
+    // The inspector's own copy: the sector it shows, read anew as it moves.
+    Sector inspected = shown;
     for (;;) {
         const int64_t sector = offset / SECTOR_SIZE;
         const int index = static_cast<int>(offset % SECTOR_SIZE);
         // The dump under the window is drawn with the window away.
         close_inspect_window(window);
-        if (sector * SECTOR_SIZE != browser.sector_offset) {
-            browser.cur_sector = sector;
-            read_sector(sector);
+        if (sector * SECTOR_SIZE != inspected.offset) {
+            done.sector = sector;
+            read_sector(sector, inspected);
         }
-        show_dump_with_byte(index);
-        show_values(window, browser.sector_buf, browser.sector_offset, index);
+        show_dump_with_byte(inspected, index);
+        show_values(window, inspected.bytes, inspected.len, inspected.offset, index);
 
         int64_t next = offset;
         const KeyCode key = read_key_code();
@@ -253,7 +255,8 @@ void inspect_from_main_screen(int64_t offset) {
         offset = next;
     }
     close_inspect_window(window);
-    dump_sector(browser.sector_buf, browser.sector_offset / SECTOR_SIZE, DUMP_TO_SCREEN);
+    dump_sector(inspected.bytes, inspected.number, DUMP_TO_SCREEN);
     set_rendition(RENDITION_NORMAL);
     cursor_control(CURSOR_SET_SHAPE, shape);
+    return done;
 }

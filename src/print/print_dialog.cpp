@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "dos/dos.h"
-#include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/dialog_fields.h"
 #include "model/dump.h"
@@ -30,6 +29,12 @@ constexpr int kSectorsPerPage = 3;
 struct Range {
     int64_t first = 0;
     int64_t last = 0;
+};
+
+// The browser's sector field as F7 found it: its number and its text.
+struct FieldStart {
+    int64_t sector;
+    const char* text;
 };
 
 constexpr RangeDialogLayout kDialog = PRINT_DIALOG;
@@ -58,9 +63,9 @@ void whole_file(Range* range) {
     range->last = files.last_sector;
 }
 
-void current_sector(Range* range) {
-    range->first = browser.cur_sector;
-    range->last = browser.cur_sector;
+void current_sector(int64_t sector, Range* range) {
+    range->first = sector;
+    range->last = sector;
 }
 
 // F5 and F6 end either field with the range they stand for.
@@ -69,21 +74,21 @@ constexpr KeyCode kRangeKeys[] = {KEY_F5, KEY_F6};
 // One of the two prompts, started from the browser's sector number. Returns
 // false when the user left with Esc; settled tells whether F5 or F6 gave the
 // whole range.
-bool ask_sector(int row, const SectorFieldRules& rules, int64_t& value, Range* range,
-                bool& settled) {
-    char field[sizeof browser.sector_text];
-    std::memcpy(field, browser.sector_text, sizeof field);
+bool ask_sector(int row, const SectorFieldRules& rules, const FieldStart& start, int64_t& value,
+                Range* range, bool& settled) {
+    char field[SECTOR_DIGITS_MAX + 1] = {};
+    std::snprintf(field, sizeof field, "%s", start.text);
     KeyCode exit_key = 0;
     const SectorFieldEnd end = sector_field(field, kDialog.field(row), rules, value, &exit_key);
     if (end == SectorFieldEnd::Escape) return false;
     settled = end == SectorFieldEnd::ExitKey;
     if (settled && exit_key == KEY_F5) whole_file(range);
-    if (settled && exit_key == KEY_F6) current_sector(range);
+    if (settled && exit_key == KEY_F6) current_sector(start.sector, range);
     return true;
 }
 
 // The two prompts. Returns false when the user left with Esc.
-bool ask_range(Range* range) {
+bool ask_range(const FieldStart& start, Range* range) {
     draw_dialog_box();
     set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
     put_at(2, "F5 Print Entire File");
@@ -93,12 +98,12 @@ bool ask_range(Range* range) {
     put_at(0, "Enter first sector to print:");
 
     bool settled = false;
-    if (!ask_sector(0, {0, false, kRangeKeys}, range->first, range, settled)) return false;
+    if (!ask_sector(0, {0, false, kRangeKeys}, start, range->first, range, settled)) return false;
     if (settled) return true;
 
     set_rendition(rendition_for(DIALOG_PROMPT));
     put_at(1, "Enter last sector to print :");
-    return ask_sector(1, {range->first, true, kRangeKeys}, range->last, range, settled);
+    return ask_sector(1, {range->first, true, kRangeKeys}, start, range->last, range, settled);
 }
 
 bool print_text(const char* text) {
@@ -120,9 +125,9 @@ void read_error(const char* text, bool with_code, bool in_error_colour) {
     press_any_letter();
 }
 
-// Reads one sector into the shared buffer; false after the read message.
-bool read_run_sector(int64_t sector) {
-    switch (read_sector(sector)) {
+// Reads one sector into the run's buffer; false after the read message.
+bool read_run_sector(int64_t number, Sector& sector) {
+    switch (read_sector(number, sector)) {
         case SectorRead::Done:
             return true;
         case SectorRead::SeekFailed:
@@ -160,19 +165,20 @@ void print_run(Range range) {
     std::snprintf(mode_line, sizeof mode_line, "%s\n\n",
                   heading_mode(mode, sizeof mode, charset.char_mode, charset.code_page));
     if (!print_text(mode_line)) return;
+    Sector sector;
     for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {
         if (count != 0 && count % kSectorsPerPage == 0 && !print_text("\f")) return;
-        if (!read_run_sector(range.first)) return;
-        if (dump_sector(browser.sector_buf, range.first, print_dump_line) != 0) return;
+        if (!read_run_sector(range.first, sector)) return;
+        if (dump_sector(sector.bytes, range.first, print_dump_line) != 0) return;
         if (!print_text("\n\n")) return;
     }
 }
 
 }  // namespace
 
-void print_dialog() {
+void print_dialog(int64_t sector, const char* sector_text) {
     Range range;
-    if (!ask_range(&range)) return;
+    if (!ask_range({sector, sector_text}, &range)) return;
     draw_dialog_box();
     set_rendition_pair(RENDITION_BRIGHT, rendition_for(DIALOG_TEXT));
     if (!paper_prompt(true, rendition_for(DIALOG_TEXT))) return;

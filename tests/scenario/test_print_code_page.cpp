@@ -70,7 +70,7 @@ class PrintCodePage : public testing::Test {
         set_viewed_name(name.c_str());
         std::snprintf(browser.sector_text, sizeof browser.sector_text, "0000");
         keys({kF6, 'x'});
-        print_dialog();
+        print_dialog(browser.cur_sector, browser.sector_text);
         dos_close(files.file_handle);
         files.file_handle = -1;
         return true;
