@@ -54,8 +54,6 @@ double time_write_backs(const std::string& dir, bool journal) {
     }
     reset_all_state();
     platform::headless().reset();
-    settings.msg_row = 19;
-    settings.msg_col = 54;
     choose_journal(journal_path.c_str(), !journal);
     set_viewed_name(file.c_str());
     files.file_handle = dos_open(file.c_str(), DOS_OPEN_READ_WRITE);
@@ -64,15 +62,15 @@ double time_write_backs(const std::string& dir, bool journal) {
     uint8_t as_read[SECTOR_SIZE];
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kWritesPerRound; ++i) {
-        read_sector(i % kSectors);
-        std::memcpy(as_read, browser.sector_buf, SECTOR_SIZE);
-        browser.sector_buf[i % SECTOR_SIZE] ^= 0x55;
+        read_sector(i % kSectors, browser.sector);
+        std::memcpy(as_read, browser.sector.bytes, SECTOR_SIZE);
+        browser.sector.bytes[i % SECTOR_SIZE] ^= 0x55;
         platform::headless().push_key('x');
         const EditTarget target{.handle = files.file_handle,
                                 .path = files.file_path,
-                                .offset = browser.sector_offset,
-                                .file_bytes = browser.sector_len};
-        if (write_sector(as_read, browser.sector_buf, target) != WriteOutcome::Written) {
+                                .offset = browser.sector.offset,
+                                .file_bytes = browser.sector.len};
+        if (write_sector(as_read, browser.sector.bytes, target) != WriteOutcome::Written) {
             std::fprintf(stderr, "write-back %d failed\n", i);
             std::exit(1);
         }

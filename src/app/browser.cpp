@@ -13,11 +13,11 @@
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/dump.h"
+#include "model/feature_outcome.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
 #include "model/names.h"
 #include "model/sector.h"
-#include "platform/screen_regions.h"
 #include "print/print_dialog.h"
 #include "scan/scan_dialog.h"
 #include "screen/field.h"
@@ -26,6 +26,7 @@
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 #include "screen/text_chars.h"
 
@@ -36,54 +37,45 @@ namespace {
 // i inspects; u undoes a write-back, Ctrl-R redoes it.
 constexpr char kLetterKeys[] = "/nNg?roqiu\x12";
 
-struct KeyText {
-    int16_t row, col;
-    const char* text;
-};
-
-constexpr KeyText kMenuTexts[] = {
-    {21, 3, "Enter Sector Number or"},
-    {22, 3, "\x19     Next Sector"},
-    {23, 3, "\x18     Previous Sector"},
-    {21, 32, "F1 Different File"},
-    {22, 32, "F2 Change Data"},
-    {23, 32, "F9 Change ASC/EBC"},
-    {21, 52, "Home top/file"},
-    {22, 52, "End  bot/file"},
-    {23, 52, "F7 Print"},
-    {21, 68, "Esc to Exit"},
-    {22, 68, "F8 Hash"},
-    {23, 68, "F4 Rcd Prnt"},
+// The menu's texts, column by column, each column's three rows from the top.
+constexpr const char* kMenuTexts[4][3] = {
+    {"Enter Sector Number or", "\x19     Next Sector", "\x18     Previous Sector"},
+    {"F1 Different File", "F2 Change Data", "F9 Change ASC/EBC"},
+    {"Home top/file", "End  bot/file", "F7 Print"},
+    {"Esc to Exit", "F8 Hash", "F4 Rcd Prnt"},
 };
 
 void draw_menu() {
-    clear_window(STATUS_ROW, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
-    set_cursor(STATUS_ROW, 3);
+    const ScreenBox& menu = MAIN_SCREEN.menu;
+    clear_window({MAIN_SCREEN.owned_first_row, menu.left, menu.bottom, menu.right});
+    set_cursor(MAIN_SCREEN.status_text);
     write_status_line();
     set_rendition(rendition_for(FRAME));
-    draw_box(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
-    draw_line(MENU_BOX.top, 30, MENU_BOX.bottom, 30);
-    draw_line(MENU_BOX.top, 50, MENU_BOX.bottom, 50);
-    draw_line(MENU_BOX.top, 66, MENU_BOX.bottom, 66);
+    draw_box(menu);
+    for (const int16_t col : MAIN_SCREEN.menu_lines) draw_line({menu.top, col, menu.bottom, col});
     set_rendition(rendition_for(MENU_TEXT));
-    for (const KeyText& k : kMenuTexts) {
-        set_cursor(k.row, k.col);
-        put_string(k.text);
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            set_cursor({static_cast<int16_t>(MAIN_SCREEN.menu_text_row + r),
+                        MAIN_SCREEN.menu_text_cols[c]});
+            put_string(kMenuTexts[c][r]);
+        }
     }
     browser.menu_drawn = 1;
 }
 
 void read_step() {
-    if (read_sector(browser.cur_sector) != SectorRead::Done) {
+    if (read_sector(browser.cur_sector, browser.sector) != SectorRead::Done) {
         // Intended: see docs/quirks.md, "A failed read is out of range".
         show_sector_out_of_range();
         return;
     }
-    dump_sector(browser.sector_buf, browser.cur_sector, DUMP_TO_SCREEN);
+    dump_sector(browser.sector.bytes, browser.sector.number, DUMP_TO_SCREEN);
     // The status line and the menu are the browser's rows 19 to 24; whoever
     // drew over them (the editor, the printer's fault dialog, the file prompt)
     // has marked them.
-    if (take_overdrawn_rows(19, 24)) browser.menu_drawn = 0;
+    if (take_overdrawn_rows(MAIN_SCREEN.owned_first_row, MAIN_SCREEN.owned_last_row))
+        browser.menu_drawn = 0;
     if (browser.menu_drawn == 0) draw_menu();
     set_rendition(RENDITION_NORMAL);
 }
@@ -95,8 +87,8 @@ KeyCode field_step() {
     sector_to_text(browser.cur_sector, width, browser.sector_text);
     FieldSpec field;
     field.buffer = browser.sector_text;
-    field.row = 3;
-    field.col = 1;
+    field.at = MAIN_SCREEN.sector_field;
+    field.message = MAIN_SCREEN.message;
     field.length = width;
     field.type = FIELD_HEX;
     field.exit_when_full = true;
@@ -117,23 +109,23 @@ void check_step() {
         press_any_letter();
         browser.cur_sector = files.last_sector;
     }
-    set_cursor(STATUS_ROW, 3);
+    set_cursor(MAIN_SCREEN.status_text);
     clear_to_eol();
-    set_cursor(STATUS_ROW, 3);
+    set_cursor(MAIN_SCREEN.status_text);
     write_status_line();
 }
 
-// The byte the editor starts on: the first marked one while a find or go-to
-// mark stood on the screen at the key, otherwise byte 0.
-int editor_first_byte() {
-    const int64_t marked = marked_byte_offset();
-    if (marked < browser.sector_offset || marked >= browser.sector_offset + browser.sector_len)
-        return 0;
-    return static_cast<int>(marked - browser.sector_offset);
+// The byte the editor starts on: the first marked one (marked, its offset in the
+// file) while a find or go-to mark stood on the screen at the key, otherwise
+// byte 0.
+int editor_first_byte(int64_t marked) {
+    const Sector& shown = browser.sector;
+    if (marked < shown.offset || marked >= shown.offset + shown.len) return 0;
+    return static_cast<int>(marked - shown.offset);
 }
 
 void switch_char_mode() {
-    set_cursor(STATUS_ROW, 3);
+    set_cursor(MAIN_SCREEN.status_text);
     set_rendition(rendition_for(STATUS_LINE));
     put_status_name();
     if (charset.char_mode == CharMode::Ebcdic) {
@@ -176,10 +168,11 @@ KeyCode browse_sectors() {
     for (;;) {
         // Bytes marked by a find or a go-to stay until the next key.
         if (find_mark_shown()) wait_until_key_waiting();
-        clear_find_mark();
+        const int64_t marked = clear_find_mark(browser.sector);
         const int64_t shown_sector = browser.cur_sector;
         KeyCode key = field_step();
-        note_key_after_mark(key, browser.cur_sector == shown_sector);
+        // What the key's feature did: the sector to show next, the bytes to mark.
+        FeatureOutcome done = note_key_after_mark(key, browser.cur_sector == shown_sector, marked);
         switch (key) {
             case KEY_FIELD_FULL:
             case KEY_ENTER:
@@ -203,12 +196,12 @@ KeyCode browse_sectors() {
                 break;
             case KEY_F2:
                 // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
-                edit_sector(browser.sector_buf,
+                edit_sector(browser.sector.bytes,
                             EditTarget{.handle = files.file_handle,
                                        .path = files.file_path,
-                                       .offset = browser.sector_offset,
-                                       .file_bytes = browser.sector_len},
-                            editor_first_byte());
+                                       .offset = browser.sector.offset,
+                                       .file_bytes = browser.sector.len},
+                            editor_first_byte(marked));
                 break;
             case KEY_F4:
                 scan_dialog(ReportDest::Printer, nullptr);
@@ -218,41 +211,40 @@ KeyCode browse_sectors() {
                 scan_dialog(ReportDest::File, kScreenReportName);
                 break;
             case KEY_F7:
-                print_dialog();
+                print_dialog(browser.cur_sector, browser.sector_text);
                 break;
             case KEY_F8:
                 // Intended: see docs/quirks.md, "Cancelled hash lookup shows sector 0".
-                browser.cur_sector = keyed_lookup();
+                done.sector = keyed_lookup();
                 break;
             case KEY_F5:
             case '/':
-                find_dialog();
+                done = find_dialog(browser.sector);
                 break;
             case KEY_F6:
             case 'n':
-                find_again(FindDirection::Forward);
+                done = find_again(browser.sector, FindDirection::Forward);
                 break;
             case KEY_SHIFT_F6:
             case 'N':
-                find_again(FindDirection::Backward);
+                done = find_again(browser.sector, FindDirection::Backward);
                 break;
             case KEY_F10:
             case 'g':
-                goto_offset_dialog();
+                done = goto_offset_dialog();
                 break;
             case '?':
                 show_keys_help();
                 continue;
-            case 'i': {
-                const int64_t marked = marked_byte_offset();
-                inspect_from_main_screen(marked >= 0 ? marked : browser.sector_offset);
+            case 'i':
+                done = inspect_from_main_screen(browser.sector,
+                                                marked >= 0 ? marked : browser.sector.offset);
                 break;
-            }
             case KEY_UNDO:
-                undo_write_back(false);
+                done = undo_write_back(false);
                 break;
             case KEY_REDO:
-                undo_write_back(true);
+                done = undo_write_back(true);
                 break;
             case KEY_ESC:
             case KEY_F1:
@@ -265,8 +257,9 @@ KeyCode browse_sectors() {
                 beep(1);
                 continue;
         }
+        if (done.sector) browser.cur_sector = *done.sector;
         check_step();
         read_step();
-        show_find_mark();
+        show_find_mark(browser.sector, done);
     }
 }

@@ -14,7 +14,7 @@
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
+#include "screen/screen_layout.h"
 #include "screen/text_chars.h"
 
 const char* open_error_text(int16_t code) {
@@ -40,7 +40,7 @@ namespace {
 
 void refuse_blank_start() {
     beep(1);
-    set_cursor(12, 20);
+    set_cursor(FILE_PROMPT.refusal);
     put_string("File name must start in position 1");
     press_any_letter();
 }
@@ -52,8 +52,8 @@ enum class NameAnswer { Esc, Name, Blank };
 FieldSpec name_field(char* buffer, char32_t* chars) {
     FieldSpec field;
     field.buffer = buffer;
-    field.row = 10;
-    field.col = 43;
+    field.at = FILE_PROMPT.name_field;
+    field.message = FILE_PROMPT.message;
     field.length = NAME_FIELD_LEN;
     field.chars = chars;
     return field;
@@ -92,12 +92,10 @@ NameAnswer ask_utf8_name() {
 
 bool choose_file() {
     for (;;) {
-        settings.msg_row = 1;
-        settings.msg_col = 54;
         clear_screen();
-        mark_rows_overdrawn(1, 25);
+        mark_rows_overdrawn(WHOLE_SCREEN.top, WHOLE_SCREEN.bottom);
         set_rendition(rendition_for(DIALOG_PROMPT));
-        set_cursor(10, 10);
+        set_cursor(FILE_PROMPT.prompt);
         put_string("Enter the file to be displayed:");
         if (charset.utf8) {
             switch (ask_utf8_name()) {
@@ -144,12 +142,12 @@ void report_open_error() {
         std::snprintf(line, sizeof line, "secview: cannot open %s: %s",
                       ShownArgument(files.file_path).text(),
                       dos_error_words(dos_state.dos_error, dos_state.last_errno));
-    set_cursor(12, 20);
+    set_cursor(STARTUP.open_error);
     beep(1);
     set_rendition(rendition_for(ERROR_MESSAGE));
     screen_printf("Open Error=%04X: ", static_cast<uint16_t>(dos_state.dos_error));
     put_string(open_error_text(dos_state.dos_error));
     press_any_letter(system_failure ? line : nullptr);
-    set_cursor(12, 20);
+    set_cursor(STARTUP.open_error);
     clear_to_eol();
 }

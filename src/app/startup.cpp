@@ -18,7 +18,6 @@
 #include "platform/backend.h"
 #include "platform/locale_charset.h"
 #include "platform/printer/printer.h"
-#include "platform/screen_regions.h"
 #include "scan/report_file.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_messages.h"
@@ -26,6 +25,7 @@
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 
 namespace {
@@ -33,7 +33,7 @@ namespace {
 constexpr uint16_t kOpenReadWrite = 0x8002;  // only the access code 2 counts
 
 void show_empty_file_message() {
-    set_cursor(12, 20);
+    set_cursor(STARTUP.open_error);
     beep(1);
     set_rendition(rendition_for(ERROR_MESSAGE));
     // The open went well: the code is 0000 also for a file without a size, whose
@@ -42,7 +42,7 @@ void show_empty_file_message() {
     screen_printf("Open Error=%04X: ", 0u);
     put_string("File Length is 0 bytes");
     press_any_letter();
-    set_cursor(12, 20);
+    set_cursor(STARTUP.open_error);
     clear_to_eol();
 }
 
@@ -149,8 +149,6 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
             batch = false;
             continue;
         }
-        settings.msg_row = MESSAGE_ROW;
-        settings.msg_col = MESSAGE_COL;
         settings.frame_rendition = RENDITION_BLUE;
         clear_screen();
         if (batch) {
@@ -177,7 +175,7 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
         close_viewed_file();
         if (left_with == KEY_F1) continue;
         // Intended: see docs/quirks.md, "The screen stays at the end".
-        set_cursor(25, 1);
+        set_cursor(STARTUP.last_cursor);
         put_string(" ");
         cursor_control(CURSOR_UNDERLINE);
         return 0;

@@ -4,19 +4,19 @@
 #include "journal/journal_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
-#include "platform/screen_regions.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 
 namespace {
-constexpr int16_t kRow = STATUS_ROW;
-constexpr int16_t kFirstCol = 61;  // one blank after the mode, which ends at column 59
-constexpr int16_t kLastCol = 80;
+constexpr int16_t kRow = MAIN_SCREEN.status_row;
+constexpr int16_t kFirstCol = MAIN_SCREEN.marks_first_col;
+constexpr int16_t kLastCol = MAIN_SCREEN.marks_last_col;
 }  // namespace
 
 void write_status_marks() {
-    set_cursor(kRow, kFirstCol);
+    set_cursor({kRow, kFirstCol});
     int16_t col = kFirstCol;
     if (files.file_handle >= 0 && dos_read_only(files.file_handle)) {
         set_rendition(rendition_for(STATUS_WARNING));

@@ -3,11 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "model/feature_outcome.h"
 #include "screen/key_codes.h"
 
 constexpr KeyCode KEY_UNDO = 'u';
 constexpr KeyCode KEY_REDO = KEY_CTRL_R;
 
 // Shows the sector with the bytes that would change in reverse video, asks in the
-// message area, and writes on Y. Leaves browser.cur_sector at that sector.
-void undo_write_back(bool redo);
+// message area, and writes on Y. Once it has shown that sector, the outcome
+// shows it next.
+FeatureOutcome undo_write_back(bool redo);

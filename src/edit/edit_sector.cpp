@@ -28,30 +28,30 @@ constexpr KeyCode kInspectKey = KEY_CTRL_N;
 
 // The editor's own menu in the rows of the browser's menu.
 void draw_editor_menu() {
-    clear_window(20, 1, 24, 80);
-    mark_rows_overdrawn(20, 24);
+    const ScreenBox& menu = EDITOR.menu;
+    clear_window(menu);
+    mark_rows_overdrawn(menu.top, menu.bottom);
     set_rendition(rendition_for(FRAME));
-    draw_box(20, 1, 24, 80);
-    draw_line(20, 30, 24, 30);
-    draw_line(20, 50, 24, 50);
+    draw_box(menu);
+    for (const int16_t col : EDITOR.menu_lines) draw_line({menu.top, col, menu.bottom, col});
     set_rendition(rendition_for(MENU_TEXT));
     // A left-pointing triangle, two lines and a corner: the Enter key.
-    set_cursor(21, 3);
+    set_cursor(EDITOR.next_row_key);
     put_string("\x11\xC4\xC4\xD9 next row");
-    set_cursor(22, 3);
+    set_cursor(below(EDITOR.next_row_key, 1));
     put_string("\x18 \x19  move cursor");
-    set_cursor(23, 3);
+    set_cursor(below(EDITOR.next_row_key, 2));
     put_string("F10 hex/char switch");
-    set_cursor(22, 32);
+    set_cursor(EDITOR.save_key);
     put_string("F3 SAVE changes");
-    set_cursor(21, 65);
+    set_cursor(EDITOR.esc_key);
     put_string("Esc no changes");
 }
 
 void place_cursor(const EditCursor& c) {
     const int16_t col =
         c.char_mode ? edit_char_col(c.nibble, c.col_shift) : edit_digit_col(c.nibble, c.col_shift);
-    set_cursor(edit_screen_row(c.row), col);
+    set_cursor({edit_screen_row(c.row), col});
 }
 
 // The bytes a typed key stores at the cursor (at most room of them), or 0 when
@@ -98,14 +98,14 @@ void type_key(uint8_t* buffer, int file_bytes, EditCursor& c, uint8_t key, char3
         const int b = index + k;
         const int16_t row = edit_screen_row(b / DUMP_BYTES_PER_LINE);
         buffer[b] = coded[k];
-        set_cursor(row, layout.char_col(b));
+        set_cursor({row, layout.char_col(b)});
         put_dump_cell(buffer, b);
         if (c.char_mode) {
-            set_cursor(row, layout.hex_col(b));
+            set_cursor({row, layout.hex_col(b)});
             screen_printf("%02X", static_cast<unsigned>(buffer[b]));
         } else {
             // Only the digit typed, in upper case.
-            set_cursor(row, edit_digit_col(c.nibble, c.col_shift));
+            set_cursor({row, edit_digit_col(c.nibble, c.col_shift)});
             put_char(is_lower(key) ? static_cast<uint8_t>(key - 0x20) : key);
         }
     }
@@ -130,7 +130,8 @@ void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
     bool inspecting = false;
     for (;;) {
         cursor_control(CURSOR_FULL_BLOCK);
-        const KeyCode key = read_key_code();
+        const platform::Key pressed = wait_key_press(false);
+        const KeyCode key = key_code(pressed);
         if (key == KEY_F3) {
             close_inspect_window(inspector);
             if (write_sector(as_read, buffer, target) != WriteOutcome::Kept) return;
@@ -146,13 +147,13 @@ void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
             if (key >= 1000) {
                 beep(1);  // an extended key without a meaning here
             } else {
-                type_key(buffer, target.file_bytes, cursor, static_cast<uint8_t>(key),
-                         platform::backend().typed_char());
+                type_key(buffer, target.file_bytes, cursor, pressed.byte, pressed.typed);
             }
         }
         normalise_edit_cursor(cursor);
         if (inspecting) {
-            show_inspect_window(inspector, buffer, target.offset, edit_byte_index(cursor));
+            show_inspect_window(inspector, buffer, target.file_bytes, target.offset,
+                                edit_byte_index(cursor));
         } else {
             close_inspect_window(inspector);
         }

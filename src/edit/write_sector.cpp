@@ -8,16 +8,14 @@
 #include "journal/journal_state.h"
 #include "journal/journal_undo.h"
 #include "model/sector.h"
-#include "platform/screen_regions.h"
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 
 namespace {
 
-constexpr int16_t kResultRow = MESSAGE_ROW;
-constexpr int16_t kResultCol = MESSAGE_COL;
 // Fits the message area, from its column to the end of its row.
 constexpr char kFileMoved[] = "File moved - not written";
 constexpr char kSectorChanged[] = "Sector changed - not saved";
@@ -36,7 +34,7 @@ WriteOutcome report_seek_failure() {
 WriteOutcome report_write_failure() {
     beep(1);
     set_rendition(rendition_for(FILE_ERROR));
-    set_cursor(kResultRow, kResultCol);
+    set_cursor(EDITOR.message);
     screen_printf("Error on write %04X",
                   static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
     set_rendition(RENDITION_NORMAL);
@@ -45,13 +43,13 @@ WriteOutcome report_write_failure() {
 }
 
 WriteOutcome report_file_moved() {
-    show_error_message(kFileMoved, RENDITION_BLINK);
+    show_error_message(EDITOR.message, kFileMoved, RENDITION_BLINK);
     press_any_letter();
     return WriteOutcome::Failed;
 }
 
 WriteOutcome report_kept(const char* text) {
-    show_error_message(text, RENDITION_BLINK);
+    show_error_message(EDITOR.message, text, RENDITION_BLINK);
     press_any_letter();
     return WriteOutcome::Kept;
 }
@@ -150,7 +148,7 @@ WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, const EditTar
         case LockedWrite::Written:
             break;
     }
-    set_cursor(kResultRow, kResultCol);
+    set_cursor(EDITOR.message);
     set_rendition(rendition_for(DONE_MESSAGE));
     put_string("SECTOR UPDATED     ");
     set_rendition(RENDITION_NORMAL);

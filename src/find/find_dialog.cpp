@@ -8,31 +8,30 @@
 #include "find/find_search.h"
 #include "find/find_state.h"
 #include "model/charset.h"
-#include "platform/screen_regions.h"
 #include "screen/dialog_box.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 #include "screen/text_chars.h"
 
 namespace {
 
-constexpr int16_t kTop = FIND_DIALOG_BOX.top, kLeft = FIND_DIALOG_BOX.left,
-                  kBottom = FIND_DIALOG_BOX.bottom, kRight = FIND_DIALOG_BOX.right;
-constexpr int16_t kPromptCol = 12, kFieldCol = 30;
-constexpr int16_t kPatternRow = 13, kDirectionRow = 14, kKeysRow = 15, kHintRow = 16;
-constexpr int kHintWidth = kRight - kPromptCol;
+constexpr int16_t kPromptCol = FIND_DIALOG.prompt_col, kFieldCol = FIND_DIALOG.field_col;
+constexpr int16_t kPatternRow = FIND_DIALOG.pattern_row, kDirectionRow = FIND_DIALOG.direction_row;
+constexpr int16_t kKeysRow = FIND_DIALOG.keys_row, kHintRow = FIND_DIALOG.hint_row;
+constexpr int kHintWidth = FIND_DIALOG.box.right - kPromptCol;
 
 void put_at(int16_t row, int16_t col, const char* text) {
-    set_cursor(row, col);
+    set_cursor({row, col});
     put_string(text);
 }
 
 void put_padded(int16_t row, const char* text) {
-    set_cursor(row, kPromptCol);
+    set_cursor({row, kPromptCol});
     screen_printf("%-*.*s", kHintWidth, kHintWidth, text);
 }
 
@@ -65,7 +64,7 @@ void draw_prompts() {
 void show_refusal(const char* text) {
     beep(1);
     set_rendition_pair(rendition_for(ERROR_MESSAGE), RENDITION_BLINK);
-    set_cursor(kHintRow, kPromptCol);
+    set_cursor({kHintRow, kPromptCol});
     put_utf8_padded(text, kHintWidth);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
@@ -103,8 +102,8 @@ bool ask_pattern() {
     for (;;) {
         FieldSpec field;
         field.buffer = f.pattern_text;
-        field.row = kPatternRow;
-        field.col = kFieldCol;
+        field.at = {kPatternRow, kFieldCol};
+        field.message = MAIN_SCREEN.message;
         field.length = FIND_FIELD_LEN;
         field.type = f.text_mode ? FIELD_ANY : FIELD_PRINTABLE;
         field.extended_exit = true;
@@ -148,19 +147,19 @@ bool ask_pattern() {
 
 }  // namespace
 
-void find_dialog() {
-    open_dialog_box(kTop, kLeft, kBottom, kRight);
+FeatureOutcome find_dialog(const Sector& shown) {
+    open_dialog_box(FIND_DIALOG.box);
     draw_prompts();
     const bool accepted = ask_pattern();
-    restore_rect(0, 0);
-    if (accepted) run_find(find_state.direction);
+    restore_rect(RECT_SAVED_PLACE);
+    if (!accepted) return {};
+    return run_find(shown, find_state.direction);
 }
 
-void find_again(FindDirection direction) {
+FeatureOutcome find_again(const Sector& shown, FindDirection direction) {
     if (!find_state.have_pattern) {
         find_state.direction = direction;
-        find_dialog();
-        return;
+        return find_dialog(shown);
     }
-    run_find(direction);
+    return run_find(shown, direction);
 }

@@ -5,14 +5,13 @@
 
 #include "find/find_keys.h"
 #include "find/find_state.h"
-#include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/dump.h"
 #include "model/sector.h"
 #include "screen/field.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
+#include "screen/screen_layout.h"
 
 namespace {
 
@@ -20,21 +19,22 @@ void show_found_message(int64_t offset) {
     char text[28];
     std::snprintf(text, sizeof text, "Found at %06llX", static_cast<unsigned long long>(offset));
     set_rendition_pair(rendition_for(FOUND_MESSAGE), RENDITION_BRIGHT);
-    set_cursor(settings.msg_row, settings.msg_col);
+    set_cursor(MAIN_SCREEN.message);
     put_string(text);
 }
 
 }  // namespace
 
-void show_find_mark() {
+void show_find_mark(const Sector& shown, const FeatureOutcome& done) {
     FindState& f = find_state;
-    const int64_t first = browser.sector_offset;
-    if (f.mark_count > 0 && browser.sector_len > 0) {
-        const int64_t sector = first / SECTOR_SIZE;
+    const int64_t first = shown.offset;
+    f.mark_ran_itself = done.mark_ran_itself;
+    if (done.mark_from >= 0 && done.mark_count > 0 && shown.len > 0) {
+        const int64_t sector = shown.number;
         // Bytes of the sector, counted from its start: in the last sector of the
         // largest file, first + SECTOR_SIZE is past every offset there is.
-        const int64_t from = f.mark_from < first ? 0 : f.mark_from - first;
-        int64_t to = f.mark_from + f.mark_count - first;  // one past the last byte
+        const int64_t from = done.mark_from < first ? 0 : done.mark_from - first;
+        int64_t to = done.mark_from + done.mark_count - first;  // one past the last byte
         if (to > SECTOR_SIZE) to = SECTOR_SIZE;
         cursor_control(CURSOR_OFF);
         set_rendition(rendition_for(FOUND_MARK));
@@ -45,43 +45,38 @@ void show_find_mark() {
             const int b = static_cast<int>(at);
             if (b / DUMP_BYTES_PER_LINE != formatted) {
                 formatted = b / DUMP_BYTES_PER_LINE;
-                format_dump_line(browser.sector_buf, sector, formatted, line);
+                format_dump_line(shown.bytes, sector, formatted, line);
             }
-            redraw_dump_byte(layout, b, line, browser.sector_buf);
+            redraw_dump_byte(layout, b, line, shown.bytes);
         }
         f.mark_shown = from < to;
         f.shown_from = first + from;
         f.shown_count = to - from;
     }
-    if (f.message_offset >= 0) show_found_message(f.message_offset);
+    if (done.found_at >= 0) show_found_message(done.found_at);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
-    f.mark_count = 0;
-    f.mark_from = -1;
-    f.message_offset = -1;
 }
 
 bool find_mark_shown() {
     return find_state.mark_shown;
 }
 
-void clear_find_mark() {
+int64_t clear_find_mark(const Sector& shown) {
     FindState& f = find_state;
-    f.mark_at_key = f.mark_shown ? f.shown_from : -1;
-    if (!f.mark_shown) return;
+    if (!f.mark_shown) return -1;
     f.mark_shown = false;
-    dump_sector(browser.sector_buf, browser.sector_offset / SECTOR_SIZE, DUMP_TO_SCREEN);
+    dump_sector(shown.bytes, shown.number, DUMP_TO_SCREEN);
     set_rendition(RENDITION_NORMAL);
+    return f.shown_from;
 }
 
-int64_t marked_byte_offset() {
-    return find_state.mark_at_key;
-}
-
-void note_key_after_mark(KeyCode key, bool same_sector) {
+FeatureOutcome note_key_after_mark(KeyCode key, bool same_sector, int64_t marked) {
     FindState& f = find_state;
-    if (f.goto_ran_itself && key == KEY_ENTER && same_sector && f.mark_at_key >= 0) {
-        f.mark_from = f.shown_from;
-        f.mark_count = f.shown_count;
+    FeatureOutcome again;
+    if (f.mark_ran_itself && key == KEY_ENTER && same_sector && marked >= 0) {
+        again.mark_from = f.shown_from;
+        again.mark_count = f.shown_count;
     }
-    f.goto_ran_itself = false;
+    f.mark_ran_itself = false;
+    return again;
 }

@@ -8,11 +8,9 @@
 
 #include "dos/dos.h"
 #include "find/find_state.h"
-#include "model/browser_state.h"
 #include "model/file_state.h"
 #include "model/sector.h"
 #include "platform/backend.h"
-#include "platform/screen_regions.h"
 #include "screen/dialog_box.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
@@ -20,7 +18,7 @@
 #include "screen/rect.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
+#include "screen/screen_layout.h"
 
 namespace {
 
@@ -54,7 +52,7 @@ void message(const char* text, Rendition rendition, Rendition second) {
     char padded[kMessageWidth + 1];
     pad_message(text, padded);
     set_rendition_pair(rendition, second);
-    set_cursor(settings.msg_row, settings.msg_col);
+    set_cursor(MAIN_SCREEN.message);
     put_string(padded);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
@@ -114,7 +112,7 @@ class SearchProgress final : public FindSink {
 void message_and_prompt(const char* text) {
     char padded[kMessageWidth + 1];
     pad_message(text, padded);
-    show_error_message(padded, RENDITION_BLINK);
+    show_error_message(MAIN_SCREEN.message, padded, RENDITION_BLINK);
     discard_pending_keys();
     press_any_letter();
 }
@@ -122,35 +120,35 @@ void message_and_prompt(const char* text) {
 // A read that failed, or a file cut short: its code and the offset of the first
 // byte not read, in a box where the find dialog stood, until a letter is typed.
 void show_read_error(int64_t offset) {
-    constexpr int16_t kTop = FIND_ERROR_BOX.top, kLeft = FIND_ERROR_BOX.left,
-                      kBottom = FIND_ERROR_BOX.bottom, kRight = FIND_ERROR_BOX.right;
-    char text[kRight - kLeft];
+    constexpr ScreenBox kBox = FIND_DIALOG.error_box;
+    char text[kBox.right - kBox.left];
     std::snprintf(text, sizeof text, "Error Reading File %04X at offset %06llX",
                   static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)),
                   static_cast<unsigned long long>(offset < 0 ? 0 : offset));
-    open_dialog_box(kTop, kLeft, kBottom, kRight);
+    open_dialog_box(kBox);
     set_rendition_pair(rendition_for(ERROR_MESSAGE), RENDITION_BLINK);
-    set_cursor(kTop + 1, kLeft + 2);
+    set_cursor(FIND_DIALOG.error_text);
     put_string(text);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     beep(1);
     discard_pending_keys();
     press_any_letter();
-    restore_rect(0, 0);
+    restore_rect(RECT_SAVED_PLACE);
 }
 
 }  // namespace
 
-void run_find(FindDirection direction) {
+FeatureOutcome run_find(const Sector& shown, FindDirection direction) {
     FindState& f = find_state;
-    const int64_t shown = browser.sector_offset;
-    browser.cur_sector = shown / SECTOR_SIZE;
-    const bool in_view = f.last_match >= shown && f.last_match - shown < SECTOR_SIZE;
+    const int64_t first = shown.offset;
+    FeatureOutcome done;
+    done.sector = shown.number;
+    const bool in_view = f.last_match >= first && f.last_match - first < SECTOR_SIZE;
     int64_t start;
     if (direction == FindDirection::Forward) {
-        start = in_view ? f.last_match + 1 : shown;
+        start = in_view ? f.last_match + 1 : first;
     } else {
-        start = in_view ? f.last_match - 1 : shown - 1;
+        start = in_view ? f.last_match - 1 : first - 1;
     }
     cursor_control(CURSOR_OFF);
     const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
@@ -161,10 +159,10 @@ void run_find(FindDirection direction) {
     switch (outcome) {
         case FindOutcome::Found:
             f.last_match = progress.found;
-            f.mark_from = progress.found;
-            f.mark_count = f.pattern.length;
-            f.message_offset = progress.found;
-            browser.cur_sector = progress.found / SECTOR_SIZE;
+            done.mark_from = progress.found;
+            done.mark_count = f.pattern.length;
+            done.found_at = progress.found;
+            done.sector = progress.found / SECTOR_SIZE;
             break;
         case FindOutcome::NotFound:
             message_and_prompt("Pattern not found");
@@ -175,4 +173,5 @@ void run_find(FindDirection direction) {
         case FindOutcome::Cancelled:
             break;
     }
+    return done;
 }

@@ -23,20 +23,13 @@ struct FindState {
     bool have_pattern = false;
     // The first byte of the last match, -1 before the first.
     int64_t last_match = -1;
-    // Bytes to mark at the next drawing of the sector, and the offset for the
-    // message area (-1 for none); mark_shown while the mark is on the screen.
-    int64_t mark_from = -1;
-    int64_t mark_count = 0;
-    int64_t message_offset = -1;
-    bool mark_shown = false;
     // The bytes marked on the screen (from the sector's first on), kept for an
-    // Enter typed by habit; and the first of them as it stood when the browser
-    // read its latest key, -1 when no mark stood there.
+    // Enter typed by habit; mark_shown while they are on the screen, and
+    // mark_ran_itself when a go-to whose full field ran it by itself marked them.
+    bool mark_shown = false;
     int64_t shown_from = -1;
     int64_t shown_count = 0;
-    int64_t mark_at_key = -1;
-    // The latest go-to ran by itself when its field was full.
-    bool goto_ran_itself = false;
+    bool mark_ran_itself = false;
 };
 extern FindState find_state;
 

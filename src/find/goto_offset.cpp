@@ -7,24 +7,19 @@
 #include "dos/dos.h"
 #include "find/find_keys.h"
 #include "find/find_state.h"
-#include "model/browser_state.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
 #include "model/sector.h"
-#include "platform/screen_regions.h"
 #include "screen/dialog_box.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 
 namespace {
-
-constexpr int16_t kTop = GOTO_DIALOG_BOX.top, kLeft = GOTO_DIALOG_BOX.left,
-                  kBottom = GOTO_DIALOG_BOX.bottom, kRight = GOTO_DIALOG_BOX.right;
-constexpr int16_t kRow = 14, kPromptCol = 20, kFieldCol = 42;
 
 int hex_digits(uint64_t value) {
     int n = 1;
@@ -52,16 +47,16 @@ bool parse_offset(const char* text, int length, uint64_t& offset) {
 
 }  // namespace
 
-void goto_offset_dialog() {
+FeatureOutcome goto_offset_dialog() {
     const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
     const int length = hex_digits(size > 1 ? static_cast<uint64_t>(size - 1) : 0);
     char text[GOTO_FIELD_MAX + 1];
     std::memset(text, ' ', sizeof text - 1);
     text[GOTO_FIELD_MAX] = '\0';
 
-    open_dialog_box(kTop, kLeft, kBottom, kRight);
+    open_dialog_box(GOTO_DIALOG.box);
     set_rendition(rendition_for(DIALOG_PROMPT));
-    set_cursor(kRow, kPromptCol);
+    set_cursor(GOTO_DIALOG.prompt);
     put_string("Go to offset (hex) :");
 
     uint64_t offset = 0;
@@ -69,29 +64,31 @@ void goto_offset_dialog() {
     for (;;) {
         FieldSpec field;
         field.buffer = text;
-        field.row = kRow;
-        field.col = kFieldCol;
+        field.at = {GOTO_DIALOG.prompt.row, GOTO_DIALOG.field_col};
+        field.message = MAIN_SCREEN.message;
         field.length = static_cast<int16_t>(length);
         field.type = FIELD_HEX;
         field.exit_when_full = true;
         key = field_input(field);
         if (key == KEY_ESC) {
-            restore_rect(0, 0);
-            return;
+            restore_rect(RECT_SAVED_PLACE);
+            return {};
         }
         if ((key == KEY_ENTER || key == KEY_FIELD_FULL) && parse_offset(text, length, offset))
             break;
         beep(1);
     }
-    restore_rect(0, 0);
+    restore_rect(RECT_SAVED_PLACE);
+    FeatureOutcome done;
     // Compared unsigned: an offset of 8000000000000000h or more is past every end.
     if (size < 0 || offset >= static_cast<uint64_t>(size)) {
         // Past the end: the browser's check gives the message and the last sector.
-        browser.cur_sector = files.last_sector + 1;
-        return;
+        done.sector = files.last_sector + 1;
+        return done;
     }
-    browser.cur_sector = static_cast<int64_t>(offset / SECTOR_SIZE);
-    find_state.mark_from = static_cast<int64_t>(offset);
-    find_state.mark_count = 1;
-    find_state.goto_ran_itself = key == KEY_FIELD_FULL;
+    done.sector = static_cast<int64_t>(offset / SECTOR_SIZE);
+    done.mark_from = static_cast<int64_t>(offset);
+    done.mark_count = 1;
+    done.mark_ran_itself = key == KEY_FIELD_FULL;
+    return done;
 }

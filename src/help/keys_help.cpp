@@ -12,26 +12,28 @@
 #include "screen/rect.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 
 namespace {
 
 constexpr int16_t kLines = sizeof kMainScreenKeys / sizeof kMainScreenKeys[0];
-constexpr int16_t kRows = 25;
+constexpr ScreenBox kArea = HELP_WINDOW.area;
+constexpr int16_t kRows = kArea.bottom - kArea.top + 1;
 constexpr int16_t kPageLines = kLines < kRows - 2 ? kLines : kRows - 2;
 constexpr int16_t kPages = (kLines + kPageLines - 1) / kPageLines;
-constexpr int16_t kTop = (kRows - (kPageLines + 2)) / 2 + 1;
+constexpr int16_t kTop = kArea.top + (kRows - (kPageLines + 2)) / 2;
 constexpr int16_t kBottom = kTop + kPageLines + 1;
-constexpr int16_t kLeft = 1, kRight = 80;
-constexpr int16_t kTextCol = 3;
+constexpr ScreenBox kBox{kTop, kArea.left, kBottom, kArea.right};
+constexpr int16_t kTextCol = HELP_WINDOW.text_col;
 
 void draw_page(int16_t page) {
-    clear_window(kTop, kLeft, kBottom, kRight);
+    clear_window(kBox);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
-    draw_box(kTop, kLeft, kBottom, kRight);
-    set_cursor(kTop, kTextCol);
+    draw_box(kBox);
+    set_cursor({kTop, kTextCol});
     screen_printf(" Keys: %s ", kMainScreenKeysTitle);
-    set_cursor(kBottom, kTextCol);
+    set_cursor({kBottom, kTextCol});
     if (kPages == 1) {
         put_string(" Any key returns ");
     } else {
@@ -39,7 +41,7 @@ void draw_page(int16_t page) {
     }
     set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
     for (int16_t i = 0; i < kPageLines && page * kPageLines + i < kLines; ++i) {
-        set_cursor(static_cast<int16_t>(kTop + 1 + i), kTextCol);
+        set_cursor({static_cast<int16_t>(kTop + 1 + i), kTextCol});
         put_string(kMainScreenKeys[page * kPageLines + i]);
     }
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
@@ -48,7 +50,7 @@ void draw_page(int16_t page) {
 }  // namespace
 
 void show_keys_help() {
-    save_rect(1, 1, kRows, kRight);
+    save_rect(kArea);
     const uint16_t shape = cursor_control(CURSOR_READ_SHAPE);
     cursor_control(CURSOR_OFF);
     int16_t page = 0;
@@ -63,6 +65,6 @@ void show_keys_help() {
             break;
         }
     }
-    restore_rect(0, 0);
+    restore_rect(RECT_SAVED_PLACE);
     cursor_control(CURSOR_SET_SHAPE, shape);
 }

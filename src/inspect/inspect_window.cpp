@@ -8,41 +8,45 @@
 
 #include "dos/dos.h"
 #include "inspect/inspect_values.h"
-#include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/dump.h"
 #include "model/file_state.h"
 #include "model/sector.h"
-#include "platform/screen_regions.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 
 namespace {
 
-constexpr int16_t kRows = 12, kLeft = 1, kRight = 80, kTextCol = 3, kRightCol = 55;
-// The first row of the window below the byte's line: it ends above the letter prompt.
-constexpr int16_t kLowTop = PROMPT_ROW - kRows;
+constexpr InspectWindowLayout kWindow = INSPECT_WINDOW;
+constexpr int16_t kRows = kWindow.rows, kRight = kWindow.right;
+constexpr int16_t kTextCol = kWindow.text_col, kRightCol = kWindow.right_col;
 
 int16_t window_top(int index) {
     const int row = DumpLayout::row(index / DUMP_BYTES_PER_LINE);
-    return row < kLowTop ? kLowTop : 1;
+    return row < kWindow.low_top ? kWindow.low_top : kWindow.high_top;
+}
+
+// The window's box from its top row.
+ScreenBox window_box(int16_t top) {
+    return {top, kWindow.left, static_cast<int16_t>(top + kRows - 1), kRight};
 }
 
 // The bytes from `index` of the sector in buffer on: those of the sector
-// (sector_len of them are the file's), then those after it, read from the file.
-int gather_bytes(const uint8_t* buffer, int64_t sector_offset, int index,
+// (file_bytes of them are the file's), then those after it, read from the file.
+int gather_bytes(const uint8_t* buffer, int file_bytes, int64_t sector_offset, int index,
                  uint8_t bytes[INSPECT_BYTES]) {
     int n = 0;
-    while (n < INSPECT_BYTES && index + n < browser.sector_len) {
+    while (n < INSPECT_BYTES && index + n < file_bytes) {
         bytes[n] = buffer[index + n];
         ++n;
     }
-    if (n < INSPECT_BYTES && browser.sector_len == SECTOR_SIZE && files.file_handle >= 0) {
+    if (n < INSPECT_BYTES && file_bytes == SECTOR_SIZE && files.file_handle >= 0) {
         const int32_t got =
             dos_read_at(files.file_handle, bytes + n, static_cast<uint32_t>(INSPECT_BYTES - n),
                         sector_offset + index + n);
@@ -95,7 +99,7 @@ void decimal(char* out, int size, const InspectReport& r, InspectField field) {
 void put_at(int16_t row, int16_t col, const char* text) {
     char cut[kRight];
     format(cut, static_cast<size_t>(kRight - col + 1), "%s", text);
-    set_cursor(row, col);
+    set_cursor({row, col});
     put_string(cut);
 }
 
@@ -117,19 +121,17 @@ void put_text_line(int16_t row, int16_t col, const InspectReport& r, const uint8
     for (int i = 0; i < n; ++i) put_dump_char(bytes[i], CharMode::Ebcdic);
 }
 
-// The columns of the values: the integers of eight and sixteen bits, and of
-// 32 bits, side by side; the heading of the Unix times at the right, over
-// them; the text, ASCII and the short IBM float on the last row. Every line
-// fits inside the frame also at the widest values ("-32640 uint16 32896").
-constexpr int16_t kInt16Col = 25, kInt16LeCol = 55, kInt32LeCol = 43;
-constexpr int16_t kTimeHeadingCol = 66, kAsciiCol = 27, kHfp32Col = 51;
+// The columns of the values (INSPECT_WINDOW): every line fits inside the frame
+// also at the widest values ("-32640 uint16 32896").
+constexpr int16_t kInt16Col = kWindow.int16_col, kInt16LeCol = kWindow.int16_le_col;
+constexpr int16_t kInt32LeCol = kWindow.int32_le_col, kTimeHeadingCol = kWindow.time_heading_col;
+constexpr int16_t kAsciiCol = kWindow.ascii_col, kHfp32Col = kWindow.hfp32_col;
 
 void draw_values(int16_t top, const InspectReport& r, const uint8_t* bytes, int n) {
-    const int16_t bottom = static_cast<int16_t>(top + kRows - 1);
-    clear_window(top, kLeft, bottom, kRight);
+    clear_window(window_box(top));
     set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
-    draw_box(top, kLeft, bottom, kRight);
-    set_cursor(top, kTextCol);
+    draw_box(window_box(top));
+    set_cursor({top, kTextCol});
     screen_printf(" Offset %sh (%s), sector %s byte %sh (%s) ", v(r, FIELD_OFFSET_HEX),
                   v(r, FIELD_OFFSET), v(r, FIELD_SECTOR), v(r, FIELD_SECTOR_BYTE_HEX),
                   v(r, FIELD_SECTOR_BYTE));
@@ -175,74 +177,77 @@ void draw_values(int16_t top, const InspectReport& r, const uint8_t* bytes, int 
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }
 
-void show_values(InspectWindow& window, const uint8_t* buffer, int64_t sector_offset, int index) {
+void show_values(InspectWindow& window, const uint8_t* buffer, int file_bytes,
+                 int64_t sector_offset, int index) {
     uint8_t bytes[INSPECT_BYTES] = {};
-    const int n = gather_bytes(buffer, sector_offset, index, bytes);
+    const int n = gather_bytes(buffer, file_bytes, sector_offset, index, bytes);
     InspectReport report;
     inspect_bytes({bytes, n, sector_offset + index, charset.ebcdic_to_ascii}, report);
     const int16_t top = window_top(index);
     if (window.open && window.top != top) close_inspect_window(window);
     if (!window.open) {
-        save_rect(top, kLeft, static_cast<int16_t>(top + kRows - 1), kRight);
+        save_rect(window_box(top));
         window.open = true;
         window.top = top;
     }
     draw_values(top, report, bytes, n);
 }
 
-// The sector on the screen drawn anew, and byte `index` of it in reverse video.
-void show_dump_with_byte(int index) {
-    const int64_t sector = browser.sector_offset / SECTOR_SIZE;
-    dump_sector(browser.sector_buf, sector, DUMP_TO_SCREEN);
+// The sector drawn anew, and byte `index` of it in reverse video.
+void show_dump_with_byte(const Sector& sector, int index) {
+    dump_sector(sector.bytes, sector.number, DUMP_TO_SCREEN);
     char line[82];
-    format_dump_line(browser.sector_buf, sector, index / DUMP_BYTES_PER_LINE, line);
+    format_dump_line(sector.bytes, sector.number, index / DUMP_BYTES_PER_LINE, line);
     set_rendition(rendition_for(INSPECTED_BYTE));
-    redraw_dump_byte(dump_layout(sector), index, line, browser.sector_buf);
+    redraw_dump_byte(dump_layout(sector.number), index, line, sector.bytes);
     set_rendition(RENDITION_NORMAL);
 }
 
 }  // namespace
 
-void show_inspect_window(InspectWindow& window, const uint8_t* buffer, int64_t sector_offset,
-                         int index) {
-    show_values(window, buffer, sector_offset, index);
+void show_inspect_window(InspectWindow& window, const uint8_t* buffer, int file_bytes,
+                         int64_t sector_offset, int index) {
+    show_values(window, buffer, file_bytes, sector_offset, index);
 }
 
 void close_inspect_window(InspectWindow& window) {
     if (!window.open) return;
-    restore_rect(0, 0);
+    restore_rect(RECT_SAVED_PLACE);
     window.open = false;
 }
 
-void inspect_from_main_screen(int64_t offset) {
+FeatureOutcome inspect_from_main_screen(const Sector& shown, int64_t offset) {
+    FeatureOutcome done;
     const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
-    if (size <= 0 || browser.sector_len == 0) {
+    if (size <= 0 || shown.len == 0) {
         beep(1);
-        return;
+        return done;
     }
     if (offset >= size) offset = size - 1;
     const uint16_t shape = cursor_control(CURSOR_READ_SHAPE);
     cursor_control(CURSOR_OFF);
     InspectWindow window;
+    // The inspector's own copy: the sector it shows, read anew as it moves.
+    Sector inspected = shown;
     for (;;) {
         const int64_t sector = offset / SECTOR_SIZE;
         const int index = static_cast<int>(offset % SECTOR_SIZE);
         // The dump under the window is drawn with the window away.
         close_inspect_window(window);
-        if (sector * SECTOR_SIZE != browser.sector_offset) {
-            browser.cur_sector = sector;
-            read_sector(sector);
+        if (sector * SECTOR_SIZE != inspected.offset) {
+            done.sector = sector;
+            read_sector(sector, inspected);
         }
-        show_dump_with_byte(index);
-        show_values(window, browser.sector_buf, browser.sector_offset, index);
+        show_dump_with_byte(inspected, index);
+        show_values(window, inspected.bytes, inspected.len, inspected.offset, index);
 
         int64_t next = offset;
         const KeyCode key = read_key_code();
         if (key == KEY_ESC) break;
         if (key == KEY_LEFT) next = offset - 1;
         if (key == KEY_RIGHT) next = offset + 1;
-        if (key == KEY_UP) next = offset - 16;
-        if (key == KEY_DOWN) next = offset + 16;
+        if (key == KEY_UP) next = offset - DUMP_BYTES_PER_LINE;
+        if (key == KEY_DOWN) next = offset + DUMP_BYTES_PER_LINE;
         if (next == offset || next < 0 || next >= size) {
             beep(1);
             continue;
@@ -250,7 +255,8 @@ void inspect_from_main_screen(int64_t offset) {
         offset = next;
     }
     close_inspect_window(window);
-    dump_sector(browser.sector_buf, browser.sector_offset / SECTOR_SIZE, DUMP_TO_SCREEN);
+    dump_sector(inspected.bytes, inspected.number, DUMP_TO_SCREEN);
     set_rendition(RENDITION_NORMAL);
     cursor_control(CURSOR_SET_SHAPE, shape);
+    return done;
 }

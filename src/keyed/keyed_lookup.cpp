@@ -6,12 +6,12 @@
 #include "model/dialog_fields.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
-#include "platform/screen_regions.h"
 #include "screen/char_class.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 
 namespace {
@@ -27,18 +27,18 @@ constexpr int kMaxKeyLength = (sizeof keyed_state.key_buf - 1) / 2;
 // hex digit as its upper-case form anyway.
 constexpr int kUpcasedChars = 20;
 
-constexpr int16_t kPromptRow = 22;
-constexpr int16_t kPromptCol = 11;
-constexpr int16_t kFieldCol = 50;
-constexpr int16_t kLastCol = 80;
+constexpr int16_t kPromptRow = KEYED_POPUP.prompt.row;
+constexpr int16_t kPromptCol = KEYED_POPUP.prompt.col;
+constexpr int16_t kFieldCol = KEYED_POPUP.field_col;
+constexpr int16_t kLastCol = KEYED_POPUP.last_col;
 constexpr char kPrompt[] = "ENTER THE ENTIRE KEY IN HEX         :  ";
 constexpr int16_t kPromptWidth = kFieldCol - kPromptCol;
 static_assert(sizeof kPrompt - 1 == kPromptWidth, "the prompt ends just before the field");
 
 int16_t header_error(const char* message) {
-    show_error_message(message, RENDITION_REVERSE);
+    show_error_message(MAIN_SCREEN.message, message, RENDITION_REVERSE);
     press_any_letter();
-    restore_rect(MESSAGE_ROW, MENU_BOX.left);
+    restore_rect(RECT_SAVED_PLACE);
     return 0;
 }
 
@@ -67,9 +67,9 @@ void prepare_default_key(int chars) {
 int16_t keyed_lookup(KeyCode* end_key) {
     // The message row above the pop-up is saved with it: the header errors
     // write there. The frame takes the rendition already set.
-    save_rect(MESSAGE_ROW, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
-    clear_window(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
-    draw_box(MENU_BOX.top, MENU_BOX.left, MENU_BOX.bottom, MENU_BOX.right);
+    save_rect(KEYED_POPUP.saved);
+    clear_window(KEYED_POPUP.box);
+    draw_box(KEYED_POPUP.box);
 
     // A failed seek shows up as a failed read.
     uint8_t header[kHeaderSize] = {};
@@ -91,12 +91,12 @@ int16_t keyed_lookup(KeyCode* end_key) {
     // place moves left with its prompt, so that every character can be typed.
     const int16_t field_col =
         chars > kLastCol + 1 - kFieldCol ? static_cast<int16_t>(kLastCol + 1 - chars) : kFieldCol;
-    set_cursor(kPromptRow, static_cast<int16_t>(field_col - kPromptWidth));
+    set_cursor({kPromptRow, static_cast<int16_t>(field_col - kPromptWidth)});
     put_string(kPrompt);
-    const KeyCode ended = hex_field(key, kPromptRow, field_col, chars, false);
+    const KeyCode ended = hex_field(key, {kPromptRow, field_col}, chars, false);
     if (end_key) *end_key = ended;
 
-    restore_rect(MESSAGE_ROW, MENU_BOX.left);
+    restore_rect(RECT_SAVED_PLACE);
     if (ended == KEY_ESC) return 0;
     key[chars] = '\0';
     // The field takes a byte of 80h or more by its 7-bit class; the hash takes it

@@ -6,11 +6,11 @@
 #include "screen/field.h"
 #include "screen/prompts.h"
 
-KeyCode hex_field(char* text, int16_t row, int16_t col, int16_t length, bool extended_exit) {
+KeyCode hex_field(char* text, ScreenPos at, int16_t length, bool extended_exit) {
     FieldSpec field;
     field.buffer = text;
-    field.row = row;
-    field.col = col;
+    field.at = at;
+    field.message = MAIN_SCREEN.message;
     field.length = length;
     field.type = FIELD_HEX;
     field.exit_when_full = true;
@@ -44,11 +44,11 @@ int64_t accepted_number(const char* text, int width, const SectorFieldRules& rul
 
 }  // namespace
 
-SectorFieldEnd sector_field(char* text, int16_t row, int16_t col, const SectorFieldRules& rules,
-                            int64_t& value, KeyCode* exit_key) {
+SectorFieldEnd sector_field(char* text, ScreenPos at, const SectorFieldRules& rules, int64_t& value,
+                            KeyCode* exit_key) {
     const int16_t width = static_cast<int16_t>(sector_field_width());
     for (;;) {
-        const KeyCode key = hex_field(text, row, col, width, !rules.exit_keys.empty());
+        const KeyCode key = hex_field(text, at, width, !rules.exit_keys.empty());
         upcase_text(text, width);
         if (key == KEY_ESC) return SectorFieldEnd::Escape;
         if (is_exit_key(key, rules.exit_keys)) {

@@ -5,10 +5,12 @@
 #include <span>
 
 #include "screen/keyboard.h"
+#include "screen/screen_layout.h"
 
-// One hex field at (row, col), highlighted, that also ends when it is full and,
-// with extended_exit, on Tab and the extended keys. Returns the ending key.
-KeyCode hex_field(char* text, int16_t row, int16_t col, int16_t length, bool extended_exit);
+// One hex field at `at` in a dialog of the main screen, highlighted, that also
+// ends when it is full and, with extended_exit, on Tab and the extended keys.
+// Returns the ending key.
+KeyCode hex_field(char* text, ScreenPos at, int16_t length, bool extended_exit);
 // True for the keys that accept a field: Enter, and a field that was filled.
 bool field_accepted(KeyCode key);
 
@@ -23,10 +25,10 @@ struct SectorFieldRules {
     std::span<const KeyCode> exit_keys = {};
 };
 
-// Runs the sector field at (row, col) on text, upper-casing it after every
+// Runs the sector field at `at` on text, upper-casing it after every
 // end, until Enter or a full field gives a number the rules accept (Number,
 // with value set), Esc (Escape), or one of the exit keys (ExitKey; the key goes
 // to *exit_key when given). Any other end, a refused number and a text that is
 // not all hex digits beep once and run the field again on the text as left.
-SectorFieldEnd sector_field(char* text, int16_t row, int16_t col, const SectorFieldRules& rules,
-                            int64_t& value, KeyCode* exit_key = nullptr);
+SectorFieldEnd sector_field(char* text, ScreenPos at, const SectorFieldRules& rules, int64_t& value,
+                            KeyCode* exit_key = nullptr);

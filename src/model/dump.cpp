@@ -13,6 +13,7 @@
 #include "platform/video.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 
 namespace {
 
@@ -111,11 +112,11 @@ void refresh_dump_chars(const DumpLayout& layout, const uint8_t* sector, int fro
 void redraw_dump_byte(const DumpLayout& layout, int b, const char* line, const uint8_t* sector) {
     const int16_t row = DumpLayout::row(b / DUMP_BYTES_PER_LINE);
     const int16_t hex = layout.hex_col(b);
-    set_cursor(row, hex);
+    set_cursor({row, hex});
     put_char(static_cast<uint8_t>(line[hex - 1]));
     put_char(static_cast<uint8_t>(line[hex]));
     const int16_t col = layout.char_col(b);
-    set_cursor(row, col);
+    set_cursor({row, col});
     put_dump_cell(sector, b);
 }
 
@@ -152,7 +153,7 @@ int16_t dump_sector(const uint8_t* buffer, int64_t sector, DumpDestination desti
     // Whichever the destination, the dump starts with the cursor hidden at the
     // top left and the rendition green, where the screen's dump begins.
     cursor_control(CURSOR_OFF);
-    set_cursor(1, 1);
+    set_cursor({MAIN_SCREEN.dump_header_row, WHOLE_SCREEN.left});
     set_rendition(rendition_for(DUMP_OFFSET));
     format_header(sector, line);
     DumpLine dump_line{.text = line, .bytes = buffer, .sector = sector, .index = DUMP_HEADER};

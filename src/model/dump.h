@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/char_mode.h"
+#include "screen/screen_layout.h"
 
 constexpr int DUMP_LINES = 16;
 constexpr int DUMP_BYTES_PER_LINE = 16;
@@ -37,7 +38,9 @@ using DumpDestination = int16_t (*)(const DumpLine& line);
 struct DumpLayout {
     int shift = 0;  // dump_column_shift of the sector shown
 
-    static constexpr int16_t row(int line) { return static_cast<int16_t>(3 + line); }
+    static constexpr int16_t row(int line) {
+        return static_cast<int16_t>(MAIN_SCREEN.dump_first_row + line);
+    }
     // The sector's byte that byte line i (0 to 15) starts with.
     static constexpr int first_byte(int line) { return DUMP_BYTES_PER_LINE * line; }
     // Column of the high hex digit of byte b of the sector (0 to 255).

@@ -1,5 +1,5 @@
-// The model's globals: the viewed file, the browser's position and sector
-// buffer, and the character set.
+// The model's globals: the viewed file, the browser's position and the sector
+// it shows, and the character set.
 #include "model/model_state.h"
 
 #include "model/browser_state.h"

@@ -19,6 +19,17 @@ constexpr int kNoTimeout = -1;
 // The key byte of a typed character that the PC character set lacks.
 constexpr uint8_t kTypedBeyondPc = 0xFF;
 
+// One key as the PC's keyboard gave it: a character byte, or the byte 0 with an
+// extended key's scan code. A character typed beyond ASCII comes with the key:
+// its byte is then the character's CP437 byte, or kTypedBeyondPc when the PC
+// set lacks it. Key{} (0 with scan code 0) is no key at all.
+struct Key {
+    uint8_t byte = 0;
+    uint8_t scan = 0;    // with byte 0: the extended key's scan code
+    char32_t typed = 0;  // the character typed when it lies beyond ASCII, else 0
+    constexpr bool is_key() const { return byte != 0 || scan != 0; }
+};
+
 class Backend {
   public:
     // DOS 0Bh: is a key waiting? One look that never waits; a terminal back-end
@@ -31,13 +42,9 @@ class Backend {
         (void)timeout_ms;
         return key_waiting();
     }
-    // DOS 08h: one byte without echo; blocks until there is one. An extended key
-    // arrives as 0 followed by its PC scan code.
-    virtual uint8_t read_key() = 0;
-    // The character typed with the byte read_key gave last, when it lies beyond
-    // ASCII: that byte is then its CP437 byte, or kTypedBeyondPc when the PC set
-    // lacks it. 0 for every other byte.
-    virtual char32_t typed_char() { return 0; }
+    // DOS 08h: one key without echo; blocks until there is one. An extended key
+    // comes whole, its 0 byte with its scan code.
+    virtual Key read_key() = 0;
     // Is a key waiting, asked by work between two of its pieces (a search between
     // blocks): never waits, and shows the screen first as key_waiting does.
     virtual bool key_pending() { return key_waiting(); }

@@ -75,20 +75,34 @@ bool HeadlessBackend::wait_key(int timeout_ms) {
     keys_ran_out();
 }
 
-uint8_t HeadlessBackend::read_key() {
-    idle_polls_ = 0;
-    at_pause();
-    if (observer_) observer_(observer_context_);
-    if (count_ == 0) {
-        if (unattended_) return 27;
-        keys_ran_out();
-    }
-    uint8_t b = queue_[head_];
-    last_typed_ = typed_[head_];
+uint8_t HeadlessBackend::take_byte(char32_t& typed) {
+    const uint8_t b = queue_[head_];
+    typed = typed_[head_];
     head_ = (head_ + 1) % kQueue;
     --count_;
     ++read_seq_;
     return b;
+}
+
+Key HeadlessBackend::read_key() {
+    idle_polls_ = 0;
+    at_pause();
+    if (observer_) observer_(observer_context_);
+    if (count_ == 0) {
+        if (unattended_) return Key{27};
+        keys_ran_out();
+    }
+    Key key;
+    key.byte = take_byte(key.typed);
+    if (key.byte != 0) return key;
+    at_pause();  // a script may give the scan code as a key of its own
+    if (count_ == 0) {
+        if (unattended_) return Key{27};
+        keys_ran_out();
+    }
+    char32_t none = 0;
+    key.scan = take_byte(none);
+    return key;
 }
 
 void HeadlessBackend::push_byte(uint8_t b, char32_t typed) {
@@ -102,13 +116,16 @@ void HeadlessBackend::push_byte(uint8_t b, char32_t typed) {
 }
 
 void HeadlessBackend::push_key(int key) {
-    auto push = [this](uint8_t b) { push_byte(b, 0); };
     if (key >= 1000) {
-        push(0);
-        push(static_cast<uint8_t>(key - 1000));
+        push_key(Key{0, static_cast<uint8_t>(key - 1000)});
     } else {
-        push(static_cast<uint8_t>(key));
+        push_byte(static_cast<uint8_t>(key), 0);  // 0 alone: its scan code comes next
     }
+}
+
+void HeadlessBackend::push_key(const Key& key) {
+    push_byte(key.byte, key.typed);
+    if (key.byte == 0) push_byte(key.scan, 0);
 }
 
 void HeadlessBackend::push_bytes(const char* bytes) {
@@ -127,7 +144,7 @@ void HeadlessBackend::push_typed(const char* utf8) {
             continue;
         }
         const int pc = cp437_from_typed(c);
-        push_byte(pc < 0 ? kTypedBeyondPc : static_cast<uint8_t>(pc), c);
+        push_key(Key{pc < 0 ? kTypedBeyondPc : static_cast<uint8_t>(pc), 0, c});
     }
 }
 
@@ -142,7 +159,6 @@ void HeadlessBackend::report(const char* line) {
 
 void HeadlessBackend::reset() {
     head_ = count_ = 0;
-    last_typed_ = 0;
     idle_polls_ = 0;
     pause_count_ = 0;
     read_seq_ = 0;

@@ -17,8 +17,9 @@ class HeadlessBackend final : public Backend {
     bool key_pending() override;
     // With no time-out and no key left in the script, the run stops at once.
     bool wait_key(int timeout_ms) override;
-    uint8_t read_key() override;
-    char32_t typed_char() override { return last_typed_; }
+    // The next key of the script: a 0 byte and the byte after it (its scan
+    // code) make one extended key.
+    Key read_key() override;
     void bell() override { ++beeps_; }
     // Keeps a copy of the screen as it was presented.
     void present() override;
@@ -28,7 +29,10 @@ class HeadlessBackend final : public Backend {
     void report(const char* line) override;
 
     // Queues one key: below 1000 a byte, from 1000 on an extended key (0, code - 1000).
+    // A 0 byte alone takes the next byte queued as its scan code.
     void push_key(int key);
+    // Queues the bytes of one key as read_key hands it out, its character with it.
+    void push_key(const Key& key);
     void push_bytes(const char* bytes);
     // Queues characters as a UTF-8 terminal sends them: text in UTF-8, each
     // character beyond ASCII as its CP437 byte (or kTypedBeyondPc) with itself.
@@ -37,6 +41,7 @@ class HeadlessBackend final : public Backend {
     // the program next asks, so a drain of typed-ahead keys stops there; once the
     // program has asked (or reads), they arrive.
     void push_pause();
+    // The bytes left in the script (an extended key counts two).
     size_t pending() const { return count_; }
     int beeps() const { return beeps_; }
     // How often the screen was presented, and the latest picture.
@@ -49,7 +54,7 @@ class HeadlessBackend final : public Backend {
     void set_unattended(bool on) { unattended_ = on; }
     // Clears keys, beeps, presents, clock, mode and observer.
     void reset();
-    // Called each time a key byte is read, before it is handed over: tests use it
+    // Called each time a key is read, before it is handed over: tests use it
     // to see the screen as it stood while the program waited.
     using ReadObserver = void (*)(void* context);
     void set_read_observer(ReadObserver observer, void* context) {
@@ -61,8 +66,8 @@ class HeadlessBackend final : public Backend {
     static constexpr size_t kQueue = 8192;
     uint8_t queue_[kQueue] = {};
     char32_t typed_[kQueue] = {};
-    char32_t last_typed_ = 0;
     void push_byte(uint8_t b, char32_t typed);
+    uint8_t take_byte(char32_t& typed);
     size_t head_ = 0;
     size_t count_ = 0;
     // Consecutive "no key" answers with an empty script: a program that keeps

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "dos/dos.h"
-#include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/dialog_fields.h"
 #include "model/dump.h"
@@ -16,13 +15,12 @@
 #include "model/sector.h"
 #include "model/sector_width.h"
 #include "platform/locale_charset.h"
-#include "platform/screen_regions.h"
 #include "print/printer_output.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
+#include "screen/screen_layout.h"
 
 namespace {
 
@@ -33,23 +31,30 @@ struct Range {
     int64_t last = 0;
 };
 
-constexpr int16_t kFieldCol = 52;
+// The browser's sector field as F7 found it: its number and its text.
+struct FieldStart {
+    int64_t sector;
+    const char* text;
+};
 
-// The box ends at column 56, or one column after a wider sector field.
-int16_t dialog_right() {
-    const int16_t right = static_cast<int16_t>(kFieldCol + sector_field_width());
-    return right < PRINT_DIALOG_BOX.right ? PRINT_DIALOG_BOX.right : right;
+constexpr RangeDialogLayout kDialog = PRINT_DIALOG;
+
+// The box ends at its column, or one column after a wider sector field.
+ScreenBox dialog_box() {
+    const int16_t right = static_cast<int16_t>(kDialog.field_col + sector_field_width());
+    return {kDialog.box.top, kDialog.box.left, kDialog.box.bottom,
+            right < kDialog.box.right ? kDialog.box.right : right};
 }
 
 void draw_dialog_box() {
-    clear_window(PRINT_DIALOG_BOX.top, PRINT_DIALOG_BOX.left, PRINT_DIALOG_BOX.bottom,
-                 dialog_right());
+    clear_window(dialog_box());
     set_rendition_pair(RENDITION_NORMAL, rendition_for(FRAME));
-    draw_box(PRINT_DIALOG_BOX.top, PRINT_DIALOG_BOX.left, PRINT_DIALOG_BOX.bottom, dialog_right());
+    draw_box(dialog_box());
 }
 
-void put_at(int16_t row, int16_t col, const char* text) {
-    set_cursor(row, col);
+// Writes text at the prompt of the dialog's row-th row (0 to 3).
+void put_at(int row, const char* text) {
+    set_cursor(kDialog.prompt(row));
     put_string(text);
 }
 
@@ -58,9 +63,9 @@ void whole_file(Range* range) {
     range->last = files.last_sector;
 }
 
-void current_sector(Range* range) {
-    range->first = browser.cur_sector;
-    range->last = browser.cur_sector;
+void current_sector(int64_t sector, Range* range) {
+    range->first = sector;
+    range->last = sector;
 }
 
 // F5 and F6 end either field with the range they stand for.
@@ -69,36 +74,36 @@ constexpr KeyCode kRangeKeys[] = {KEY_F5, KEY_F6};
 // One of the two prompts, started from the browser's sector number. Returns
 // false when the user left with Esc; settled tells whether F5 or F6 gave the
 // whole range.
-bool ask_sector(int16_t row, const SectorFieldRules& rules, int64_t& value, Range* range,
-                bool& settled) {
-    char field[sizeof browser.sector_text];
-    std::memcpy(field, browser.sector_text, sizeof field);
+bool ask_sector(int row, const SectorFieldRules& rules, const FieldStart& start, int64_t& value,
+                Range* range, bool& settled) {
+    char field[SECTOR_DIGITS_MAX + 1] = {};
+    std::snprintf(field, sizeof field, "%s", start.text);
     KeyCode exit_key = 0;
-    const SectorFieldEnd end = sector_field(field, row, kFieldCol, rules, value, &exit_key);
+    const SectorFieldEnd end = sector_field(field, kDialog.field(row), rules, value, &exit_key);
     if (end == SectorFieldEnd::Escape) return false;
     settled = end == SectorFieldEnd::ExitKey;
     if (settled && exit_key == KEY_F5) whole_file(range);
-    if (settled && exit_key == KEY_F6) current_sector(range);
+    if (settled && exit_key == KEY_F6) current_sector(start.sector, range);
     return true;
 }
 
 // The two prompts. Returns false when the user left with Esc.
-bool ask_range(Range* range) {
+bool ask_range(const FieldStart& start, Range* range) {
     draw_dialog_box();
     set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
-    put_at(15, 23, "F5 Print Entire File");
-    put_at(16, 23, "F6 Print Current Sector");
+    put_at(2, "F5 Print Entire File");
+    put_at(3, "F6 Print Current Sector");
     set_rendition(RENDITION_NORMAL);
     set_rendition(rendition_for(DIALOG_PROMPT));
-    put_at(13, 23, "Enter first sector to print:");
+    put_at(0, "Enter first sector to print:");
 
     bool settled = false;
-    if (!ask_sector(13, {0, false, kRangeKeys}, range->first, range, settled)) return false;
+    if (!ask_sector(0, {0, false, kRangeKeys}, start, range->first, range, settled)) return false;
     if (settled) return true;
 
     set_rendition(rendition_for(DIALOG_PROMPT));
-    put_at(14, 23, "Enter last sector to print :");
-    return ask_sector(14, {range->first, true, kRangeKeys}, range->last, range, settled);
+    put_at(1, "Enter last sector to print :");
+    return ask_sector(1, {range->first, true, kRangeKeys}, start, range->last, range, settled);
 }
 
 bool print_text(const char* text) {
@@ -108,7 +113,7 @@ bool print_text(const char* text) {
 void read_error(const char* text, bool with_code, bool in_error_colour) {
     set_rendition(rendition_for(FILE_ERROR));
     if (in_error_colour) set_rendition(rendition_for(ERROR_MESSAGE));
-    set_cursor(settings.msg_row, settings.msg_col);
+    set_cursor(MAIN_SCREEN.message);
     if (with_code) {
         screen_printf("%s %04X", text,
                       static_cast<unsigned>(static_cast<uint16_t>(dos_state.dos_error)));
@@ -120,9 +125,9 @@ void read_error(const char* text, bool with_code, bool in_error_colour) {
     press_any_letter();
 }
 
-// Reads one sector into the shared buffer; false after the read message.
-bool read_run_sector(int64_t sector) {
-    switch (read_sector(sector)) {
+// Reads one sector into the run's buffer; false after the read message.
+bool read_run_sector(int64_t number, Sector& sector) {
+    switch (read_sector(number, sector)) {
         case SectorRead::Done:
             return true;
         case SectorRead::SeekFailed:
@@ -160,19 +165,20 @@ void print_run(Range range) {
     std::snprintf(mode_line, sizeof mode_line, "%s\n\n",
                   heading_mode(mode, sizeof mode, charset.char_mode, charset.code_page));
     if (!print_text(mode_line)) return;
+    Sector sector;
     for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {
         if (count != 0 && count % kSectorsPerPage == 0 && !print_text("\f")) return;
-        if (!read_run_sector(range.first)) return;
-        if (dump_sector(browser.sector_buf, range.first, print_dump_line) != 0) return;
+        if (!read_run_sector(range.first, sector)) return;
+        if (dump_sector(sector.bytes, range.first, print_dump_line) != 0) return;
         if (!print_text("\n\n")) return;
     }
 }
 
 }  // namespace
 
-void print_dialog() {
+void print_dialog(int64_t sector, const char* sector_text) {
     Range range;
-    if (!ask_range(&range)) return;
+    if (!ask_range({sector, sector_text}, &range)) return;
     draw_dialog_box();
     set_rendition_pair(RENDITION_BRIGHT, rendition_for(DIALOG_TEXT));
     if (!paper_prompt(true, rendition_for(DIALOG_TEXT))) return;

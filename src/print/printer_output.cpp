@@ -24,24 +24,24 @@ constexpr uint8_t kFaultBits = 0x29;  // 5 out of paper, 3 I/O error, 0 time-out
 // the key it had to read to wait for one (a back-end that blocks in its read).
 // It covers the browser's menu, which is drawn again on the way back.
 int show_fault_dialog(int16_t code) {
-    mark_rows_overdrawn(20, 24);
-    clear_window(20, 2, 24, 78);
-    set_cursor(22, 15);
+    mark_rows_overdrawn(FAULT_DIALOG.first_row, FAULT_DIALOG.last_row);
+    clear_window(FAULT_DIALOG.cleared);
+    set_cursor(FAULT_DIALOG.fault);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(PRINTER_FAULT));
     beep(1);
     put_string(printer_message(code));
-    set_cursor(21, 42);
+    set_cursor(FAULT_DIALOG.choices);
     put_string("Press Esc to Void the report or");
-    set_cursor(22, 42);
+    set_cursor(below(FAULT_DIALOG.choices, 1));
     put_string("Correct the problem and");
-    set_cursor(23, 42);
+    set_cursor(below(FAULT_DIALOG.choices, 2));
     put_string("Press any other key to retry");
     // Asking whether a key is waiting shows the dialog; when none is, one is read
     // here so that the wait sleeps in the back-end instead of spinning. The key
     // is tested with the others below, as if it had only been waited for.
     platform::Backend& keyboard = platform::backend();
-    int key = keyboard.key_waiting() ? -1 : keyboard.read_key();
-    clear_window(20, 2, 24, 78);
+    int key = keyboard.key_waiting() ? -1 : key_code(keyboard.read_key());
+    clear_window(FAULT_DIALOG.cleared);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     return key;
 }
@@ -52,7 +52,7 @@ class EscEndsWaits final : public platform::PrinterWaitWatch {
   public:
     bool give_up() override {
         platform::Backend& keyboard = platform::backend();
-        while (!esc && keyboard.key_pending()) esc = keyboard.read_key() == KEY_ESC;
+        while (!esc && keyboard.key_pending()) esc = key_code(keyboard.read_key()) == KEY_ESC;
         return esc;
     }
     bool esc = false;
@@ -73,7 +73,7 @@ bool answer_fault(int16_t code) {
     platform::Backend& keyboard = platform::backend();
     bool voided = code != 0 && show_fault_dialog(code) == KEY_ESC;
     while (keyboard.key_waiting()) {
-        if (keyboard.read_key() == KEY_ESC) voided = true;
+        if (key_code(keyboard.read_key()) == KEY_ESC) voided = true;
     }
     return voided;
 }

@@ -9,36 +9,36 @@
 #include "model/hex_text.h"
 #include "model/paper_prompt.h"
 #include "model/sector_width.h"
-#include "platform/screen_regions.h"
 #include "scan/scan_engine.h"
 #include "screen/field.h"
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 
 namespace {
 
-constexpr int16_t kTop = SCAN_DIALOG_BOX.top, kLeft = SCAN_DIALOG_BOX.left,
-                  kBottom = SCAN_DIALOG_BOX.bottom;
-constexpr int16_t kPromptCol = 23, kFieldCol = 51;
+constexpr RangeDialogLayout kDialog = SCAN_DIALOG;
 
-// The window ends at column 60, or one column after a wider sector field.
-int16_t window_right() {
-    const int16_t right = static_cast<int16_t>(kFieldCol + sector_field_width() + 1);
-    return right < SCAN_DIALOG_BOX.right ? SCAN_DIALOG_BOX.right : right;
+// The window ends at its column, or one column after a wider sector field.
+ScreenBox window_box() {
+    const int16_t right = static_cast<int16_t>(kDialog.field_col + sector_field_width() + 1);
+    return {kDialog.box.top, kDialog.box.left, kDialog.box.bottom,
+            right < kDialog.box.right ? kDialog.box.right : right};
 }
 
-void write_prompt(int16_t row, const char* text) {
-    set_cursor(row, kPromptCol);
+// Writes text at the prompt of the dialog's row-th row (0 to 3).
+void write_prompt(int row, const char* text) {
+    set_cursor(kDialog.prompt(row));
     put_string(text);
 }
 
 // A hex field of the given length, run until Enter or a full field accepts it;
 // false after Esc. Any other end beeps and runs it again.
-bool ask_hex(char* text, int16_t row, int16_t length, bool extended_exit, bool upcase) {
+bool ask_hex(char* text, int row, int16_t length, bool extended_exit, bool upcase) {
     for (;;) {
-        const KeyCode key = hex_field(text, row, kFieldCol, length, extended_exit);
+        const KeyCode key = hex_field(text, kDialog.field(row), length, extended_exit);
         if (upcase) upcase_text(text, length);
         if (key == KEY_ESC) return false;
         if (field_accepted(key)) return true;
@@ -50,29 +50,29 @@ bool ask_hex(char* text, int16_t row, int16_t length, bool extended_exit, bool u
 bool ask_values(char* text, int64_t& first, int64_t& last, char* argument, int16_t& offset) {
     const int width = sector_field_width();
 
-    write_prompt(13, "Enter first sector to scan:");
+    write_prompt(0, "Enter first sector to scan:");
     // Intended: see docs/quirks.md, "Scans start at sector 1".
     sector_to_text(1, width, text);
-    if (sector_field(text, 13, kFieldCol, {}, first) == SectorFieldEnd::Escape) return false;
+    if (sector_field(text, kDialog.field(0), {}, first) == SectorFieldEnd::Escape) return false;
 
     set_rendition(rendition_for(DIALOG_PROMPT));
-    write_prompt(14, "Enter last sector to scan :");
+    write_prompt(1, "Enter last sector to scan :");
     sector_to_text(files.last_sector, width, text);
-    if (sector_field(text, 14, kFieldCol, {first, true}, last) == SectorFieldEnd::Escape)
+    if (sector_field(text, kDialog.field(1), {first, true}, last) == SectorFieldEnd::Escape)
         return false;
 
     set_rendition(rendition_for(DIALOG_PROMPT));
-    write_prompt(15, "Enter hex data to scan for:");
-    write_prompt(16, "FF in a byte means all data");
+    write_prompt(2, "Enter hex data to scan for:");
+    write_prompt(3, "FF in a byte means all data");
     std::memcpy(text, "FFFFFFFF", 9);
-    if (!ask_hex(text, 15, 8, true, false)) return false;
+    if (!ask_hex(text, 2, 8, true, false)) return false;
     std::memcpy(argument, text, 8);
     argument[8] = '\0';
 
     set_rendition(rendition_for(DIALOG_PROMPT));
-    write_prompt(16, "Enter offset in record    :");
+    write_prompt(3, "Enter offset in record    :");
     std::memcpy(text, "00", 2);
-    if (!ask_hex(text, 16, 2, false, true)) return false;
+    if (!ask_hex(text, 3, 2, false, true)) return false;
     uint8_t byte = 0;
     hex_to_bytes(text, &byte, 2);
     offset = byte;
@@ -87,15 +87,15 @@ void scan_dialog(ReportDest dest, const char* report_path) {
     int64_t first = 0, last = 0;
     int16_t offset = 0;
 
-    const int16_t right = window_right();
-    clear_window(kTop, kLeft, kBottom, right);
+    const ScreenBox box = window_box();
+    clear_window(box);
     set_rendition(rendition_for(FRAME));
-    draw_box(kTop, kLeft, kBottom, right);
+    draw_box(box);
     set_rendition(rendition_for(DIALOG_PROMPT));
     if (!ask_values(text, first, last, argument, offset)) return;
 
-    clear_window(kTop, kLeft, kBottom, right);
-    draw_box(kTop, kLeft, kBottom, right);
+    clear_window(box);
+    draw_box(box);
     if (!paper_prompt(dest == ReportDest::Printer, RENDITION_NORMAL)) return;
     ScanRequest request;
     request.dest = dest;

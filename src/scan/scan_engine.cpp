@@ -7,7 +7,6 @@
 
 #include "dos/dos.h"
 #include "journal/journal_state.h"
-#include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
 #include "model/heading.h"
@@ -23,6 +22,7 @@
 #include "scan/sector_reader.h"
 #include "screen/prompts.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ bool walk_range(int64_t first, int64_t last, const ScanPattern& pattern, uint8_t
 
 // Shows the nothing-found message over "Print in Progress ".
 void show_no_records() {
-    set_cursor(14, 28);
+    set_cursor(PAPER_PROMPT.status);
     put_string("No Records found  ");
     beep(1);
     press_any_letter();
@@ -131,13 +131,11 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
     char* const argument = request.argument;
     const int16_t offset = request.offset;
     const ScanPattern pattern = make_pattern(argument, offset);
-    browser.sector_offset = first * SECTOR_SIZE;
-    if (dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET) < 0) {
+    // The scan reads into its own buffers; the browser's sector stays as it is.
+    if (dos_lseek(files.file_handle, first * SECTOR_SIZE, DOS_SEEK_SET) < 0) {
         show_scan_error("Error Reading File -lseek:", "error reading", files.file_path);
         return false;
     }
-    // The scan reads into its own buffers; the browser reads its sector again.
-    std::memset(browser.sector_buf, 0, sizeof browser.sector_buf);
     bool listed = false;
     if (report >= 0) {
         ReportCut cut;

@@ -12,12 +12,12 @@
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
+#include "screen/screen_layout.h"
 
 namespace {
 
 void write_message(const char* text, int16_t code) {
-    set_cursor(settings.msg_row, settings.msg_col);
+    set_cursor(MAIN_SCREEN.message);
     set_rendition(rendition_for(FILE_ERROR));
     screen_printf("%s%04X", text, static_cast<unsigned>(static_cast<uint16_t>(code)));
     set_rendition(RENDITION_NORMAL);
@@ -108,7 +108,7 @@ void show_report_cut(int64_t sector, int16_t code, int err, const char* name) {
     char at[SECTOR_DIGITS_MAX + 16];
     std::snprintf(at, sizeof at, " at sector %s", number);
     const SystemLine line("error reading", name, err, at);
-    set_cursor(settings.msg_row, 1);
+    set_cursor(MAIN_SCREEN.message_line);
     clear_to_eol();
     set_rendition(rendition_for(FILE_ERROR));
     screen_printf("Error Reading File %04X at sector %s - %s",

@@ -24,7 +24,7 @@ void show_broken_pipe();
 // file that is no report.
 void show_report_not_replaced();
 // A batch report of the file name cut short: "Error Reading File " with the
-// code and the sector of the first byte not read, on row msg_row from column
-// 1, a beep and the letter prompt (unattended, the line goes to stderr, with
-// the system's words for err where the read failed).
+// code and the sector of the first byte not read, over the whole message row
+// (MAIN_SCREEN.message_line), a beep and the letter prompt (unattended, the line goes to stderr,
+// with the system's words for err where the read failed).
 void show_report_cut(int64_t sector, int16_t code, int err, const char* name);

@@ -42,7 +42,7 @@ void draw_time() {
         set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
         set_rendition_pair(c.clock_rendition, RENDITION_BRIGHT);
         cursor_control(CURSOR_OFF);
-        set_cursor(c.time_row, c.time_col);
+        set_cursor({c.time_row, c.time_col});
         if (c.clock_seconds == 1) {
             screen_printf("%8.8s %2.2s", c.time_text, suffix);
         } else {
@@ -60,7 +60,7 @@ void draw_date() {
         set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
         set_rendition(c.clock_rendition);
         cursor_control(CURSOR_OFF);
-        set_cursor(c.date_row, c.date_col);
+        set_cursor({c.date_row, c.date_col});
         put_string(c.date_text + 1);
         c.date_drawn_row = c.date_row;
         c.date_drawn_col = c.date_col;

@@ -11,7 +11,6 @@
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
 
 namespace {
 
@@ -74,9 +73,9 @@ void show_field(const char* buffer, int16_t length, const char32_t* chars) {
         put_wide_char(static_cast<uint8_t>(buffer[i]), chars && chars[i] >= 0x80 ? chars[i] : 0);
 }
 
-void show_improper_message(Rendition highlight) {
+void show_improper_message(ScreenPos message, Rendition highlight) {
     save_cursor();
-    set_cursor(settings.msg_row, settings.msg_col);
+    set_cursor(message);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     set_rendition(rendition_for(ERROR_MESSAGE));
     put_string("Improper keystroke ");
@@ -87,10 +86,10 @@ void show_improper_message(Rendition highlight) {
     beep(1);
 }
 
-void erase_improper_message(Rendition highlight) {
+void erase_improper_message(ScreenPos message, Rendition highlight) {
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     save_cursor();
-    set_cursor(settings.msg_row, settings.msg_col);
+    set_cursor(message);
     // Intended: see docs/quirks.md, "The blank that erases the field message".
     for (int16_t i = 0; i < kMessageWidth; ++i) screen_printf("%1c", clock_state.date_text[0]);
     restore_cursor();
@@ -126,7 +125,7 @@ void erase_in_field(char* buffer, char32_t* chars, int16_t row, int16_t col, int
         set_rendition(rendition_for(FIELD));
     }
     set_rendition(highlight);
-    set_cursor(row, static_cast<int16_t>(col + position));
+    set_cursor({row, static_cast<int16_t>(col + position)});
     show_field(buffer + position, static_cast<int16_t>(length - position),
                chars ? chars + position : nullptr);
 }
@@ -144,10 +143,10 @@ void align_decimal(char* buffer, int16_t row, int16_t col, int16_t length, Rendi
     buffer[point + 1] = '0';
     buffer[point + 2] = '0';
     if (buffer[point - 1] == ' ') buffer[point - 1] = '0';
-    set_cursor(row, col);
+    set_cursor({row, col});
     if (highlight != RENDITION_HIDDEN) show_field(buffer, length, nullptr);
     position = point;
-    set_cursor(row, static_cast<int16_t>(col + position));
+    set_cursor({row, static_cast<int16_t>(col + position)});
 }
 
 }  // namespace
@@ -156,10 +155,8 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec&
     const int16_t type = field.type;
     const int16_t length = field.length;
     const char* const field_template = field.field_template;
-    const uint8_t byte = static_cast<uint8_t>(key);
-    if (byte == 0) {
-        key = platform::backend().read_key();
-        const KeyCode extended = extended_key(static_cast<uint8_t>(key));
+    if (key >= extended_key(0)) {
+        const KeyCode extended = key;
         if (extended == KEY_LEFT) {
             move_left(position, field_template);
             state = KEY_MOVED;
@@ -183,6 +180,7 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec&
         }
         return;
     }
+    const uint8_t byte = static_cast<uint8_t>(key);
     if (is_control(byte)) {
         switch (byte) {
             case KEY_ENTER:
@@ -230,11 +228,13 @@ void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec&
 
 KeyCode field_input(const FieldSpec& requested) {
     FieldSpec field = requested;
-    if (field.col > 80 || field.col < 1) field.col = 1;
-    if (field.row > 25 || field.row < 1) field.row = 1;
-    if (field.col + field.length > 80) field.length = static_cast<int16_t>(81 - field.col);
+    ScreenPos& at = field.at;
+    if (at.col > WHOLE_SCREEN.right || at.col < WHOLE_SCREEN.left) at.col = WHOLE_SCREEN.left;
+    if (at.row > WHOLE_SCREEN.bottom || at.row < WHOLE_SCREEN.top) at.row = WHOLE_SCREEN.top;
+    if (at.col + field.length > WHOLE_SCREEN.right)
+        field.length = static_cast<int16_t>(WHOLE_SCREEN.right + 1 - at.col);
     char* const buffer = field.buffer;
-    const int16_t row = field.row, col = field.col, length = field.length;
+    const int16_t row = at.row, col = at.col, length = field.length;
     const int16_t type = field.type;
     const Rendition highlight = field.highlight;
     const char* const field_template = field.field_template;
@@ -246,10 +246,10 @@ KeyCode field_input(const FieldSpec& requested) {
         if (field_template[i] != ' ' && chars) chars[i] = static_cast<uint8_t>(field_template[i]);
     }
 
-    set_cursor(row, col);
+    set_cursor({row, col});
     set_rendition_pair(rendition_for(FIELD), highlight);
     show_field(buffer, length, chars);
-    set_cursor(row, col);
+    set_cursor({row, col});
 
     int16_t position = 0;
     int16_t state = KEY_ACCEPT;
@@ -257,15 +257,16 @@ KeyCode field_input(const FieldSpec& requested) {
     skip_fixed_positions(position, length, field_template);
     while (position < length) {
         cursor_control(field.cursor_shape);
-        set_cursor(row, static_cast<int16_t>(col + position));
-        key = wait_key_byte(true);
+        set_cursor({row, static_cast<int16_t>(col + position)});
+        const platform::Key pressed = wait_key_press(true);
+        key = key_code(pressed);
         if (state == KEY_IMPROPER) {
-            erase_improper_message(highlight);
+            erase_improper_message(field.message, highlight);
             state = KEY_ACCEPT;
         }
         // A character beyond ASCII, taken as itself: its byte may look like a
         // control to the PC's classes.
-        const char32_t typed = chars ? platform::backend().typed_char() : 0;
+        const char32_t typed = chars ? pressed.typed : 0;
         if (typed != 0) {
             chars[position] = typed;
             if (key == platform::kTypedBeyondPc) key = '?';
@@ -294,7 +295,7 @@ KeyCode field_input(const FieldSpec& requested) {
         }
         if (state == KEY_END || state == KEY_END_EXTENDED) break;
         if (state == KEY_MOVED) state = KEY_ACCEPT;
-        if (state == KEY_IMPROPER) show_improper_message(highlight);
+        if (state == KEY_IMPROPER) show_improper_message(field.message, highlight);
         if (!field.exit_when_full && position > length - 1) {
             position = static_cast<int16_t>(length - 1);
         }
@@ -303,15 +304,10 @@ KeyCode field_input(const FieldSpec& requested) {
 
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
     set_rendition(rendition_for(FIELD));
-    set_cursor(row, col);
+    set_cursor({row, col});
     if (highlight != RENDITION_HIDDEN) show_field(buffer, length, chars);
 
-    KeyCode result = KEY_FIELD_FULL;
-    if (state == KEY_END_EXTENDED) {
-        result = extended_key(static_cast<uint8_t>(key));
-    } else if (state == KEY_END) {
-        result = key;
-    }
+    const KeyCode result = state == KEY_END || state == KEY_END_EXTENDED ? key : KEY_FIELD_FULL;
     cursor_control(CURSOR_UNDERLINE);
     return result;
 }

@@ -38,8 +38,7 @@ enum KeyOutcome : int16_t {
 // describes this one call.
 struct FieldSpec {
     char* buffer = nullptr;  // length bytes, edited in place
-    int16_t row = 1;
-    int16_t col = 1;
+    ScreenPos at = {WHOLE_SCREEN.top, WHOLE_SCREEN.left};
     int16_t length = 0;
     FieldType type = FIELD_ANY;
     const char* field_template = "";  // non-blank positions are fixed
@@ -57,11 +56,14 @@ struct FieldSpec {
     // kept here, the buffer holding its CP437 byte or '?' as the stand-in; ASCII
     // stands in both. Null: the buffer alone.
     char32_t* chars = nullptr;
+    // Where the field tells of an improper key: the message place of its screen.
+    ScreenPos message = TOP_MESSAGE;
 };
 
 // Runs the field and returns the key that ended it.
 KeyCode field_input(const FieldSpec& field);
 
-// Classifies one key byte just read; reads the scan code of an extended key.
-// Takes the field's type, template, exits and (clamped) length from field.
+// Classifies one key just read, given as its KeyCode (an extended key 1000 plus
+// its scan code). Takes the field's type, template, exits and (clamped) length
+// from field.
 void field_key(int16_t& key, int16_t& position, int16_t& state, const FieldSpec& field);

@@ -3,11 +3,18 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/backend.h"
+
 using KeyCode = int16_t;
 
 // The code of the extended key with this scan code (the byte after the 0).
 constexpr KeyCode extended_key(uint8_t scan) {
     return static_cast<KeyCode>(1000 + scan);
+}
+
+// The code of a key read: its character byte, or that of its scan code.
+constexpr KeyCode key_code(const platform::Key& key) {
+    return key.byte != 0 ? KeyCode{key.byte} : extended_key(key.scan);
 }
 
 constexpr KeyCode KEY_BACKSPACE = 8;

@@ -1,4 +1,4 @@
-// Whole keys and key bytes read from the active back-end.
+// Whole keys read from the active back-end.
 #include "screen/keyboard.h"
 
 #include "platform/backend.h"
@@ -16,7 +16,7 @@ void tick_clock_until_key(platform::Backend& keyboard) {
 
 }  // namespace
 
-uint8_t wait_key_byte(bool show_clock_while_waiting) {
+platform::Key wait_key_press(bool show_clock_while_waiting) {
     platform::Backend& keyboard = platform::backend();
     if (show_clock_while_waiting && clock_shown()) {
         tick_clock_until_key(keyboard);
@@ -38,9 +38,7 @@ void wait_until_key_waiting() {
 }
 
 KeyCode read_key_code() {
-    const uint8_t first = wait_key_byte(false);
-    if (first != 0) return first;
-    return extended_key(platform::backend().read_key());
+    return key_code(wait_key_press(false));
 }
 
 void discard_pending_keys() {

@@ -5,17 +5,14 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/screen_regions.h"
 #include "platform/video.h"
 #include "screen/keyboard.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
-#include "screen/settings.h"
 
 namespace {
 
 constexpr char kLetterPrompt[] = "PRESS ANY LETTER TO CONTINUE ";
-constexpr int16_t kPromptRow = PROMPT_ROW, kPromptCol = 26;
 
 // Unattended runs: the line the cursor stands on (the message just written) goes
 // to the back-end's report, leading and trailing blanks cut; bytes other than printable
@@ -41,16 +38,16 @@ void beep(int16_t n) {
     for (int16_t i = 0; i < n; ++i) platform::backend().bell();
 }
 
-void show_error_message(const char* text, Rendition effect) {
+void show_error_message(ScreenPos at, const char* text, Rendition effect) {
     beep(1);
     set_rendition_pair(rendition_for(ERROR_MESSAGE), effect);
     // A text longer than the area starts as far left as it needs to end in the
     // row's last column.
     const int len = static_cast<int>(std::strlen(text));
-    int col = settings.msg_col;
+    int col = at.col;
     if (col + len - 1 > platform::kCols)
         col = len < platform::kCols ? platform::kCols - len + 1 : 1;
-    set_cursor(settings.msg_row, static_cast<int16_t>(col));
+    set_cursor({at.row, static_cast<int16_t>(col)});
     put_string(text);
     set_rendition(RENDITION_NORMAL);
 }
@@ -66,16 +63,14 @@ void press_any_letter(const char* unattended_line) {
     }
     save_attribute();
     cursor_control(CURSOR_OFF);
-    set_cursor(kPromptRow, kPromptCol);
+    set_cursor(LETTER_PROMPT_PLACE);
     set_rendition(rendition_for(LETTER_PROMPT));
     put_string(kLetterPrompt);
 
-    // The second half of an extended key is read too, so that nothing of it is
-    // left behind.
-    if (wait_key_byte(false) == 0) keyboard.read_key();
+    wait_key_press(false);
 
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
-    set_cursor(kPromptRow, kPromptCol);
+    set_cursor(LETTER_PROMPT_PLACE);
     screen_printf("%*s", static_cast<int>(sizeof kLetterPrompt - 1), "");
     restore_attribute();
 }

@@ -36,10 +36,10 @@ int restore_target(int16_t position, uint8_t saved) {
 
 }  // namespace
 
-void save_rect(int16_t top, int16_t left, int16_t bottom, int16_t right) {
+void save_rect(ScreenBox box) {
     empty_slot();
-    const int t = low_byte(top), l = low_byte(left);
-    const int b = low_byte(bottom), r = low_byte(right);
+    const int t = low_byte(box.top), l = low_byte(box.left);
+    const int b = low_byte(box.bottom), r = low_byte(box.right);
     rect_state.rect_origin[0] = static_cast<uint8_t>(t - 1);
     rect_state.rect_origin[1] = static_cast<uint8_t>(l - 1);
     if (t < 1 || b < t || b > platform::kRows || l < 1 || r < l || r > platform::kCols) return;
@@ -59,13 +59,13 @@ void save_rect(int16_t top, int16_t left, int16_t bottom, int16_t right) {
     rect_state.rect_size[1] = static_cast<uint8_t>(cols);
 }
 
-void restore_rect(int16_t row, int16_t col) {
+void restore_rect(ScreenPos at) {
     const int rows = rect_state.rect_size[0], cols = rect_state.rect_size[1];
     // A slot that could not have come from save_rect is treated as empty.
     if (rows == 0 || cols == 0 || rows > platform::kRows || cols > platform::kCols) return;
 
-    const int top = restore_target(row, rect_state.rect_origin[0]);
-    const int left = restore_target(col, rect_state.rect_origin[1]);
+    const int top = restore_target(at.row, rect_state.rect_origin[0]);
+    const int left = restore_target(at.col, rect_state.rect_origin[1]);
     const uint8_t* in = rect_state.rect_buf;
     const uint16_t* wide = rect_state.rect_wide;
     for (int i = 0; i < rows; ++i) {

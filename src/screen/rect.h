@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "screen/screen_layout.h"
+
 struct RectState {
     uint8_t rect_buf[4000] = {};
     uint16_t rect_wide[2000] = {};  // each cell's character beyond the PC set
@@ -10,5 +12,8 @@ struct RectState {
 };
 extern RectState rect_state;
 
-void save_rect(int16_t top, int16_t left, int16_t bottom, int16_t right);
-void restore_rect(int16_t row, int16_t col);
+void save_rect(ScreenBox box);
+// Puts the saved rectangle back with its top left corner at `at`; a row or
+// column of 0 keeps the saved one, so RECT_SAVED_PLACE puts it back where it was.
+void restore_rect(ScreenPos at);
+constexpr ScreenPos RECT_SAVED_PLACE{0, 0};

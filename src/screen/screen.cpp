@@ -22,6 +22,12 @@ int text_width() {
     return (w >= 1 && w <= platform::kCols) ? w : platform::kCols;
 }
 
+// The whole screen, as wide as drawing goes.
+ScreenBox whole_text_screen() {
+    return {WHOLE_SCREEN.top, WHOLE_SCREEN.left, WHOLE_SCREEN.bottom,
+            static_cast<int16_t>(text_width())};
+}
+
 bool monochrome_adapter() {
     return (platform::video().equipment_word & 0x30) == 0x30;
 }
@@ -36,7 +42,7 @@ void next_line() {
     if (screen.cur_row < kLastRow) {
         ++screen.cur_row;
     } else {
-        scroll_window(1, 1, platform::kRows, static_cast<int16_t>(text_width()), 1);
+        scroll_window(whole_text_screen(), 1);
     }
 }
 
@@ -54,7 +60,8 @@ void store_char(uint8_t ch, int width, char32_t wide = 0) {
 }
 
 void follow_with_hardware_cursor() {
-    set_cursor(static_cast<int16_t>(screen.cur_row + 1), static_cast<int16_t>(screen.cur_col + 1));
+    set_cursor(
+        {static_cast<int16_t>(screen.cur_row + 1), static_cast<int16_t>(screen.cur_col + 1)});
 }
 
 bool window_in_bounds(int top, int left, int bottom, int right) {
@@ -71,9 +78,9 @@ void put_cell(int row, int col, uint8_t ch) {
 
 }  // namespace
 
-void set_cursor(int16_t row, int16_t col) {
-    const uint8_t r = static_cast<uint8_t>(row & 0xFF);
-    const uint8_t c = static_cast<uint8_t>(col & 0xFF);
+void set_cursor(ScreenPos at) {
+    const uint8_t r = static_cast<uint8_t>(at.row & 0xFF);
+    const uint8_t c = static_cast<uint8_t>(at.col & 0xFF);
     if (r < 0x80) {
         int v = r - 1;
         if (v < 0) v = 0;
@@ -196,7 +203,8 @@ void set_rendition_pair(Rendition first, Rendition second) {
     set_rendition(second);
 }
 
-void scroll_window(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t lines) {
+void scroll_window(ScreenBox box, int16_t lines) {
+    int16_t top = box.top, left = box.left, bottom = box.bottom, right = box.right;
     bool up = true;
     if (bottom * 256 + right < top * 256 + left) {
         int16_t t = top, l = left;
@@ -210,27 +218,29 @@ void scroll_window(int16_t top, int16_t left, int16_t bottom, int16_t right, int
                           kBlankAttribute);
 }
 
-void clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right) {
-    if (window_in_bounds(top, left, bottom, right)) scroll_window(top, left, bottom, right, 0);
+void clear_window(ScreenBox box) {
+    if (window_in_bounds(box.top, box.left, box.bottom, box.right)) scroll_window(box, 0);
 }
 
 void clear_screen() {
-    scroll_window(1, 1, platform::kRows, static_cast<int16_t>(text_width()), 0);
-    set_cursor(1, 1);
+    scroll_window(whole_text_screen(), 0);
+    set_cursor({WHOLE_SCREEN.top, WHOLE_SCREEN.left});
 }
 
 void clear_to_eol() {
     clamp_position();
     const int16_t row = static_cast<int16_t>(screen.cur_row + 1);
-    scroll_window(row, static_cast<int16_t>(screen.cur_col + 1), row,
-                  static_cast<int16_t>(text_width()), 0);
+    scroll_window(
+        {row, static_cast<int16_t>(screen.cur_col + 1), row, static_cast<int16_t>(text_width())},
+        0);
 }
 
 int16_t screen_columns() {
     return platform::video().columns;
 }
 
-void draw_box(int16_t top, int16_t left, int16_t bottom, int16_t right) {
+void draw_box(ScreenBox box) {
+    const int top = box.top, left = box.left, bottom = box.bottom, right = box.right;
     if (!window_in_bounds(top, left, bottom, right)) return;
     put_cell(top, left, BOX_TOP_LEFT);
     put_cell(bottom, left, BOX_BOTTOM_LEFT);
@@ -246,7 +256,8 @@ void draw_box(int16_t top, int16_t left, int16_t bottom, int16_t right) {
     }
 }
 
-void draw_line(int16_t top, int16_t left, int16_t bottom, int16_t right) {
+void draw_line(ScreenBox line) {
+    const int top = line.top, left = line.left, bottom = line.bottom, right = line.right;
     const bool in_bounds = 1 <= top && top <= bottom && bottom <= platform::kRows && 1 <= left &&
                            left <= right && right <= platform::kCols;
     const bool horizontal = top == bottom;

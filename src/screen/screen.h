@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "screen/rendition.h"
+#include "screen/screen_layout.h"
 
 struct ScreenState {
     uint8_t cur_row = 0;  // 0-based
@@ -25,7 +26,7 @@ constexpr uint8_t BOX_VERTICAL = 0xB3, BOX_BOTTOM_LEFT = 0xC0, BOX_BOTTOM_RIGHT 
 constexpr uint8_t LINE_H_START = 0xC3, LINE_H_END = 0xB4;
 constexpr uint8_t LINE_V_START = 0xC2, LINE_V_END = 0xC1;
 
-void set_cursor(int16_t row, int16_t col);
+void set_cursor(ScreenPos at);
 void put_string(const char* text);
 // Writes one byte as one character cell, whatever its value (NUL, LF and CR
 // included), and moves on like put_string.
@@ -48,16 +49,17 @@ void make_attribute();
 void set_rendition(Rendition code);
 void set_rendition_pair(Rendition first, Rendition second);
 
-void scroll_window(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t lines);
-void clear_window(int16_t top, int16_t left, int16_t bottom, int16_t right);
+void scroll_window(ScreenBox box, int16_t lines);
+void clear_window(ScreenBox box);
 void clear_screen();
 void clear_to_eol();
 // The number of text columns of the screen. Part of the screen toolkit; no
 // screen asks for it yet.
 int16_t screen_columns();
 
-void draw_box(int16_t top, int16_t left, int16_t bottom, int16_t right);
-void draw_line(int16_t top, int16_t left, int16_t bottom, int16_t right);
+void draw_box(ScreenBox box);
+// A separator line: a box one row high (across) or one column wide (down).
+void draw_line(ScreenBox line);
 
 // What cursor_control does; any other value does nothing and gives 0.
 enum CursorSelector : int16_t {

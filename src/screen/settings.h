@@ -1,5 +1,5 @@
-// The display settings: one block of words with fixed initial values, read by
-// everything that draws.
+// The display settings: the renditions of the session, one block of words with
+// fixed initial values, read by everything that draws.
 #pragma once
 #include <cstdint>
 
@@ -7,8 +7,6 @@
 #include "screen/screen.h"
 
 struct DisplaySettings {
-    int16_t msg_row = 1;
-    int16_t msg_col = 54;
     Rendition error_rendition = RENDITION_RED;
     Rendition prompt_rendition = RENDITION_RED;
     Rendition frame_rendition = RENDITION_MAGENTA;

@@ -76,8 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reset_all_state();
     platform::headless().reset();
     platform::set_backend(nullptr);
-    settings.msg_row = 19;
-    settings.msg_col = 54;
     for (int r = 0; r < platform::kRows; ++r)
         for (int c = 0; c < platform::kCols; ++c)
             platform::video().cells[r][c] = {static_cast<uint8_t>(r * 80 + c),

@@ -234,7 +234,7 @@ TEST_F(AsciiCharsetEditor, AHexDigitRereadsTheCharacterAroundIt) {
     bytes[0] = 0xC3;
     bytes[1] = 0xA9;
     open_sector(bytes, 0);
-    dump_sector(browser.sector_buf, 0, DUMP_TO_SCREEN);
+    dump_sector(browser.sector.bytes, 0, DUMP_TO_SCREEN);
     ASSERT_EQ(char_at(3, 54), kContinuationMark);
     run_editor({'4', '1', KEY_ESC});
     EXPECT_EQ(char_at(3, 53), 'A');

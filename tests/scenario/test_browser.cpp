@@ -93,7 +93,7 @@ TEST(Browser, KeyTableRowByRow) {
         EXPECT_EQ(run_file(sixteen_k_file(), {KEY_ESC}), 0);
         EXPECT_EQ(keys_left(), 0u);
         EXPECT_EQ(browser.cur_sector, c.sector);
-        EXPECT_EQ(browser.sector_offset, c.sector * 256);
+        EXPECT_EQ(browser.sector.offset, c.sector * 256);
         EXPECT_EQ(row_text(3, 5, 6), offset_text(c.sector).substr(4));
         EXPECT_EQ(beeps(), c.beeps);
     }
@@ -177,7 +177,7 @@ TEST(Browser, FilesBeyondSectorFFFFKeepTheirTrueSector) {
     fresh_state();
     EXPECT_EQ(run_file(path, {KEY_END_KEY, KEY_ESC}), 0);
     EXPECT_EQ(files.last_sector, last);
-    EXPECT_EQ(browser.sector_offset, last * 256);
+    EXPECT_EQ(browser.sector.offset, last * 256);
     // Seven digits over the first seven of the offset's nine.
     EXPECT_EQ(row_text(3, 1, 10), "13FFFFF00 ");
     EXPECT_EQ(row_text(18, 1, 10), "13FFFFFF0 ");
@@ -243,7 +243,7 @@ TEST(Browser, ReadFailureShowsTheReadMessageAndNoDump) {
     EXPECT_EQ(run_file(sixteen_k_file(), {KEY_ESC}), 0);
     EXPECT_EQ(row_text(19, 54, 72), "Sector out of range");
     EXPECT_EQ(beeps(), 1);
-    EXPECT_EQ(browser.sector_len, 0);
+    EXPECT_EQ(browser.sector.len, 0);
     EXPECT_EQ(row_text(3, 1, 4), "0000");
     EXPECT_EQ(char_at(3, 9), ' ');  // no dump was drawn
 }
@@ -253,7 +253,7 @@ TEST(Browser, ShortLastSectorShowsZerosAndBlanks) {
     fresh_state();
     EXPECT_EQ(run_file(path, {KEY_END_KEY, KEY_ESC}), 0);
     EXPECT_EQ(browser.cur_sector, 3);
-    EXPECT_EQ(browser.sector_len, 232);
+    EXPECT_EQ(browser.sector.len, 232);
     // Bytes 768 to 999 of the file: the line at 3E0h holds the last eight.
     EXPECT_EQ(row_text(16, 1, 48), "0003D0  C1C1 C1C1 C1C1 C1C1 C1C1 C1C1 C1C1 C1C1 ");
     EXPECT_EQ(row_text(17, 1, 48), "0003E0  C1C1 C1C1 C1C1 C1C1 0000 0000 0000 0000 ");

@@ -54,8 +54,8 @@ TEST_F(CodePageEditor, TypedCharactersTakeTheCodePagesCodes) {
         charset.char_mode = c.mode;
         open_sector(std::vector<uint8_t>(256, 0x11), 0);
         run_editor({KEY_F10, c.typed, KEY_ESC});
-        EXPECT_EQ(browser.sector_buf[0], c.stored);
-        EXPECT_EQ(browser.sector_buf[1], 0x11);
+        EXPECT_EQ(browser.sector.bytes[0], c.stored);
+        EXPECT_EQ(browser.sector.bytes[1], 0x11);
         EXPECT_EQ(beeps(), c.beeps);
         if (c.beeps == 0) {
             char digits[3];
@@ -100,7 +100,7 @@ TEST_F(CodePageEditor, TypedLettersThePcSetLacksTakeTheirCodes) {
         queue({KEY_F10});
         platform::headless().push_typed(c.typed);
         run_editor({KEY_ESC});
-        EXPECT_EQ(browser.sector_buf[0], c.stored);
+        EXPECT_EQ(browser.sector.bytes[0], c.stored);
         EXPECT_EQ(beeps(), c.beeps);
         if (c.beeps == 0) {
             // The character column's cell shows the letter itself.

@@ -36,7 +36,7 @@ class Editor : public EditorFixture {
         open_sector(bytes, 0);
         // Something in the dump's place, so that every cell the editor writes shows.
         for (int16_t row = 1; row <= 18; ++row) {
-            set_cursor(row, 1);
+            set_cursor({row, 1});
             put_string(std::string(80, '.').c_str());
         }
     }

@@ -20,12 +20,8 @@ constexpr int Enter = KEY_ENTER;
 
 // One position at row 5, column 5, holding '_', that ends when it is full.
 FieldSpec one_position(FieldType type) {
-    return {.buffer = field_text("_"),
-            .row = 5,
-            .col = 5,
-            .length = 1,
-            .type = type,
-            .exit_when_full = true};
+    return {
+        .buffer = field_text("_"), .at = {5, 5}, .length = 1, .type = type, .exit_when_full = true};
 }
 
 TEST(FieldTypes, AcceptedAndRefusedKeys) {
@@ -89,9 +85,9 @@ TEST(FieldTypes, YesNoStoresUpperCase) {
 }
 
 TEST(FieldDisplay, HighlightWhileEditingPlainAfterwards) {
-    const FieldRun run = run_field(
-        {.buffer = field_text("hello"), .row = 8, .col = 30, .length = 5, .type = FIELD_ANY},
-        {'J', Enter});
+    const FieldRun run =
+        run_field({.buffer = field_text("hello"), .at = {8, 30}, .length = 5, .type = FIELD_ANY},
+                  {'J', Enter});
     ASSERT_EQ(run.at_key.size(), 2u);
     const platform::VideoMemory& first = run.at_key[0];
     for (int c = 0; c < 5; ++c) {
@@ -109,8 +105,7 @@ TEST(FieldDisplay, HighlightWhileEditingPlainAfterwards) {
 
 TEST(FieldDisplay, HiddenFieldNeverShowsItsCharacters) {
     const FieldRun run = run_field({.buffer = field_text("abcd"),
-                                    .row = 8,
-                                    .col = 30,
+                                    .at = {8, 30},
                                     .length = 4,
                                     .type = FIELD_ANY,
                                     .highlight = RENDITION_HIDDEN},
@@ -124,8 +119,7 @@ TEST(FieldDisplay, HiddenFieldNeverShowsItsCharacters) {
 
 TEST(FieldDisplay, HiddenDecimalFieldIsNotRedrawn) {
     const FieldRun run = run_field({.buffer = field_text(std::string(8, ' ')),
-                                    .row = 8,
-                                    .col = 30,
+                                    .at = {8, 30},
                                     .length = 8,
                                     .type = FIELD_DECIMAL,
                                     .highlight = RENDITION_HIDDEN},
@@ -136,8 +130,7 @@ TEST(FieldDisplay, HiddenDecimalFieldIsNotRedrawn) {
 
 TEST(FieldDisplay, DecimalAlignmentRedrawsTheField) {
     const FieldRun run = run_field({.buffer = field_text(std::string(8, ' ')),
-                                    .row = 8,
-                                    .col = 30,
+                                    .at = {8, 30},
                                     .length = 8,
                                     .type = FIELD_DECIMAL},
                                    {'1', '2', '.', Enter});
@@ -149,15 +142,14 @@ TEST(FieldDisplay, DecimalAlignmentRedrawsTheField) {
 }
 
 TEST(FieldDisplay, RefusalMessageShownAndErasedAtNextKey) {
-    auto at_row_19 = [] { settings.msg_row = 19; };
     const FieldSpec sector{.buffer = field_text("0000"),
-                           .row = 3,
-                           .col = 1,
+                           .at = {3, 1},
                            .length = 4,
                            .type = FIELD_HEX,
                            .exit_when_full = true,
-                           .extended_exit = true};
-    const FieldRun run = run_field(sector, {'G', 'X', '1', Enter}, at_row_19);
+                           .extended_exit = true,
+                           .message = {19, TOP_MESSAGE.col}};
+    const FieldRun run = run_field(sector, {'G', 'X', '1', Enter});
     ASSERT_EQ(run.at_key.size(), 4u);
     EXPECT_EQ(run.buffer, "1000");
     EXPECT_EQ(run.beeps, 2);
@@ -182,16 +174,15 @@ TEST(FieldDisplay, RefusalMessageShownAndErasedAtNextKey) {
 }
 
 TEST(FieldDisplay, MessageErasedWhenTheNextKeyEndsTheField) {
-    const FieldRun run = run_field(
-        {.buffer = field_text("0000"), .row = 3, .col = 1, .length = 4, .type = FIELD_HEX},
-        {'Z', KEY_ESC});
+    const FieldRun run =
+        run_field({.buffer = field_text("0000"), .at = {3, 1}, .length = 4, .type = FIELD_HEX},
+                  {'Z', KEY_ESC});
     EXPECT_EQ(run.result, KEY_ESC);
     EXPECT_EQ(message_area(platform::video(), 1), std::string(27, ' '));
 }
 
 TEST(FieldDisplay, CursorShapeWhileWaitingThenUnderline) {
-    FieldSpec block{
-        .buffer = field_text("abc"), .row = 4, .col = 4, .length = 3, .type = FIELD_ANY};
+    FieldSpec block{.buffer = field_text("abc"), .at = {4, 4}, .length = 3, .type = FIELD_ANY};
     block.cursor_shape = CURSOR_FULL_BLOCK;
     const FieldRun run = run_field(block, {'q', Enter});
     ASSERT_EQ(run.at_key.size(), 2u);
@@ -202,9 +193,9 @@ TEST(FieldDisplay, CursorShapeWhileWaitingThenUnderline) {
 
 TEST(FieldDisplay, NulAndLineFeedInTheBufferTakeOneCellEach) {
     std::string initial("a\nb\0c", 5);
-    const FieldRun run = run_field(
-        {.buffer = field_text(initial), .row = 4, .col = 10, .length = 5, .type = FIELD_ANY},
-        {KEY_END_KEY, Enter});
+    const FieldRun run =
+        run_field({.buffer = field_text(initial), .at = {4, 10}, .length = 5, .type = FIELD_ANY},
+                  {KEY_END_KEY, Enter});
     EXPECT_EQ(run.buffer, initial);
     EXPECT_EQ(char_at(4, 11), '\n');
     EXPECT_EQ(char_at(4, 13), '\0');
@@ -241,7 +232,7 @@ class SlowKeyboard final : public platform::Backend {
         if (++polls_ % 4 != 0) return false;
         return platform::headless().key_waiting();
     }
-    uint8_t read_key() override { return platform::headless().read_key(); }
+    platform::Key read_key() override { return platform::headless().read_key(); }
     void bell() override { platform::headless().bell(); }
     platform::DosTime time() override { return platform::headless().time(); }
     platform::DosDate date() override { return platform::headless().date(); }

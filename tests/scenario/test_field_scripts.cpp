@@ -16,14 +16,13 @@ const std::string kName = "OLD.DAT" + std::string(30, ' ');  // 37 characters
 
 // The sector number of the main screen and the file name of the file prompt.
 const FieldSpec kSector{.buffer = field_text("0000"),
-                        .row = 3,
-                        .col = 1,
+                        .at = {3, 1},
                         .length = 4,
                         .type = FIELD_HEX,
                         .exit_when_full = true,
                         .extended_exit = true};
 const FieldSpec kFileName{
-    .buffer = field_text(kName), .row = 10, .col = 43, .length = 37, .type = FIELD_ANY};
+    .buffer = field_text(kName), .at = {10, 43}, .length = 37, .type = FIELD_ANY};
 
 FieldSpec with(FieldSpec f, bool exit_when_full, bool extended_exit) {
     f.exit_when_full = exit_when_full;
@@ -432,18 +431,15 @@ TEST(FieldScripts, SwitchesDescribeOnlyTheNextCall) {
 TEST(FieldScripts, FieldCutAtColumn80AndBounds) {
     const std::string dots(20, '.');
     const FieldSpec at70{.buffer = field_text(dots),
-                         .row = 5,
-                         .col = 70,
+                         .at = {5, 70},
                          .length = 20,
                          .type = FIELD_ANY,
                          .exit_when_full = true};
     FieldSpec at70_no_switch = at70;
     at70_no_switch.exit_when_full = false;
-    FieldSpec col85{
-        .buffer = field_text("xyz"), .row = 5, .col = 85, .length = 3, .type = FIELD_ANY};
-    FieldSpec row30{
-        .buffer = field_text("xyz"), .row = 30, .col = 10, .length = 3, .type = FIELD_ANY};
-    FieldSpec col0{.buffer = field_text("xyz"), .row = 6, .col = 0, .length = 3, .type = FIELD_ANY};
+    FieldSpec col85{.buffer = field_text("xyz"), .at = {5, 85}, .length = 3, .type = FIELD_ANY};
+    FieldSpec row30{.buffer = field_text("xyz"), .at = {30, 10}, .length = 3, .type = FIELD_ANY};
+    FieldSpec col0{.buffer = field_text("xyz"), .at = {6, 0}, .length = 3, .type = FIELD_ANY};
     run_scripts({
         {.name = "length 20 at column 70 is cut to 11",
          .field = at70,
@@ -479,8 +475,7 @@ TEST(FieldScripts, FieldCutAtColumn80AndBounds) {
 
 TEST(FieldScripts, DecimalAlignment) {
     const FieldSpec dec{.buffer = field_text(std::string(8, ' ')),
-                        .row = 5,
-                        .col = 10,
+                        .at = {5, 10},
                         .length = 8,
                         .type = FIELD_DECIMAL};
     FieldSpec dec_filled = dec;
@@ -540,8 +535,7 @@ TEST(FieldScripts, DecimalAlignment) {
          .beeps = 1},
     });
     const FieldSpec short_dec{.buffer = field_text("   "),
-                              .row = 5,
-                              .col = 10,
+                              .at = {5, 10},
                               .length = 3,
                               .type = FIELD_DECIMAL,
                               .exit_when_full = true};
@@ -557,8 +551,7 @@ TEST(FieldScripts, DecimalAlignment) {
 
 TEST(FieldScripts, TemplateFixedPositions) {
     FieldSpec date{.buffer = field_text("00000"),
-                   .row = 7,
-                   .col = 20,
+                   .at = {7, 20},
                    .length = 5,
                    .type = FIELD_DIGITS,
                    .field_template = "  -  ",
@@ -566,26 +559,22 @@ TEST(FieldScripts, TemplateFixedPositions) {
     FieldSpec date_open = date;
     date_open.exit_when_full = false;
     FieldSpec short_template{.buffer = field_text("abcd"),
-                             .row = 7,
-                             .col = 20,
+                             .at = {7, 20},
                              .length = 4,
                              .type = FIELD_ANY,
                              .field_template = " X"};
     FieldSpec run_of_fixed{.buffer = field_text("abcd"),
-                           .row = 7,
-                           .col = 20,
+                           .at = {7, 20},
                            .length = 4,
                            .type = FIELD_ANY,
                            .field_template = " XY "};
     FieldSpec fixed_first{.buffer = field_text("abcd"),
-                          .row = 7,
-                          .col = 20,
+                          .at = {7, 20},
                           .length = 4,
                           .type = FIELD_ANY,
                           .field_template = "X"};
     FieldSpec long_template{.buffer = field_text("ab"),
-                            .row = 7,
-                            .col = 20,
+                            .at = {7, 20},
                             .length = 2,
                             .type = FIELD_ANY,
                             .field_template = " YZW"};
@@ -638,14 +627,12 @@ TEST(FieldScripts, TemplateFixedPositions) {
 
 TEST(FieldScripts, FieldWithoutFreePositionsReadsNoKey) {
     FieldSpec all_fixed{.buffer = field_text("abc"),
-                        .row = 7,
-                        .col = 20,
+                        .at = {7, 20},
                         .length = 3,
                         .type = FIELD_ANY,
                         .field_template = "XYZ"};
-    FieldSpec empty{.buffer = field_text(""), .row = 7, .col = 20, .length = 0, .type = FIELD_ANY};
-    FieldSpec negative{
-        .buffer = field_text(""), .row = 7, .col = 20, .length = -5, .type = FIELD_ANY};
+    FieldSpec empty{.buffer = field_text(""), .at = {7, 20}, .length = 0, .type = FIELD_ANY};
+    FieldSpec negative{.buffer = field_text(""), .at = {7, 20}, .length = -5, .type = FIELD_ANY};
     run_scripts({
         {.name = "all positions fixed",
          .field = all_fixed,
@@ -683,8 +670,7 @@ TEST(FieldScripts, DelAndCtrlKEditAFieldOfAnyCharacters) {
     FieldSpec unknown_type = kFileName;
     unknown_type.type = static_cast<FieldType>(10);
     const FieldSpec fixed{.buffer = field_text("ab-cd"),
-                          .row = 5,
-                          .col = 10,
+                          .at = {5, 10},
                           .length = 5,
                           .type = FIELD_ANY,
                           .field_template = "  -"};
@@ -780,9 +766,9 @@ TEST(FieldScripts, DelAndCtrlKElsewhereAsBefore) {
     constexpr int CtrlK = KEY_CTRL_K;
     const FieldSpec hex_no_switch = with(kSector, false, false);
     const FieldSpec printable{
-        .buffer = field_text("ab c"), .row = 5, .col = 10, .length = 4, .type = FIELD_PRINTABLE};
+        .buffer = field_text("ab c"), .at = {5, 10}, .length = 4, .type = FIELD_PRINTABLE};
     const FieldSpec decimal{
-        .buffer = field_text("   12.00"), .row = 5, .col = 10, .length = 8, .type = FIELD_DECIMAL};
+        .buffer = field_text("   12.00"), .at = {5, 10}, .length = 8, .type = FIELD_DECIMAL};
     run_scripts({
         {.name = "sector field: Del ends the field",
          .field = kSector,

@@ -209,7 +209,7 @@ class TickingClock final : public platform::Backend {
         messages.push_back({ticks, text_of(platform::video(), 19, 54, 80)});
         return platform::headless().key_pending();
     }
-    uint8_t read_key() override { return platform::headless().read_key(); }
+    platform::Key read_key() override { return platform::headless().read_key(); }
     void bell() override { platform::headless().bell(); }
     platform::DosTime time() override {
         platform::DosTime t;

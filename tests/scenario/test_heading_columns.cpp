@@ -103,7 +103,7 @@ TEST_F(HeadingColumns, TheNameTakesItsColumnsAndTheModeNamesTheCodePage) {
     auto print_run = [] {
         std::snprintf(browser.sector_text, sizeof browser.sector_text, "0000");
         keys({kF6, 'x'});
-        print_dialog();
+        print_dialog(browser.cur_sector, browser.sector_text);
     };
     auto scan_report = [] {
         char argument[9] = "FFFFFFFF";

@@ -68,15 +68,16 @@ TEST_F(InspectorWindow, TheTextLineShowsEachCharacterAsTheEbcdicDumpDoes) {
 
         // What the dump's column shows for the sixteen bytes in EBCDIC mode.
         charset.char_mode = E;
-        dump_sector(browser.sector_buf, 0, DUMP_TO_SCREEN);
+        dump_sector(browser.sector.bytes, 0, DUMP_TO_SCREEN);
         Shown dumped[16];
         for (int k = 0; k < 16; ++k) dumped[k] = cell(kDumpRow, kDumpCol + k);
         ASSERT_EQ(dumped[0].wide, c.first_wide) << screen_dump();
 
         charset.char_mode = c.mode;
-        dump_sector(browser.sector_buf, 0, DUMP_TO_SCREEN);
+        dump_sector(browser.sector.bytes, 0, DUMP_TO_SCREEN);
         InspectWindow window;
-        show_inspect_window(window, browser.sector_buf, browser.sector_offset, 0);
+        show_inspect_window(window, browser.sector.bytes, browser.sector.len, browser.sector.offset,
+                            0);
         ASSERT_EQ(row_text(kTextRow, kTextCol - 6, kTextCol - 1), "text  ") << screen_dump();
         for (int k = 0; k < 16; ++k) {
             const Shown shown = cell(kTextRow, kTextCol + k);
@@ -125,7 +126,8 @@ TEST_F(InspectorWindow, EachPairIsNamedAndEveryLineFitsTheFrame) {
         open_sector(file, c.offset / 256);
         const int index = static_cast<int>(c.offset % 256);
         InspectWindow window;
-        show_inspect_window(window, browser.sector_buf, browser.sector_offset, index);
+        show_inspect_window(window, browser.sector.bytes, browser.sector.len, browser.sector.offset,
+                            index);
         const int top = window.top;
         InspectReport r;
         const int available = static_cast<int>(512 - c.offset < 16 ? 512 - c.offset : 16);

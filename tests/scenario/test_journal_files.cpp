@@ -75,11 +75,11 @@ class JournalFiles : public EditorFixture {
     WriteOutcome f3() {
         read_sector(0);
         uint8_t as_read[256];
-        std::memcpy(as_read, browser.sector_buf, sizeof as_read);
-        browser.sector_buf[1] ^= 0xFF;
+        std::memcpy(as_read, browser.sector.bytes, sizeof as_read);
+        browser.sector.bytes[1] ^= 0xFF;
         platform::headless().reset();
         platform::headless().push_key('x');
-        return write_sector(as_read, browser.sector_buf, viewed_target());
+        return write_sector(as_read, browser.sector.bytes, viewed_target());
     }
     // u, answered Y, and a key for the letter prompt.
     void undo_key() {
@@ -98,7 +98,7 @@ class JournalFiles : public EditorFixture {
     }
     std::string message_area() { return trimmed(row_text(19, 54, 80)); }
     void clear_message_row() {
-        set_cursor(19, 1);
+        set_cursor({19, 1});
         clear_to_eol();
     }
     // An entry through the journal at the session's path.

@@ -75,8 +75,6 @@ class Journal : public ::testing::Test {
     // A new run of the program: every global back to its start, the same journal.
     void start_run() {
         fresh_state();
-        settings.msg_row = 19;
-        settings.msg_col = 54;
         choose_journal(journal.c_str(), false);
     }
     void open_file(const std::string& name) {
@@ -101,14 +99,14 @@ class Journal : public ::testing::Test {
     // F2 on the sector, one byte typed, F3. outside, when set, is a write of
     // another program between the read and F3.
     WriteOutcome f3(int sector, int index, uint8_t value, int outside = -1) {
-        read_sector(sector);
+        read_sector(sector, browser.sector);
         uint8_t as_read[SECTOR_SIZE];
-        std::memcpy(as_read, browser.sector_buf, SECTOR_SIZE);
-        browser.sector_buf[index] = value;
+        std::memcpy(as_read, browser.sector.bytes, SECTOR_SIZE);
+        browser.sector.bytes[index] = value;
         if (outside >= 0)
             write_outside(sector * SECTOR_SIZE + index, static_cast<uint8_t>(outside));
         platform::headless().push_key('x');
-        return write_sector(as_read, browser.sector_buf, viewed_target());
+        return write_sector(as_read, browser.sector.bytes, viewed_target());
     }
     void write_outside(int64_t offset, uint8_t value) {
         FILE* f = std::fopen(path.c_str(), "r+b");
@@ -117,12 +115,13 @@ class Journal : public ::testing::Test {
         std::fputc(value, f);
         std::fclose(f);
     }
-    // u (or Ctrl-R), then answer at the question and a key for the letter prompt.
-    void undo_key(bool redo, int answer = 'Y') {
+    // u (or Ctrl-R), then answer at the question and a key for the letter prompt;
+    // returns what the undo did for the browser.
+    FeatureOutcome undo_key(bool redo, int answer = 'Y') {
         platform::headless().reset();  // no key of an earlier step left over
         platform::headless().push_key(answer);
         platform::headless().push_key('x');
-        undo_write_back(redo);
+        return undo_write_back(redo);
     }
     // What a command prints on stdout, and its exit status.
     int command(std::vector<const char*> args, std::string* out, std::string* err = nullptr) {
@@ -201,18 +200,18 @@ TEST_F(Journal, F3LeavesASectorThatAnotherProgramChangedAsItIs) {
 TEST_F(Journal, TheEditStaysInTheEditorAfterARefusedWrite) {
     path = write_file(test_name(), pattern_bytes(kFileSize, 3));
     open_file(path);
-    read_sector(0);
+    read_sector(0, browser.sector);
     write_outside(0, 0x77);
     // F3 refused, the letter prompt's key, then Esc: the editor still had them.
     platform::headless().push_key('A');
     platform::headless().push_key(KEY_F3);
     platform::headless().push_key('x');
     platform::headless().push_key(KEY_ESC);
-    edit_sector(browser.sector_buf, viewed_target(), 0);
+    edit_sector(browser.sector.bytes, viewed_target(), 0);
     EXPECT_EQ(keys_left(), 0u) << "Esc was read by the editor";
     EXPECT_EQ(trimmed_message(), kNotWritten);
     EXPECT_EQ(read_file(path)[0], 0x77);
-    EXPECT_EQ(browser.sector_buf[0] >> 4, 0xA) << "the typed digit is kept";
+    EXPECT_EQ(browser.sector.bytes[0] >> 4, 0xA) << "the typed digit is kept";
 }
 
 // ---- A journal that cannot take the write-back -------------------------------
@@ -269,7 +268,7 @@ TEST_F(Journal, OffWritesWithoutOneAndTheStatusLineSaysNoUndo) {
     EXPECT_EQ(trimmed_message(), "Journal off - no undo");
     // With the journal on, the mark is not there.
     choose_journal(journal.c_str(), false);
-    set_cursor(19, 1);
+    set_cursor({19, 1});
     clear_to_eol();  // as the browser clears the line before its marks
     write_status_marks();
     EXPECT_EQ(row_text(19, 61, 68), "        ");
@@ -409,9 +408,21 @@ TEST_F(Journal, SequencesOfWriteBacksUndoesAndRedoes) {
                               WriteOutcome::Written);
                     break;
                 case Op::Undo:
-                case Op::Redo:
-                    undo_key(s.op == Op::Redo);
+                case Op::Redo: {
+                    // The browser goes to the sector written, and stays where it
+                    // was when there was nothing to write.
+                    const int64_t shown = undo_key(s.op == Op::Redo).sector.value_or(-1);
+                    const std::string m = s.message;
+                    const auto& stack = s.op == Op::Redo ? model.redo : model.undo;
+                    if (m == kRestored || m == kRedone) {
+                        ASSERT_FALSE(stack.empty());
+                        EXPECT_EQ(shown, static_cast<int64_t>(stack.back().at / SECTOR_SIZE));
+                    }
+                    if (m == kNothingToUndo || m == kNothingToRedo) {
+                        EXPECT_EQ(shown, -1);
+                    }
                     break;
+                }
                 case Op::Cancel:
                     undo_key(false, 'n');
                     EXPECT_EQ(keys_left(), 1u) << "no letter prompt after a cancel";
@@ -456,9 +467,8 @@ TEST_F(Journal, UndoShowsTheBytesThatWillChangeBackInReverseVideo) {
     path = write_file(test_name(), pattern_bytes(kFileSize, 10));
     open_file(path);
     ASSERT_EQ(f3(2, 17, 0x00), WriteOutcome::Written);
-    browser.cur_sector = 0;
-    undo_key(false, 'n');
-    EXPECT_EQ(browser.cur_sector, 2) << "the undo shows the sector it would change";
+    EXPECT_EQ(undo_key(false, 'n').sector, std::optional<int64_t>{2})
+        << "the undo shows the sector it would change";
     // Byte 17 is in the second dump line (row 4): its digits and its character.
     int reversed = 0;
     for (int col = 1; col <= 80; ++col) reversed += (attr_at(4, col) & 0x70) == 0x70;
@@ -715,6 +725,38 @@ TEST_F(Journal, AFileAtTheInodeOfADeletedOneGetsNoneOfItsWriteBacks) {
     EXPECT_EQ(command({"--journal-list", b.c_str()}, &out), 0);
     EXPECT_EQ(out, "");
     EXPECT_EQ(read_file(b), bytes);
+}
+
+// A path too long for the window's row shows its end after the cut mark, in
+// columns 3 to 78: one blank stays before the frame.
+TEST_F(Journal, AnUnconfirmedFilesLongPathIsCutInsideTheWindow) {
+    const std::string a = write_file("a.dat", pattern_bytes(kFileSize, 25));
+    path = a;
+    open_file(a);
+    ASSERT_EQ(f3(0, 1, 0x11), WriteOutcome::Written);
+    const std::string long_path = "/" + std::string(90, 'd') + "/end-of-the-name.dat";
+    forge_entry(0, [&](JournalEntry& e) {
+        e.file.has_birth = false;
+        e.file.has_generation = false;
+        std::snprintf(e.path, sizeof e.path, "%s", long_path.c_str());
+    });
+    platform::headless().reset();
+    platform::headless().push_key('n');
+    std::string row;  // row 22 as the program waited for the answer
+    platform::headless().set_read_observer(
+        [](void* context) {
+            std::string& shown = *static_cast<std::string*>(context);
+            if (shown.empty()) shown = row_text(22);
+        },
+        &row);
+    undo_write_back(false);
+    platform::headless().set_read_observer(nullptr, nullptr);
+    ASSERT_EQ(row.size(), 80u);
+    EXPECT_EQ(row[2], '<') << row;
+    EXPECT_EQ(row.substr(3, 75), long_path.substr(long_path.size() - 75)) << row;
+    EXPECT_EQ(row[78], ' ') << row;
+    EXPECT_EQ(static_cast<uint8_t>(row[79]), BOX_VERTICAL) << row;
+    close_file();
 }
 
 TEST_F(Journal, AnEntryThatCannotConfirmItsFileIsUndoneOnlyWhenTheUserSaysSo) {

@@ -53,8 +53,6 @@ class Keyed : public ::testing::Test {
   protected:
     void SetUp() override {
         fresh_state();
-        settings.msg_row = 19;
-        settings.msg_col = 54;
         // A main screen of distinct characters and colours, to see what comes back.
         for (int r = 0; r < platform::kRows; ++r)
             for (int c = 0; c < platform::kCols; ++c)

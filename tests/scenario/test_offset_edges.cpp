@@ -98,7 +98,7 @@ TEST(OffsetEdges, EndShowsTheLastSectorOfTheLargestFile) {
     const Session r = run(file.path(), {KEY_END_KEY});
     EXPECT_EQ(files.last_sector, last);
     EXPECT_EQ(browser.cur_sector, last);
-    EXPECT_EQ(browser.sector_len, 255);
+    EXPECT_EQ(browser.sector.len, 255);
     EXPECT_EQ(r.beeps, 0) << "no Sector out of range";
     const auto& s = r.screens.back();
     EXPECT_EQ(row_of(s, 19, 54, 72), "EBCDIC             ");

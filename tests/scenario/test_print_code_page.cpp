@@ -69,11 +69,9 @@ class PrintCodePage : public testing::Test {
         EXPECT_GE(files.file_handle, 0);
         files.last_sector = 0;
         set_viewed_name(name.c_str());
-        settings.msg_row = 19;
-        settings.msg_col = 54;
         std::snprintf(browser.sector_text, sizeof browser.sector_text, "0000");
         keys({kF6, 'x'});
-        print_dialog();
+        print_dialog(browser.cur_sector, browser.sector_text);
         dos_close(files.file_handle);
         files.file_handle = -1;
         return true;

@@ -16,6 +16,7 @@
 #include "model/charset.h"
 #include "model/file_state.h"
 #include "model/names.h"
+#include "model/sector.h"
 #include "platform/printer/printer.h"
 #include "print/print_dialog.h"
 #include "print_keyboard.h"
@@ -102,8 +103,6 @@ class PrintDialog : public ::testing::Test {
         ASSERT_GE(files.file_handle, 0);
         files.last_sector = (static_cast<int64_t>(bytes.size()) - 1) / 256;
         set_viewed_name(name.c_str());
-        settings.msg_row = 19;
-        settings.msg_col = 54;
         settings.frame_rendition = RENDITION_BLUE;
         browser.cur_sector = sector;
         std::snprintf(browser.sector_text, sizeof browser.sector_text, "%04X",
@@ -211,7 +210,7 @@ TEST_F(PrintDialog, RangeFromThePrompts) {
         open_file(twenty_sectors(), c.current);
         printer.lines.clear();
         for (int k : c.script) keys({k});
-        print_dialog();
+        print_dialog(browser.cur_sector, browser.sector_text);
         EXPECT_EQ(printer.bytes(), expected(c.first, c.last));
         EXPECT_EQ(beeps(), c.beeps);
         EXPECT_EQ(keys_left(), 0u);
@@ -222,7 +221,7 @@ TEST_F(PrintDialog, DigitTypedOverTheFieldReplacesItsFirstPosition) {
     // 5013h sectors, so that 5012h is a sector of the file.
     open_file(pattern_bytes(0x5013 * 256, 3), 0x12);
     keys({'5', kEnter, '5', kEnter, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(0x5012, 0x5012));
     EXPECT_NE(printer.bytes().find("\n501200  "), std::string::npos);
 }
@@ -232,7 +231,7 @@ TEST_F(PrintDialog, KeyByteOf80hOrMoreIsNoDigit) {
     // the prompt treats it like a key it does not know.
     open_file(twenty_sectors(), 1);
     keys({0xC1, kEnter, kEsc});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(beeps(), 1);
     EXPECT_TRUE(printer.lines.empty());
 }
@@ -242,7 +241,7 @@ TEST_F(PrintDialog, EscLeavesEitherPromptWithoutPrinting) {
         SCOPED_TRACE(script.size());
         open_file(twenty_sectors(), 4);
         for (int k : script) keys({k});
-        print_dialog();
+        print_dialog(browser.cur_sector, browser.sector_text);
         EXPECT_TRUE(printer.lines.empty());
         EXPECT_EQ(printer.jobs_ended, 0);
         EXPECT_EQ(beeps(), 0);
@@ -253,7 +252,7 @@ TEST_F(PrintDialog, DialogTexts) {
     open_file(twenty_sectors(), 0x12);
     ScreenLog log;
     keys({kEnter, kEnter, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     ASSERT_EQ(log.snapshots().size(), 3u);
     // At the first field.
     EXPECT_TRUE(log.saw(13, 23, "Enter first sector to print: 0012")) << log.all();
@@ -275,7 +274,7 @@ TEST_F(PrintDialog, DialogTexts) {
 TEST_F(PrintDialog, ScreenIsPresentedBeforeTheFirstLineIsSent) {
     open_file(twenty_sectors(), 2);
     keys({kF6, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     ASSERT_GT(printer.presents_at_first, 0) << "nothing was presented before the printer";
     const platform::VideoMemory& shown = printer.presented_at_first;
     EXPECT_TRUE(same_cells(shown, printer.screen_at_first)) << "an older screen was shown";
@@ -286,7 +285,7 @@ TEST_F(PrintDialog, ScreenIsPresentedBeforeTheFirstLineIsSent) {
 TEST_F(PrintDialog, FormFeedsBeforeThe4thAnd7thSectorOnly) {
     open_file(twenty_sectors(), 0);
     keys({'0', '0', '0', '2', '0', '0', '0', '8', 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(2, 8));
     std::vector<size_t> feeds;
     for (size_t i = 0; i < printer.lines.size(); ++i)
@@ -300,16 +299,21 @@ TEST_F(PrintDialog, FormFeedsBeforeThe4thAnd7thSectorOnly) {
 TEST_F(PrintDialog, ThreeSectorsHaveNoFormFeed) {
     open_file(twenty_sectors(), 0);
     keys({'0', '0', '1', '0', '0', '0', '1', '2', 'x'});
-    print_dialog();
+    ASSERT_EQ(read_sector(0, browser.sector), SectorRead::Done);
+    const Sector shown = browser.sector;
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(0x10, 0x12));
     EXPECT_EQ(printer.bytes().find('\f'), std::string::npos);
-    EXPECT_EQ(browser.sector_offset, 0x12 * 256);
+    // The run reads into its own buffer: the browser's sector stays as it was.
+    EXPECT_EQ(browser.sector.offset, shown.offset);
+    EXPECT_EQ(browser.sector.len, shown.len);
+    EXPECT_EQ(std::memcmp(browser.sector.bytes, shown.bytes, sizeof shown.bytes), 0);
 }
 
 TEST_F(PrintDialog, ShortLastSectorIsPaddedWithZeros) {
     open_file(pattern_bytes(1000, 5), 3);
     keys({kF6, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(3, 3));
     // 1000 = 3 * 256 + 232: line 14 holds 8 bytes of the file, line 15 none.
     ASSERT_EQ(printer.lines.size(), 2u + 18u);
@@ -325,7 +329,7 @@ TEST_F(PrintDialog, AsciiModeHeadingAndCharacters) {
     open_file(bytes, 1);
     charset.char_mode = CharMode::Ascii;
     keys({kF6, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(1, 1));
     EXPECT_EQ(printer.lines[1], "ASCII\n\n");
     EXPECT_NE(printer.bytes().find("*Hello, printer  *\n"), std::string::npos);
@@ -334,7 +338,7 @@ TEST_F(PrintDialog, AsciiModeHeadingAndCharacters) {
 TEST_F(PrintDialog, EscAtThePaperPromptPrintsNothing) {
     open_file(twenty_sectors(), 2);
     keys({kF6, kEsc});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_TRUE(printer.lines.empty());
     EXPECT_EQ(printer.jobs_ended, 0);
 }
@@ -342,7 +346,7 @@ TEST_F(PrintDialog, EscAtThePaperPromptPrintsNothing) {
 TEST_F(PrintDialog, KeysTypedAfterThePaperKeyAreDiscarded) {
     open_file(twenty_sectors(), 2);
     keys({kF6, 'x', kEsc, KEY_DOWN});  // the Esc was typed ahead: it does not cancel
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(2, 2));
     EXPECT_EQ(keys_left(), 0u);
 }
@@ -357,7 +361,7 @@ TEST_F(PrintDialog, EscWhilePrintingStopsAfterTheCurrentLine) {
         printer.act_after = line;
         printer.act = [] { keys({kEsc}); };
         keys({kF5, 'x'});
-        print_dialog();
+        print_dialog(browser.cur_sector, browser.sector_text);
         std::vector<std::string> all = expected_lines(0, 0x14);
         all.resize(static_cast<size_t>(line));
         EXPECT_EQ(printer.lines, all);
@@ -375,7 +379,7 @@ TEST_F(PrintDialog, PrinterFaultInTheRunRetriesOrVoids) {
         printer.fault = 0x29;
         AnsweringUser user({answer});
         keys({'0', '0', '0', '0', '0', '0', '0', '1', 'x'});
-        print_dialog();
+        print_dialog(browser.cur_sector, browser.sector_text);
         std::vector<std::string> all = expected_lines(0, 1);
         if (answer == kEsc) all.resize(9);
         EXPECT_EQ(printer.lines, all);
@@ -393,7 +397,7 @@ TEST_F(PrintDialog, ReadErrorEndsTheRunAfterItsMessage) {
     printer.act = [] { dos_inject_errno(DosOp::Read, EIO); };
     AnsweringUser user({'l'});
     keys({'0', '0', '0', '0', '0', '0', '0', '4', 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.lines, expected_lines(0, 0));
     EXPECT_EQ(printer.jobs_ended, 1);
     EXPECT_EQ(beeps(), 1);
@@ -412,7 +416,7 @@ TEST_F(PrintDialog, SeekErrorShowsTheDosErrorCode) {
     dos_inject_errno(DosOp::Seek, ENXIO);  // drive not ready, -3
     AnsweringUser user({'l'});
     keys({kF6, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     std::vector<std::string> heading = expected_lines(3, 3);
     heading.resize(2);
     EXPECT_EQ(printer.lines, heading);
@@ -459,7 +463,7 @@ TEST_F(PrintDialog, HeadingShowsNoControlByte) {
     open_file(twenty_sectors(), 1);
     set_viewed_name("\x1b]2;PWNED\x07\nx.dat");
     keys({kF6, 'x'});
-    print_dialog();
+    print_dialog(browser.cur_sector, browser.sector_text);
     ASSERT_FALSE(printer.lines.empty());
     EXPECT_EQ(printer.lines[0],
               "FILE: " + print_listing::name_field("?]2;PWNED??x.dat") + "  MODE: ");

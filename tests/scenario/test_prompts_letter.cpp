@@ -21,7 +21,7 @@ const std::string kPrompt = "PRESS ANY LETTER TO CONTINUE ";
 class WatchingKeyboard final : public platform::Backend {
   public:
     bool key_waiting() override { return platform::headless().key_waiting(); }
-    uint8_t read_key() override {
+    platform::Key read_key() override {
         if (reads++ == 0) {
             prompt_seen = row_text(25, 26, 54);
             prompt_attr = attr_at(25, 26);
@@ -80,15 +80,15 @@ TEST_F(LetterPrompt, ExtendedKeyLeavesNothingBehind) {
     keys({KEY_DOWN});
     press_any_letter();
     EXPECT_EQ(keys_left(), 0u);
-    EXPECT_EQ(keyboard.reads, 2);
+    EXPECT_EQ(keyboard.reads, 1) << "one read takes the whole key";
     EXPECT_EQ(row_text(25), std::string(80, ' '));
     EXPECT_TRUE(platform::cursor_hidden());
 }
 
 TEST_F(LetterPrompt, LeavesTheRestOfLine25Alone) {
-    set_cursor(25, 1);
+    set_cursor({25, 1});
     put_string("F1=Help");
-    set_cursor(25, 60);
+    set_cursor({25, 60});
     put_string("right");
     keys({'x'});
     press_any_letter();
@@ -98,9 +98,9 @@ TEST_F(LetterPrompt, LeavesTheRestOfLine25Alone) {
 
 TEST_F(LetterPrompt, UnattendedReportsTheMessageLineWithoutWaiting) {
     keyboard.unattended_run = true;
-    set_cursor(19, 1);
+    set_cursor({19, 1});
     put_string("Sector 0001");
-    set_cursor(settings.msg_row = 19, settings.msg_col);
+    set_cursor(MAIN_SCREEN.message);
     put_string("File not found\x07");
     keys({'k'});
     const std::string bottom = row_text(25);
@@ -116,7 +116,7 @@ TEST_F(LetterPrompt, UnattendedReportsTheMessageLineWithoutWaiting) {
 TEST_F(LetterPrompt, UnattendedHeadlessPrintsTheLineOnStderr) {
     platform::set_backend(nullptr);
     platform::headless().set_unattended(true);
-    set_cursor(1, 54);
+    set_cursor({1, 54});
     put_string("Open Error=0002:   ");
     testing::internal::CaptureStderr();
     press_any_letter();

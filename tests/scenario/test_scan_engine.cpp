@@ -16,6 +16,7 @@
 #include "model/browser_state.h"
 #include "model/charset.h"
 #include "model/file_state.h"
+#include "model/sector.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "print/printer_output.h"
@@ -92,7 +93,7 @@ class BeepWatcher final : public platform::Backend {
     std::vector<bool> message_shown_at_beep;
 
     bool key_waiting() override { return platform::headless().key_waiting(); }
-    uint8_t read_key() override { return platform::headless().read_key(); }
+    platform::Key read_key() override { return platform::headless().read_key(); }
     void bell() override {
         message_shown_at_beep.push_back(platform::video().cells[18][53].ch != ' ');
         platform::headless().bell();
@@ -153,12 +154,16 @@ class ScanEngine : public ::testing::Test {
 TEST_F(ScanEngine, ReportFileHoldsTheMaskedDataLines) {
     view(fixture_bytes());
     dest_code = 1;
+    ASSERT_EQ(read_sector(0, browser.sector), SectorRead::Done);
+    const Sector shown = browser.sector;
     EXPECT_TRUE(run(1, files.last_sector));
     EXPECT_EQ(report_text(), fixture_file_report());
     EXPECT_EQ(beeps(), 0);
     EXPECT_EQ(printer.bytes, "");
     EXPECT_EQ(printer.jobs_ended, 0);
-    EXPECT_EQ(browser.sector_offset, 256);
+    // The scan reads into its own buffers: the browser's sector stays as it was.
+    EXPECT_EQ(browser.sector.offset, shown.offset);
+    EXPECT_EQ(std::memcmp(browser.sector.bytes, shown.bytes, sizeof shown.bytes), 0);
     EXPECT_EQ(row_text(14, 28, 45), std::string(18, ' '));
 }
 
@@ -540,8 +545,6 @@ TEST_F(ScanEngine, AFailedWriteInTheMiddleEndsTheReport) {
 }
 
 TEST_F(ScanEngine, WriteReportBytesShowsAShortWrite) {
-    settings.msg_row = 19;
-    settings.msg_col = 54;
     int16_t h = dos_create(report.c_str());
     ASSERT_GE(h, 3);
     EXPECT_TRUE(write_report_bytes({h, report.c_str()}, "0A0B\r\n", 6));

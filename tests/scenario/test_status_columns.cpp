@@ -18,8 +18,8 @@
 
 namespace {
 
-// The screens as they stood when each key byte was read, by the bytes left
-// in the script then (that byte included).
+// The screens as they stood when each key was read, by the bytes left
+// in the script then (the key's own bytes included).
 std::map<size_t, platform::VideoMemory> g_seen;
 
 void keep_screen(void*) {

@@ -25,8 +25,6 @@ class EditorFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         fresh_state();
-        settings.msg_row = 19;
-        settings.msg_col = 54;
         settings.frame_rendition = RENDITION_BLUE;
     }
     void TearDown() override {
@@ -48,11 +46,12 @@ class EditorFixture : public ::testing::Test {
 
     // The browser's Read step.
     void read_sector(int64_t sector) {
-        std::memset(browser.sector_buf, 0, 256);
-        browser.sector_offset = sector * 256;
-        dos_lseek(files.file_handle, browser.sector_offset, DOS_SEEK_SET);
-        const int32_t n = dos_read(files.file_handle, browser.sector_buf, 256);
-        browser.sector_len = static_cast<uint16_t>(n > 0 ? n : 0);
+        std::memset(browser.sector.bytes, 0, 256);
+        browser.sector.number = sector;
+        browser.sector.offset = sector * 256;
+        dos_lseek(files.file_handle, browser.sector.offset, DOS_SEEK_SET);
+        const int32_t n = dos_read(files.file_handle, browser.sector.bytes, 256);
+        browser.sector.len = static_cast<uint16_t>(n > 0 ? n : 0);
     }
 
     static void queue(const std::vector<int>& codes) {
@@ -61,11 +60,11 @@ class EditorFixture : public ::testing::Test {
 
     void run_editor(const std::vector<int>& codes) {
         queue(codes);
-        edit_sector(browser.sector_buf, viewed_target(), 0);
+        edit_sector(browser.sector.bytes, viewed_target(), 0);
     }
 
     std::vector<uint8_t> buffer() const {
-        return std::vector<uint8_t>(browser.sector_buf, browser.sector_buf + 256);
+        return std::vector<uint8_t>(browser.sector.bytes, browser.sector.bytes + 256);
     }
     // The 1-based screen position of the hardware cursor.
     static int cursor_row() { return platform::video().cursor_row + 1; }

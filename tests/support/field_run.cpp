@@ -24,14 +24,13 @@ int FieldRun::cursor_col_at_last_key() const {
 }
 
 bool FieldRun::message_at_last_key() const {
-    return !at_key.empty() && message_area(at_key.back(), settings.msg_row) == kImproperMessage;
+    return !at_key.empty() && message_area(at_key.back(), message_row) == kImproperMessage;
 }
 
 FieldSpec four_digit_field(char* buffer) {
     FieldSpec field;
     field.buffer = buffer;
-    field.row = 3;
-    field.col = 1;
+    field.at = {3, 1};
     field.length = 4;
     field.type = FIELD_HEX;
     return field;
@@ -69,6 +68,7 @@ FieldRun run_field(FieldSpec field, const std::vector<int>& key_script, void (*p
     storage.append(kGuardBytes, kGuard);
 
     FieldRun run;
+    run.message_row = field.message.row;
     {
         ScreenKeyProbe probe;
         field.buffer = storage.data();

@@ -14,10 +14,11 @@ struct FieldRun {
     KeyCode result = -1;
     int beeps = 0;
     std::vector<platform::VideoMemory> at_key;
+    int message_row = TOP_MESSAGE.row;  // the row of the field's message place
 
     // 1-based column of the cursor when the last key was read.
     int cursor_col_at_last_key() const;
-    // Whether "Improper keystroke >Error!<" stood at (msg_row, 54) when the last
+    // Whether "Improper keystroke >Error!<" stood at (message_row, 54) when the last
     // key was read.
     bool message_at_last_key() const;
 };
@@ -28,8 +29,8 @@ char* field_text(const std::string& text);
 
 // Runs field_input with field on a copy of its buffer (its first length bytes,
 // blanks after a shorter text) followed by guard bytes. Calls fresh_state()
-// first, so each run starts from the initial settings; set settings (msg_row,
-// ...) after it by hand in `prepare`.
+// first, so each run starts from the initial settings; set settings after it
+// by hand in `prepare`.
 FieldRun run_field(FieldSpec field, const std::vector<int>& key_script,
                    void (*prepare)() = nullptr);
 

@@ -29,7 +29,7 @@ class AnsweringUser final : public platform::Backend {
         answer_if_idle();
         return true;
     }
-    uint8_t read_key() override {
+    platform::Key read_key() override {
         answer_if_idle();
         return platform::headless().read_key();
     }

@@ -45,8 +45,6 @@ inline void open_viewed(const std::string& path) {
     files.file_size = size;
     files.last_sector = (size - 1) / 256;
     set_viewed_name(path.c_str());
-    settings.msg_row = 19;
-    settings.msg_col = 54;
 }
 
 inline void close_viewed() {

@@ -19,8 +19,7 @@ class ScreenKeyProbe final : public platform::Backend {
         if (waiting) at_key.push_back(platform::video());
         return waiting;
     }
-    uint8_t read_key() override { return platform::headless().read_key(); }
-    char32_t typed_char() override { return platform::headless().typed_char(); }
+    platform::Key read_key() override { return platform::headless().read_key(); }
     void bell() override { platform::headless().bell(); }
     platform::DosTime time() override { return platform::headless().time(); }
     platform::DosDate date() override { return platform::headless().date(); }

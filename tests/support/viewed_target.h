@@ -1,5 +1,5 @@
 // The editor's target as the browser hands it over: the viewed file and the
-// sector read into the browser's buffer.
+// sector the browser read.
 #pragma once
 #include "edit/editor.h"
 #include "model/browser_state.h"
@@ -8,6 +8,6 @@
 inline EditTarget viewed_target() {
     return EditTarget{.handle = files.file_handle,
                       .path = files.file_path,
-                      .offset = browser.sector_offset,
-                      .file_bytes = browser.sector_len};
+                      .offset = browser.sector.offset,
+                      .file_bytes = browser.sector.len};
 }

@@ -19,13 +19,13 @@ constexpr Rendition kBlueBackground = RENDITION_ON_BLUE;
 void draw_form() {
     set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     clear_screen();
-    set_cursor(1, 2);
+    set_cursor({1, 2});
     screen_printf("field_driver pid %d: Esc ends", int(getpid()));
     set_rendition(settings.frame_rendition);
-    draw_box(5, 10, 9, 50);
+    draw_box({5, 10, 9, 50});
     set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
     set_rendition(settings.prompt_rendition);
-    set_cursor(6, 12);
+    set_cursor({6, 12});
     put_string("Field:");
     set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
 }
@@ -40,22 +40,21 @@ int main() {
     for (int n = 1;; ++n) {
         FieldSpec field;
         field.buffer = text;
-        field.row = 7;
-        field.col = 12;
+        field.at = {7, 12};
         field.length = 10;
         field.highlight = kBlueBackground;
         field.extended_exit = true;
         const KeyCode key = field_input(field);
         set_rendition_pair(RENDITION_NORMAL, settings.background_rendition);
-        set_cursor(12, 1);
+        set_cursor({12, 1});
         clear_to_eol();
         screen_printf("RESULT #%d: %d", n, int(key));
-        set_cursor(13, 1);
+        set_cursor({13, 1});
         clear_to_eol();
         screen_printf("TEXT: [%s]", text);
         if (key == KEY_ESC) break;
     }
-    set_cursor(25, 1);
+    set_cursor({25, 1});
     put_string(" ");
     platform::terminal_stop();
     return 0;

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     platform::Backend& keyboard = platform::backend();
     for (int n = 1;; ++n) {
         keyboard.wait_key(platform::kNoTimeout);
-        const uint8_t first = keyboard.read_key();
+        const platform::Key key = keyboard.read_key();
+        const uint8_t first = key.byte;
         if (first == 17) break;
         if (first == 'H') {
             const bool hidden = platform::cursor_hidden();
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
         }
         char line[80];
         if (first == 0) {
-            std::snprintf(line, sizeof line, "KEY #%d: 0 %d", n, keyboard.read_key());
+            std::snprintf(line, sizeof line, "KEY #%d: 0 %d", n, key.scan);
         } else {
             std::snprintf(line, sizeof line, "KEY #%d: %d", n, first);
         }

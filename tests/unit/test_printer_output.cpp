@@ -237,7 +237,7 @@ TEST_F(PrinterOutput, RetryAfterTheFaultIsCorrectedGoesOn) {
 
 TEST_F(PrinterOutput, DialogWindowIsClearedAndNormalColoursSet) {
     for (int row = 19; row <= 24; ++row) {
-        set_cursor(static_cast<int16_t>(row), 1);
+        set_cursor({static_cast<int16_t>(row), 1});
         put_string(std::string(80, 'x').c_str());
     }
     set_rendition(RENDITION_RED);

@@ -99,7 +99,7 @@ class ShowClock : public testing::Test {
   protected:
     void SetUp() override {
         fresh_state();
-        set_cursor(10, 20);
+        set_cursor({10, 20});
         screen.cur_attribute = 0x1F;
         cursor_control(CURSOR_LOWER_HALF);
         before = cursor_and_attribute();

@@ -63,7 +63,7 @@ class Rect : public testing::Test {
 };
 
 TEST_F(Rect, LowerLinesComeBackExactly) {
-    save_rect(19, 1, 24, 80);
+    save_rect({19, 1, 24, 80});
     EXPECT_EQ(rect_state.rect_size[0], 6);
     EXPECT_EQ(rect_state.rect_size[1], 80);
     EXPECT_EQ(rect_state.rect_origin[0], 18);
@@ -76,7 +76,7 @@ TEST_F(Rect, LowerLinesComeBackExactly) {
     EXPECT_EQ(rect_state.rect_buf[960], 0);
 
     fill_rows(19, 24, 'X', 0x4F);
-    restore_rect(19, 1);
+    restore_rect({19, 1});
     EXPECT_TRUE(snapshot() == original) << screen_dump();
 }
 
@@ -85,12 +85,12 @@ TEST_F(Rect, ZeroOrHighLowByteMeansTheSavedPlace) {
         int16_t row, col;
     };
     const Case cases[] = {{0, 0}, {0, 5}, {129, 0}, {255, 200}, {0x100, 0x100}, {-1, -2}};
-    save_rect(5, 10, 8, 30);
+    save_rect({5, 10, 8, 30});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
         fill_rows(1, 25, '.', 0x07);
         const Screen blank = snapshot();
-        restore_rect(c.row, c.col);
+        restore_rect({c.row, c.col});
         if (c.col == 5) {
             // Row from the slot, column given.
             Screen expect = blank;
@@ -105,12 +105,12 @@ TEST_F(Rect, ZeroOrHighLowByteMeansTheSavedPlace) {
 }
 
 TEST_F(Rect, RestoreTwiceAndElsewhere) {
-    save_rect(2, 3, 4, 10);  // 3 rows of 8 cells
+    save_rect({2, 3, 4, 10});  // 3 rows of 8 cells
     fill_rows(1, 25, ' ', 0x07);
     const Screen blank = snapshot();
-    restore_rect(10, 20);
+    restore_rect({10, 20});
     const Screen once = snapshot();
-    restore_rect(10, 20);
+    restore_rect({10, 20});
     EXPECT_TRUE(snapshot() == once);
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 8; ++c) {
@@ -126,13 +126,13 @@ TEST_F(Rect, RestoreTwiceAndElsewhere) {
         for (int c = 20; c <= 27; ++c) outside.cells[r - 1][c - 1] = blank.cells[r - 1][c - 1];
     EXPECT_TRUE(outside == blank);
     // The slot is kept: a third copy at the saved place.
-    restore_rect(0, 0);
+    restore_rect({0, 0});
     EXPECT_EQ(rect_state.rect_size[0], 3);
     EXPECT_EQ(char_at(2, 3), original.cells[1][2].ch);
 }
 
 TEST_F(Rect, FullScreenUsesTheWholeArea) {
-    save_rect(1, 1, 25, 80);
+    save_rect({1, 1, 25, 80});
     EXPECT_EQ(rect_state.rect_size[0], 25);
     EXPECT_EQ(rect_state.rect_size[1], 80);
     EXPECT_EQ(rect_state.rect_buf[3998], char_at(25, 80));
@@ -144,16 +144,16 @@ TEST_F(Rect, FullScreenUsesTheWholeArea) {
         ASSERT_EQ(rect_state.rect_buf[2 * i + 1], cell.attr) << i;
     }
     fill_rows(1, 25, 0, 0);
-    restore_rect(1, 1);
+    restore_rect({1, 1});
     EXPECT_TRUE(snapshot() == original);
 }
 
 TEST_F(Rect, LowBytesOfTheCornersCount) {
-    save_rect(0x0113, 0x0201, 0x0318, 0x0450);  // 19, 1, 24, 80
+    save_rect({0x0113, 0x0201, 0x0318, 0x0450});  // 19, 1, 24, 80
     EXPECT_EQ(rect_state.rect_size[0], 6);
     EXPECT_EQ(rect_state.rect_size[1], 80);
     fill_rows(19, 24, 'X', 0x4F);
-    restore_rect(0, 0);
+    restore_rect({0, 0});
     EXPECT_TRUE(snapshot() == original);
 }
 
@@ -179,45 +179,45 @@ TEST_F(Rect, RefusedSavesEmptyTheSlot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.top << "," << c.left << "," << c.bottom << "," << c.right);
-        save_rect(3, 3, 6, 6);
+        save_rect({3, 3, 6, 6});
         ASSERT_FALSE(slot_empty());
-        save_rect(c.top, c.left, c.bottom, c.right);
+        save_rect({c.top, c.left, c.bottom, c.right});
         EXPECT_TRUE(slot_empty());
         fill_rows(1, 25, '-', 0x1E);
         const Screen before = snapshot();
-        restore_rect(0, 0);
-        restore_rect(1, 1);
+        restore_rect({0, 0});
+        restore_rect({1, 1});
         EXPECT_TRUE(snapshot() == before);
     }
 }
 
 TEST_F(Rect, RestoreClipsAtTheScreenEdges) {
-    save_rect(1, 1, 10, 80);
+    save_rect({1, 1, 10, 80});
     fill_rows(1, 25, ' ', 0x07);
     const Screen blank = snapshot();
 
-    restore_rect(20, 1);  // rows 20-25 get saved rows 1-6; rows 7-10 fall off
+    restore_rect({20, 1});  // rows 20-25 get saved rows 1-6; rows 7-10 fall off
     Screen expect = blank;
     for (int r = 20; r <= 25; ++r)
         for (int c = 1; c <= 80; ++c) expect.cells[r - 1][c - 1] = original.cells[r - 20][c - 1];
     EXPECT_TRUE(snapshot() == expect) << screen_dump();
 
     fill_rows(1, 25, ' ', 0x07);
-    restore_rect(3, 50);  // columns 50-80 get saved columns 1-31
+    restore_rect({3, 50});  // columns 50-80 get saved columns 1-31
     expect = blank;
     for (int r = 3; r <= 12; ++r)
         for (int c = 50; c <= 80; ++c) expect.cells[r - 1][c - 1] = original.cells[r - 3][c - 50];
     EXPECT_TRUE(snapshot() == expect) << screen_dump();
 
     fill_rows(1, 25, ' ', 0x07);
-    restore_rect(128, 128);  // wholly off the screen
+    restore_rect({128, 128});  // wholly off the screen
     EXPECT_TRUE(snapshot() == blank);
 }
 
 TEST_F(Rect, SlotThatNoSaveCouldMakeIsIgnored) {
     rect_state.rect_size[0] = 200;
     rect_state.rect_size[1] = 200;
-    restore_rect(1, 1);
+    restore_rect({1, 1});
     EXPECT_TRUE(snapshot() == original);
 }
 

@@ -16,6 +16,39 @@ TEST(Keyboard, ReadKeyCodeJoinsExtendedKeys) {
     EXPECT_EQ(keys_left(), 0u);
 }
 
+// Each key read is one value: its byte or scan code, and a character typed
+// beyond ASCII with it, whatever is read after it.
+TEST(Keyboard, EachKeyCarriesTheCharacterTypedWithIt) {
+    fresh_state();
+    platform::headless().push_typed("a\xC3\x98");  // a, then Ø: not in the PC set
+    keys({KEY_DOWN});
+    platform::headless().push_typed("\xC3\xA9\xE2\x82\xAC\xE6\x95\xB0");  // é, €, 数
+    platform::headless().push_key(0);  // a 0 alone takes the next byte as its scan code
+    platform::headless().push_key(72);
+    const struct {
+        uint8_t byte, scan;
+        char32_t typed;
+        KeyCode code;
+    } expected[] = {
+        {.byte = 'a', .scan = 0, .typed = 0, .code = 'a'},
+        {.byte = platform::kTypedBeyondPc, .scan = 0, .typed = U'\u00D8', .code = 0xFF},
+        {.byte = 0, .scan = 80, .typed = 0, .code = KEY_DOWN},
+        {.byte = 0x82, .scan = 0, .typed = U'\u00E9', .code = 0x82},
+        {.byte = platform::kTypedBeyondPc, .scan = 0, .typed = U'\u20AC', .code = 0xFF},
+        {.byte = platform::kTypedBeyondPc, .scan = 0, .typed = U'\u6570', .code = 0xFF},
+        {.byte = 0, .scan = 72, .typed = 0, .code = KEY_UP},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.code);
+        const platform::Key key = wait_key_press(false);
+        EXPECT_EQ(key.byte, e.byte);
+        EXPECT_EQ(key.scan, e.scan);
+        EXPECT_EQ(uint32_t(key.typed), uint32_t(e.typed));
+        EXPECT_EQ(key_code(key), e.code);
+    }
+    EXPECT_EQ(keys_left(), 0u);
+}
+
 TEST(Keyboard, DiscardPendingKeysDropsEveryByte) {
     fresh_state();
     keys({'x', KEY_DOWN, KEY_ESC, 'y'});

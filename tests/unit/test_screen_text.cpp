@@ -57,8 +57,8 @@ TEST_F(ScreenText, SetCursorClampsAndKeepsOnNegativeLowByte) {
         SCOPED_TRACE(c.name);
         fresh_state();
         platform::video().columns = static_cast<uint8_t>(c.columns);
-        set_cursor(static_cast<int16_t>(c.start.row), static_cast<int16_t>(c.start.col));
-        set_cursor(c.row, c.col);
+        set_cursor({static_cast<int16_t>(c.start.row), static_cast<int16_t>(c.start.col)});
+        set_cursor({c.row, c.col});
         EXPECT_EQ(cursor(), c.expected);
         EXPECT_EQ(hardware_cursor(), c.expected);
     }
@@ -66,7 +66,7 @@ TEST_F(ScreenText, SetCursorClampsAndKeepsOnNegativeLowByte) {
 
 TEST_F(ScreenText, PutStringWritesWithAttributeAndMovesHardwareCursor) {
     set_rendition(RENDITION_RED);
-    set_cursor(3, 10);
+    set_cursor({3, 10});
     put_string("Hi");
     EXPECT_EQ(row_text(3, 10, 11), "Hi");
     EXPECT_EQ(attr_at(3, 10), 0x04);
@@ -79,7 +79,7 @@ TEST_F(ScreenText, PutStringWritesWithAttributeAndMovesHardwareCursor) {
 }
 
 TEST_F(ScreenText, ControlBytesOtherThanLineFeedAndReturnAreStored) {
-    set_cursor(2, 1);
+    set_cursor({2, 1});
     put_string("\x18\x19\x01\x07\x1b\x7f\xff\xb3");
     const uint8_t expected[] = {0x18, 0x19, 0x01, 0x07, 0x1B, 0x7F, 0xFF, 0xB3};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(char_at(2, 1 + i), expected[i]) << "column " << 1 + i;
@@ -87,7 +87,7 @@ TEST_F(ScreenText, ControlBytesOtherThanLineFeedAndReturnAreStored) {
 }
 
 TEST_F(ScreenText, PutCharStoresEveryByteAsOneCell) {
-    set_cursor(6, 78);
+    set_cursor({6, 78});
     for (uint8_t ch : {uint8_t{0}, uint8_t{'\n'}, uint8_t{'\r'}}) put_char(ch);
     EXPECT_EQ(char_at(6, 78), 0x00);
     EXPECT_EQ(char_at(6, 79), 0x0A);
@@ -97,14 +97,14 @@ TEST_F(ScreenText, PutCharStoresEveryByteAsOneCell) {
 }
 
 TEST_F(ScreenText, LineFeedAndCarriageReturn) {
-    set_cursor(5, 10);
+    set_cursor({5, 10});
     put_string("A\nB");
     EXPECT_EQ(char_at(5, 10), 'A');
     EXPECT_EQ(char_at(6, 1), 'B');
     EXPECT_EQ(cursor(), (Pos{6, 2}));
 
     fresh_state();
-    set_cursor(5, 10);
+    set_cursor({5, 10});
     put_string("A\rB");
     EXPECT_EQ(char_at(5, 10), 'A');
     EXPECT_EQ(char_at(5, 1), 'B');
@@ -113,25 +113,25 @@ TEST_F(ScreenText, LineFeedAndCarriageReturn) {
 }
 
 TEST_F(ScreenText, WritingColumn80WrapsToNextLine) {
-    set_cursor(5, 79);
+    set_cursor({5, 79});
     put_string("XYZ");
     EXPECT_EQ(row_text(5, 79, 80), "XY");
     EXPECT_EQ(char_at(6, 1), 'Z');
     EXPECT_EQ(cursor(), (Pos{6, 2}));
 
-    set_cursor(7, 80);
+    set_cursor({7, 80});
     put_string("Q");
     EXPECT_EQ(cursor(), (Pos{8, 1}))
         << "a character in column 80 leaves the cursor on the next line";
 }
 
 TEST_F(ScreenText, WritingColumn80OfLine25ScrollsWholeScreen) {
-    set_cursor(1, 1);
+    set_cursor({1, 1});
     put_string("first line");
-    set_cursor(2, 1);
+    set_cursor({2, 1});
     put_string("second line");
     set_rendition(RENDITION_ON_BLUE);  // a blue background must not reach the new line
-    set_cursor(25, 75);
+    set_cursor({25, 75});
     put_string("ABCDEFG");
     EXPECT_EQ(row_text(1, 1, 11), "second line") << screen_dump();
     EXPECT_EQ(row_text(24, 75, 80), "ABCDEF");
@@ -142,9 +142,9 @@ TEST_F(ScreenText, WritingColumn80OfLine25ScrollsWholeScreen) {
 }
 
 TEST_F(ScreenText, LastCellOfScreenLeavesBlankLine25AndCursorAtItsStart) {
-    set_cursor(3, 1);
+    set_cursor({3, 1});
     put_string("marker");
-    set_cursor(25, 80);
+    set_cursor({25, 80});
     put_string("Z");
     EXPECT_EQ(char_at(24, 80), 'Z');
     EXPECT_EQ(row_text(2, 1, 6), "marker");
@@ -154,7 +154,7 @@ TEST_F(ScreenText, LastCellOfScreenLeavesBlankLine25AndCursorAtItsStart) {
 }
 
 TEST_F(ScreenText, LineFeedOnLine25Scrolls) {
-    set_cursor(25, 1);
+    set_cursor({25, 1});
     put_string("bottom\nnext");
     EXPECT_EQ(row_text(24, 1, 6), "bottom");
     EXPECT_EQ(row_text(25, 1, 5), "next ");
@@ -162,7 +162,7 @@ TEST_F(ScreenText, LineFeedOnLine25Scrolls) {
 
 TEST_F(ScreenText, NarrowScreenWrapsAtItsWidth) {
     platform::video().columns = 40;
-    set_cursor(4, 39);
+    set_cursor({4, 39});
     put_string("abc");
     EXPECT_EQ(row_text(4, 39, 41), "ab ");
     EXPECT_EQ(char_at(5, 1), 'c');
@@ -188,7 +188,7 @@ TEST_F(ScreenText, NonsenseWidthOrPositionNeverWritesOffScreen) {
 }
 
 TEST_F(ScreenText, ScreenPrintfFormatsAndTruncatesAt255Characters) {
-    set_cursor(10, 5);
+    set_cursor({10, 5});
     screen_printf("%04x|%s|%c", 0xABC, "ok", 'z');
     EXPECT_EQ(row_text(10, 5, 16), "0abc|ok|z   ");
 
@@ -201,18 +201,18 @@ TEST_F(ScreenText, ScreenPrintfFormatsAndTruncatesAt255Characters) {
 }
 
 TEST_F(ScreenText, SaveAndRestoreCursorOneSlot) {
-    set_cursor(3, 7);
+    set_cursor({3, 7});
     save_cursor();
-    set_cursor(10, 20);
+    set_cursor({10, 20});
     restore_cursor();
     EXPECT_EQ(cursor(), (Pos{3, 7}));
     EXPECT_EQ(hardware_cursor(), (Pos{3, 7}));
 
-    set_cursor(4, 4);
+    set_cursor({4, 4});
     save_cursor();
-    set_cursor(5, 5);
+    set_cursor({5, 5});
     save_cursor();  // overwrites the first save
-    set_cursor(1, 1);
+    set_cursor({1, 1});
     restore_cursor();
     EXPECT_EQ(cursor(), (Pos{5, 5}));
 }
@@ -250,7 +250,7 @@ TEST_F(ScreenText, Utf8TextIsPaddedByColumns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         fresh_state();
-        set_cursor(1, 1);
+        set_cursor({1, 1});
         put_utf8_padded(c.text, c.width);
         EXPECT_EQ(cursor(), (Pos{1, c.width + 1}));
         for (int i = 0; i < c.width; ++i) {

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "platform/screen_regions.h"
 #include "platform/video.h"
 #include "screen/dialog_box.h"
 #include "screen/rect.h"
 #include "screen/screen.h"
+#include "screen/screen_layout.h"
 #include "screen/settings.h"
 #include "test_env.h"
 
@@ -41,8 +41,8 @@ class ScreenWindows : public ::testing::Test {
 
 TEST_F(ScreenWindows, ClearWindowBlanksInAttribute7) {
     set_rendition(RENDITION_ON_BLUE);
-    set_cursor(3, 3);
-    clear_window(5, 10, 6, 20);
+    set_cursor({3, 3});
+    clear_window({5, 10, 6, 20});
     expect_blanked_only(5, 10, 6, 20);
     EXPECT_EQ(screen.cur_row, 2);
     EXPECT_EQ(screen.cur_col, 2);
@@ -61,15 +61,15 @@ TEST_F(ScreenWindows, ClearWindowRefusesBadBounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.top << "," << c.left << "," << c.bottom << "," << c.right);
-        clear_window(c.top, c.left, c.bottom, c.right);
+        clear_window({c.top, c.left, c.bottom, c.right});
         expect_untouched();
     }
-    clear_window(1, 1, 25, 80);
+    clear_window({1, 1, 25, 80});
     expect_blanked_only(1, 1, 25, 80);
 }
 
 TEST_F(ScreenWindows, ScrollWindowUpAndReversedCornersDown) {
-    scroll_window(3, 5, 6, 8, 1);
+    scroll_window({3, 5, 6, 8}, 1);
     EXPECT_EQ(char_at(3, 5), filler(4, 5)) << "moved up one line";
     EXPECT_EQ(char_at(5, 8), filler(6, 8));
     EXPECT_EQ(char_at(6, 5), ' ');
@@ -78,7 +78,7 @@ TEST_F(ScreenWindows, ScrollWindowUpAndReversedCornersDown) {
     EXPECT_EQ(char_at(3, 9), filler(3, 9));
 
     SetUp();
-    scroll_window(6, 8, 3, 5, 2);  // lower-right given first: scroll down
+    scroll_window({6, 8, 3, 5}, 2);  // lower-right given first: scroll down
     EXPECT_EQ(char_at(5, 5), filler(3, 5));
     EXPECT_EQ(char_at(6, 8), filler(4, 8));
     EXPECT_EQ(char_at(3, 5), ' ');
@@ -86,18 +86,18 @@ TEST_F(ScreenWindows, ScrollWindowUpAndReversedCornersDown) {
     EXPECT_EQ(char_at(7, 5), filler(7, 5));
 
     SetUp();
-    scroll_window(3, 5, 6, 8, 0);
+    scroll_window({3, 5, 6, 8}, 0);
     expect_blanked_only(3, 5, 6, 8);
 }
 
 TEST_F(ScreenWindows, ClearScreenAndClearToEol) {
-    set_cursor(7, 30);
+    set_cursor({7, 30});
     clear_to_eol();
     expect_blanked_only(7, 30, 7, 80);
     EXPECT_EQ(screen.cur_row, 6);
     EXPECT_EQ(screen.cur_col, 29);
 
-    set_cursor(9, 9);
+    set_cursor({9, 9});
     clear_screen();
     expect_blanked_only(1, 1, 25, 80);
     EXPECT_EQ(screen.cur_row, 0);
@@ -114,8 +114,8 @@ TEST_F(ScreenWindows, ScreenColumnsReadsVideoState) {
 
 TEST_F(ScreenWindows, DrawBoxFullWidthFrame) {
     set_rendition(RENDITION_MAGENTA);
-    set_cursor(2, 2);
-    draw_box(20, 1, 24, 80);
+    set_cursor({2, 2});
+    draw_box({20, 1, 24, 80});
     EXPECT_EQ(char_at(20, 1), BOX_TOP_LEFT);
     EXPECT_EQ(char_at(20, 80), BOX_TOP_RIGHT);
     EXPECT_EQ(char_at(24, 1), BOX_BOTTOM_LEFT);
@@ -140,14 +140,15 @@ TEST_F(ScreenWindows, DrawBoxFullWidthFrame) {
 // Each dialog's box: framed in the frame rendition over a blanked inside, the
 // rendition left normal on the background, and the screen under it given back.
 TEST_F(ScreenWindows, DialogBoxOpensFramedAndGivesTheScreenBack) {
-    const ScreenBox boxes[] = {FIND_DIALOG_BOX, FIND_ERROR_BOX, GOTO_DIALOG_BOX, {1, 1, 25, 80}};
+    const ScreenBox boxes[] = {FIND_DIALOG.box, FIND_DIALOG.error_box, GOTO_DIALOG.box,
+                               WHOLE_SCREEN};
     for (const ScreenBox& b : boxes) {
         SCOPED_TRACE(testing::Message()
                      << b.top << "," << b.left << "," << b.bottom << "," << b.right);
         SetUp();
         settings.frame_rendition = RENDITION_BLUE;
         set_rendition(RENDITION_RED);
-        open_dialog_box(b.top, b.left, b.bottom, b.right);
+        open_dialog_box({b.top, b.left, b.bottom, b.right});
         EXPECT_EQ(screen.cur_attribute, 0x07) << "normal on the background afterwards";
         EXPECT_EQ(char_at(b.top, b.left), BOX_TOP_LEFT);
         EXPECT_EQ(char_at(b.bottom, b.right), BOX_BOTTOM_RIGHT);
@@ -164,13 +165,13 @@ TEST_F(ScreenWindows, DialogBoxOpensFramedAndGivesTheScreenBack) {
         if (b.bottom < 25) {
             EXPECT_EQ(char_at(b.bottom + 1, b.left), filler(b.bottom + 1, b.left));
         }
-        restore_rect(0, 0);
+        restore_rect({0, 0});
         expect_untouched();
     }
 }
 
 TEST_F(ScreenWindows, DrawBoxAtBottomRightDoesNotScroll) {
-    draw_box(22, 70, 25, 80);
+    draw_box({22, 70, 25, 80});
     EXPECT_EQ(char_at(25, 80), BOX_BOTTOM_RIGHT);
     EXPECT_EQ(char_at(1, 1), filler(1, 1));
 }
@@ -184,13 +185,13 @@ TEST_F(ScreenWindows, DrawBoxRefusesBadBounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.top << "," << c.left << "," << c.bottom << "," << c.right);
-        draw_box(c.top, c.left, c.bottom, c.right);
+        draw_box({c.top, c.left, c.bottom, c.right});
         expect_untouched();
     }
 }
 
 TEST_F(ScreenWindows, DrawLineBothDirections) {
-    draw_line(20, 30, 24, 30);
+    draw_line({20, 30, 24, 30});
     EXPECT_EQ(char_at(20, 30), LINE_V_START);
     for (int r = 21; r <= 23; ++r) EXPECT_EQ(char_at(r, 30), BOX_VERTICAL) << r;
     EXPECT_EQ(char_at(24, 30), LINE_V_END);
@@ -198,14 +199,14 @@ TEST_F(ScreenWindows, DrawLineBothDirections) {
     EXPECT_EQ(char_at(25, 30), filler(25, 30));
     EXPECT_EQ(char_at(22, 31), filler(22, 31));
 
-    draw_line(3, 4, 3, 10);
+    draw_line({3, 4, 3, 10});
     EXPECT_EQ(char_at(3, 4), LINE_H_START);
     for (int c = 5; c <= 9; ++c) EXPECT_EQ(char_at(3, c), BOX_HORIZONTAL) << c;
     EXPECT_EQ(char_at(3, 10), LINE_H_END);
     EXPECT_EQ(char_at(3, 3), filler(3, 3));
     EXPECT_EQ(char_at(3, 11), filler(3, 11));
 
-    draw_line(10, 79, 10, 80);  // two cells: the ends only
+    draw_line({10, 79, 10, 80});  // two cells: the ends only
     EXPECT_EQ(char_at(10, 79), LINE_H_START);
     EXPECT_EQ(char_at(10, 80), LINE_H_END);
 }
@@ -224,14 +225,14 @@ TEST_F(ScreenWindows, DrawLineRefusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.top << "," << c.left << "," << c.bottom << "," << c.right);
-        draw_line(c.top, c.left, c.bottom, c.right);
+        draw_line({c.top, c.left, c.bottom, c.right});
         expect_untouched();
     }
 }
 
 TEST_F(ScreenWindows, SeparatorsJoinTheFrame) {
-    draw_box(20, 1, 24, 80);
-    for (int16_t col : {30, 50, 66}) draw_line(20, col, 24, col);
+    draw_box({20, 1, 24, 80});
+    for (int16_t col : {30, 50, 66}) draw_line({20, col, 24, col});
     EXPECT_EQ(char_at(20, 30), LINE_V_START);
     EXPECT_EQ(char_at(24, 50), LINE_V_END);
     EXPECT_EQ(char_at(22, 66), BOX_VERTICAL);

@@ -13,13 +13,9 @@ using namespace platform;
 namespace {
 
 // "0 59" for an extended key, "13" for a byte, "" for a dropped key.
-std::string show(const PcKey& k) {
-    std::string s;
-    for (int i = 0; i < k.len; ++i) {
-        if (i) s += ' ';
-        s += std::to_string(k.bytes[i]);
-    }
-    return s;
+std::string show(const Key& k) {
+    if (!k.is_key()) return "";
+    return k.byte != 0 ? std::to_string(k.byte) : "0 " + std::to_string(k.scan);
 }
 
 TEST(TerminalKeys, CursesKeyCodes) {
@@ -222,7 +218,7 @@ TEST(TerminalKeys, BrokenSequenceStopsBeforeTheIntruder) {
     const KeyEvent ev[3] = {chars("[")[0], chars("1")[0], code("KEY_F(1)")};
     const EscapeResult r = decode_escape(ev, 3, false);
     EXPECT_EQ(r.used, 2);
-    EXPECT_EQ(r.key.len, 0);
+    EXPECT_FALSE(r.key.is_key());
 }
 
 }  // namespace

@@ -63,8 +63,7 @@ class TerminalBackend final : public Backend, private KeySource {
     bool key_waiting() override;
     bool key_pending() override;
     bool wait_key(int timeout_ms) override;
-    uint8_t read_key() override;
-    char32_t typed_char() override { return last_typed_; }
+    Key read_key() override;
     void bell() override;
     // Also the picture the waits bring up to date.
     void present() override { picture_.present(); }
@@ -72,14 +71,14 @@ class TerminalBackend final : public Backend, private KeySource {
     DosDate date() override;
 
   private:
-    bool has_key() override { return byte_count_ > 0; }
+    bool has_key() override { return key_count_ > 0; }
     void take_input(int timeout_ms) override;
     uint64_t now_ms() override;
 
     bool next_event(KeyEvent& ev, int timeout_ms);
     void unread(const KeyEvent* events, int count);
     void take_escape();
-    void deliver(const PcKey& key, char32_t typed = 0);
+    void deliver(const Key& key);
     void print_last_screen();
     [[noreturn]] void end_without_terminal();
 
@@ -92,12 +91,10 @@ class TerminalBackend final : public Backend, private KeySource {
     static constexpr int kAhead = 32;
     KeyEvent ahead_[kAhead];
     int ahead_count_ = 0;
-    // DOS bytes of keys decoded but not read yet.
-    uint8_t bytes_[8] = {};
-    // The typed character beyond ASCII of each byte, or 0.
-    char32_t typed_[8] = {};
-    int byte_count_ = 0;
-    char32_t last_typed_ = 0;
+    // Keys decoded but not read yet.
+    static constexpr int kKeys = 8;
+    Key keys_[kKeys] = {};
+    int key_count_ = 0;
 };
 
 TerminalBackend g_terminal;
@@ -152,7 +149,7 @@ bool TerminalBackend::start(char* why, int size) {
         len = append_terminfo(enter, len, sizeof enter, terminfo(cap));
     enter[len] = 0;
     terminal_arm_signals(reset, enter);
-    ahead_count_ = byte_count_ = 0;
+    ahead_count_ = key_count_ = 0;
     // The first picture is drawn when the program first asks for a key.
     picture_.open(utf8);
     return true;
@@ -232,14 +229,11 @@ void TerminalBackend::unread(const KeyEvent* events, int count) {
     ahead_count_ += count;
 }
 
-void TerminalBackend::deliver(const PcKey& key, char32_t typed) {
+void TerminalBackend::deliver(const Key& key) {
     // While the notice hides the screen, keys are dropped: the user cannot see
     // what they would do.
-    if (picture_.too_small()) return;
-    for (int i = 0; i < key.len && byte_count_ < int(sizeof bytes_); ++i) {
-        typed_[byte_count_] = typed;
-        bytes_[byte_count_++] = key.bytes[i];
-    }
+    if (picture_.too_small() || !key.is_key()) return;
+    if (key_count_ < kKeys) keys_[key_count_++] = key;
 }
 
 // Esc and what came with it in one burst: a key sequence curses did not know,
@@ -286,11 +280,12 @@ void TerminalBackend::take_input(int timeout_ms) {
     } else if (!ev.is_code && ev.ch == 27) {
         take_escape();
     } else if (!ev.is_code && ev.ch >= 0x80) {
-        // A typed character beyond ASCII also comes as itself, for the fields
-        // that take any character.
-        PcKey key = pc_key_from_char(ev.ch);
-        if (key.len == 0) key = PcKey{1, {kTypedBeyondPc, 0}};
-        deliver(key, ev.ch);
+        // A typed character beyond ASCII comes with its key, for the fields
+        // that take any character; the PC set's byte, or kTypedBeyondPc.
+        Key key = pc_key_from_char(ev.ch);
+        if (!key.is_key()) key.byte = kTypedBeyondPc;
+        key.typed = ev.ch;
+        deliver(key);
     } else {
         deliver(ev.is_code ? pc_key_from_code_name(ev.name) : pc_key_from_char(ev.ch));
     }
@@ -310,14 +305,12 @@ bool TerminalBackend::key_pending() {
     return look_for_key(*this);
 }
 
-uint8_t TerminalBackend::read_key() {
+Key TerminalBackend::read_key() {
     while (!wait_for_key(*this, kNoTimeout)) {
     }
-    const uint8_t b = bytes_[0];
-    last_typed_ = typed_[0];
-    std::memmove(bytes_, bytes_ + 1, size_t(--byte_count_));
-    std::memmove(typed_, typed_ + 1, sizeof(char32_t) * size_t(byte_count_));
-    return b;
+    const Key key = keys_[0];
+    std::memmove(keys_, keys_ + 1, sizeof(Key) * size_t(--key_count_));
+    return key;
 }
 
 void TerminalBackend::bell() {

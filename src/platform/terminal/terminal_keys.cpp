@@ -43,35 +43,28 @@ constexpr ScanCodes kScan[kKeyCount] = {
     {81, 81, 118, 161}, {82, 82, 146, 162}, {83, 83, 147, 163},   {15, 15, 148, 165},
 };
 
-// A decoded key before it becomes DOS bytes.
-struct Key {
+// A decoded key before it becomes the PC key.
+struct Decoded {
     enum Type { None, Named, Char } type = None;
     int id = 0;
     int mods = 0;
     char32_t ch = 0;
 };
 
-Key named(int id, int mods = 0) {
-    return Key{Key::Named, id, mods, 0};
+Decoded named(int id, int mods = 0) {
+    return Decoded{Decoded::Named, id, mods, 0};
 }
-Key character(char32_t c, int mods = 0) {
-    return Key{Key::Char, 0, mods, c};
-}
-
-PcKey extended(uint8_t scan) {
-    PcKey k;
-    if (scan) {
-        k.len = 2;
-        k.bytes[1] = scan;
-    }
-    return k;
+Decoded character(char32_t c, int mods = 0) {
+    return Decoded{Decoded::Char, 0, mods, c};
 }
 
-PcKey byte(uint8_t b) {
-    PcKey k;
-    k.len = 1;
-    k.bytes[0] = b;
-    return k;
+// Scan code 0 is no key: Key{}.
+Key extended(uint8_t scan) {
+    return Key{0, scan};
+}
+
+Key byte(uint8_t b) {
+    return Key{b};
 }
 
 // The PC's Alt codes of the keys that can come with Alt here: Backspace, Enter
@@ -96,13 +89,13 @@ uint8_t alt_scan(char32_t c) {
     }
 }
 
-PcKey to_pc(const Key& k) {
+Key to_pc(const Decoded& k) {
     switch (k.type) {
-        case Key::None:
-            return PcKey{};
-        case Key::Char:
+        case Decoded::None:
+            return Key{};
+        case Decoded::Char:
             return (k.mods & kAlt) ? extended(alt_scan(k.ch)) : pc_key_from_char(k.ch);
-        case Key::Named: {
+        case Decoded::Named: {
             const ScanCodes& s = kScan[k.id];
             if (k.mods & kAlt) return extended(s.alt);
             if (k.mods & kCtrl) return extended(s.ctrl);
@@ -110,7 +103,7 @@ PcKey to_pc(const Key& k) {
             return extended(s.plain);
         }
     }
-    return PcKey{};
+    return Key{};
 }
 
 // xterm's modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl).
@@ -120,7 +113,7 @@ int xterm_mods(int param) {
 
 struct NameKey {
     const char* name;
-    Key key;
+    Decoded key;
 };
 const NameKey kCursesNames[] = {
     {"KEY_HOME", named(kHome)},
@@ -162,7 +155,7 @@ const NameKey kExtendedNames[] = {
     {"kIC", named(kIns)},   {"kDC", named(kDel)},
 };
 
-Key key_from_name(const char* name) {
+Decoded key_from_name(const char* name) {
     int n = 0;
     char close = 0;
     if (std::sscanf(name, "KEY_F(%d%c", &n, &close) == 2 && close == ')' && n >= 1 && n <= 63) {
@@ -179,16 +172,16 @@ Key key_from_name(const char* name) {
         if (name[len] >= '2' && name[len] <= '8' && name[len + 1] == 0)
             return named(k.key.id, xterm_mods(name[len] - '0'));
     }
-    return Key{};
+    return Decoded{};
 }
 
-Key with_alt(Key k) {
+Decoded with_alt(Decoded k) {
     k.mods |= kAlt;
     return k;
 }
 
 // The final byte of a CSI or SS3 key with its first parameter.
-Key csi_key(char32_t final, int p1, int mods) {
+Decoded csi_key(char32_t final, int p1, int mods) {
     switch (final) {
         case 'A':
             return named(kUp, mods);
@@ -250,16 +243,16 @@ Key csi_key(char32_t final, int p1, int mods) {
                 case 24:
                     return named(kF1 + 10 + p1 - 23, mods);
                 default:
-                    return Key{};
+                    return Decoded{};
             }
         }
         default:
-            return Key{};
+            return Decoded{};
     }
 }
 
 // Keypad keys in application mode, SS3 followed by a letter.
-Key ss3_keypad(char32_t final) {
+Decoded ss3_keypad(char32_t final) {
     if (final == 'M') return character(13);
     if (final >= 'p' && final <= 'y') return character('0' + (final - 'p'));
     static constexpr char kOps[] = "*+,-./";  // j k l m n o
@@ -270,7 +263,7 @@ Key ss3_keypad(char32_t final) {
 
 struct Parse {
     int used;  // -1: more may follow
-    Key key;
+    Decoded key;
 };
 
 bool is_char(const KeyEvent& e, char32_t c) {
@@ -280,15 +273,15 @@ bool is_char(const KeyEvent& e, char32_t c) {
 // CSI: parameters 0-9 ; (and the other 30h-3Fh bytes), then one final byte.
 Parse parse_csi(const KeyEvent* s, int count, bool complete) {
     if (count >= 2 && is_char(s[1], '[')) {  // Linux console F1-F5: CSI [ A-E
-        if (count < 3) return {complete ? count : -1, Key{}};
+        if (count < 3) return {complete ? count : -1, Decoded{}};
         const char32_t f = s[2].is_code ? 0 : s[2].ch;
-        return {3, (f >= 'A' && f <= 'E') ? named(kF1 + int(f - 'A')) : Key{}};
+        return {3, (f >= 'A' && f <= 'E') ? named(kF1 + int(f - 'A')) : Decoded{}};
     }
     int params[4] = {0, 0, 0, 0};
     int np = 0;
     bool digits = false;
     for (int i = 1; i < count; ++i) {
-        if (s[i].is_code) return {i, Key{}};
+        if (s[i].is_code) return {i, Decoded{}};
         const char32_t c = s[i].ch;
         if (c >= '0' && c <= '9') {
             if (np < 4 && params[np] < 1000) params[np] = params[np] * 10 + int(c - '0');
@@ -303,30 +296,30 @@ Parse parse_csi(const KeyEvent* s, int count, bool complete) {
             const int p1 = params[0] ? params[0] : 1;
             return {i + 1, csi_key(c, p1, xterm_mods(np >= 1 ? params[1] : 0))};
         } else {
-            return {i, Key{}};  // not a sequence after all: drop what came so far
+            return {i, Decoded{}};  // not a sequence after all: drop what came so far
         }
     }
-    return {complete ? count : -1, Key{}};
+    return {complete ? count : -1, Decoded{}};
 }
 
 // SS3: an optional modifier digit, then one final byte.
 Parse parse_ss3(const KeyEvent* s, int count, bool complete) {
     int mods = 0;
     for (int i = 1; i < count; ++i) {
-        if (s[i].is_code) return {i, Key{}};
+        if (s[i].is_code) return {i, Decoded{}};
         const char32_t c = s[i].ch;
         if (c >= '0' && c <= '9') {
             mods = xterm_mods(int(c - '0'));
             continue;
         }
         if (c >= 0x40 && c <= 0x7E) {
-            Key k = ss3_keypad(c);
+            Decoded k = ss3_keypad(c);
             k.mods |= mods;
             return {i + 1, k};
         }
-        return {i, Key{}};
+        return {i, Decoded{}};
     }
-    return {complete ? count : -1, Key{}};
+    return {complete ? count : -1, Decoded{}};
 }
 
 Parse parse_escape(const KeyEvent* s, int count, bool complete) {
@@ -334,10 +327,10 @@ Parse parse_escape(const KeyEvent* s, int count, bool complete) {
     if (s[0].is_code) return {1, with_alt(key_from_name(s[0].name))};
     switch (s[0].ch) {
         case '[':
-            if (count == 1) return {complete ? 1 : -1, Key{}};  // a cut sequence
+            if (count == 1) return {complete ? 1 : -1, Decoded{}};  // a cut sequence
             return parse_csi(s, count, complete);
         case 'O':
-            if (count == 1) return {complete ? 1 : -1, Key{}};
+            if (count == 1) return {complete ? 1 : -1, Decoded{}};
             return parse_ss3(s, count, complete);
         case 27: {
             // Esc Esc: Alt with a key whose sequence begins with Esc, or two Esc keys.
@@ -356,7 +349,7 @@ Parse parse_escape(const KeyEvent* s, int count, bool complete) {
 
 }  // namespace
 
-PcKey pc_key_from_char(char32_t c) {
+Key pc_key_from_char(char32_t c) {
     switch (c) {
         case 0:
             return extended(3);
@@ -371,10 +364,10 @@ PcKey pc_key_from_char(char32_t c) {
     }
     if (c < 0x80) return byte(uint8_t(c));
     const int cp = cp437_from_typed(c);
-    return cp < 0 ? PcKey{} : byte(uint8_t(cp));
+    return cp < 0 ? Key{} : byte(uint8_t(cp));
 }
 
-PcKey pc_key_from_code_name(const char* name) {
+Key pc_key_from_code_name(const char* name) {
     return to_pc(key_from_name(name));
 }
 

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/screen_regions.h"
-
 namespace platform {
 
 bool row_holds_text(const Cell (&row)[kCols]) {
@@ -19,7 +17,7 @@ int picture_rows(int terminal_rows) {
 
 int video_row_shown(const Cell (&cells)[kRows][kCols], int rows, int term_row) {
     if (rows >= kRows || term_row < rows - 1) return term_row;
-    return row_holds_text(cells[PROMPT_ROW - 1]) ? PROMPT_ROW - 1 : term_row;
+    return row_holds_text(cells[kLastVideoRow]) ? kLastVideoRow : term_row;
 }
 
 void compose_picture(const Cell (&cells)[kRows][kCols], int rows, Cell (&picture)[kRows][kCols]) {

@@ -11,6 +11,9 @@ namespace platform {
 
 // The fewest terminal rows that show the screen.
 constexpr int kMinTerminalRows = kRows - 1;
+// The last row of video memory (0-based), which a terminal of kMinTerminalRows
+// shows on its last row while it holds text.
+constexpr int kLastVideoRow = kRows - 1;
 
 // True when the row holds a character other than a blank (20h, 00h or FFh,
 // which all show as blanks), whatever the attributes.

@@ -11,7 +11,7 @@ namespace platform {
 // What the waits need from the terminal back-end.
 class KeySource {
   public:
-    // A decoded key byte is waiting.
+    // A decoded key is waiting.
     virtual bool has_key() = 0;
     // Reads and decodes what input there is, waiting up to timeout_ms for it
     // (0: only looks; -1: no time-out). It may come back with no key: input
