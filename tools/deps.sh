@@ -13,6 +13,8 @@ pkgs=(
     python3
     # sanitizer and fuzz build, with symbolized reports
     clang libclang-rt-14-dev llvm
+    # the format and lint checks of the gate (.clang-format, .clang-tidy)
+    clang-format clang-tidy
     # terminal tests (procps: ps and pgrep look for the program's children)
     tmux procps
     # manual page, install and package tests

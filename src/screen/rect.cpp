@@ -29,6 +29,7 @@ void empty_slot() {
 // Target of a restore: the 1-based position made 0-based in a signed byte; a
 // negative result (0, or a low byte of 129 to 255) means the saved position.
 int restore_target(int16_t position, uint8_t saved) {
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse)
     int target = static_cast<int8_t>(low_byte(position) - 1);
     return target < 0 ? saved : target;
 }

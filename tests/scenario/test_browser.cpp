@@ -18,6 +18,7 @@
 #include "model/file_state.h"
 #include "platform/video.h"
 #include "screen/field.h"
+#include "screen/key_codes.h"
 #include "screen_log.h"
 #include "test_env.h"
 
@@ -52,23 +53,38 @@ TEST(Browser, KeyTableRowByRow) {
         int beeps;
     };
     const Case cases[] = {
-        {"start", {}, 0, 0},
-        {"down", {KEY_DOWN}, 1, 0},
-        {"pgdn pgdn pgup", {KEY_PGDN, KEY_PGDN, KEY_PGUP}, 1, 0},
-        {"down down up", {KEY_DOWN, KEY_DOWN, KEY_UP}, 1, 0},
-        {"up at sector 0", {KEY_UP}, 0, 0},
-        {"end", {KEY_END_KEY}, kSectors - 1, 0},
-        {"end home", {KEY_END_KEY, KEY_HOME}, 0, 0},
-        {"four digits", {'0', '0', '3', '1'}, 0x31, 0},
-        {"lower case digits", {'0', '0', '3', 'a'}, 0x3A, 0},
-        {"digits and enter", {'0', '0', '2', KEY_ENTER}, 0x20, 0},
-        {"enter alone", {KEY_DOWN, KEY_ENTER}, 1, 0},
+        {.what = "start", .keys = {}, .sector = 0, .beeps = 0},
+        {.what = "down", .keys = {KEY_DOWN}, .sector = 1, .beeps = 0},
+        {.what = "pgdn pgdn pgup", .keys = {KEY_PGDN, KEY_PGDN, KEY_PGUP}, .sector = 1, .beeps = 0},
+        {.what = "down down up", .keys = {KEY_DOWN, KEY_DOWN, KEY_UP}, .sector = 1, .beeps = 0},
+        {.what = "up at sector 0", .keys = {KEY_UP}, .sector = 0, .beeps = 0},
+        {.what = "end", .keys = {KEY_END_KEY}, .sector = kSectors - 1, .beeps = 0},
+        {.what = "end home", .keys = {KEY_END_KEY, KEY_HOME}, .sector = 0, .beeps = 0},
+        {.what = "four digits", .keys = {'0', '0', '3', '1'}, .sector = 0x31, .beeps = 0},
+        {.what = "lower case digits", .keys = {'0', '0', '3', 'a'}, .sector = 0x3A, .beeps = 0},
+        {.what = "digits and enter",
+         .keys = {'0', '0', '2', KEY_ENTER},
+         .sector = 0x20,
+         .beeps = 0},
+        {.what = "enter alone", .keys = {KEY_DOWN, KEY_ENTER}, .sector = 1, .beeps = 0},
         // F5, F6, F10 and g were refused too until the find keys took them.
-        {"refused keys beep", {KEY_TAB, KEY_F3, 1084 /* Shift-F1 */, 1133 /* F11 */}, 0, 4},
-        {"improper digit", {'x'}, 0, 1},
-        {"digit then refused key keeps the text", {'0', '0', '2', KEY_TAB, KEY_ENTER}, 0x20, 1},
-        {"beyond the last sector", {KEY_END_KEY, KEY_DOWN, KEY_PAUSE, 'x'}, kSectors - 1, 1},
-        {"typed beyond", {'7', KEY_ENTER, KEY_PAUSE, 'x'}, kSectors - 1, 1},
+        {.what = "refused keys beep",
+         .keys = {KEY_TAB, KEY_F3, extended_key(84) /* Shift-F1 */, extended_key(133) /* F11 */},
+         .sector = 0,
+         .beeps = 4},
+        {.what = "improper digit", .keys = {'x'}, .sector = 0, .beeps = 1},
+        {.what = "digit then refused key keeps the text",
+         .keys = {'0', '0', '2', KEY_TAB, KEY_ENTER},
+         .sector = 0x20,
+         .beeps = 1},
+        {.what = "beyond the last sector",
+         .keys = {KEY_END_KEY, KEY_DOWN, KEY_PAUSE, 'x'},
+         .sector = kSectors - 1,
+         .beeps = 1},
+        {.what = "typed beyond",
+         .keys = {'7', KEY_ENTER, KEY_PAUSE, 'x'},
+         .sector = kSectors - 1,
+         .beeps = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,7 +127,10 @@ TEST(Browser, TheMenuComesBackAfterTheEditor) {
     EXPECT_EQ(row_text(22, 32, 45), "F2 Change Data");
 }
 
-TEST(Browser, ScreenLayoutOfTheMainScreen) {
+// The menu, its frame and their colours are the golden main screen's
+// (tests/golden/main_screen.txt); here the status line names a file of the
+// test's own, and Esc leaves the screen standing.
+TEST(Browser, StatusLineNamesTheFileAndEscLeavesTheCursorOnLine25) {
     fresh_state();
     std::string path = sixteen_k_file();
     EXPECT_EQ(run_file(path, {KEY_ESC}), 0);
@@ -119,34 +138,7 @@ TEST(Browser, ScreenLayoutOfTheMainScreen) {
     EXPECT_EQ(row_text(19, 3, 2 + 6 + 37 + 14), "FILE: " + name + "  MODE: EBCDIC")
         << screen_dump();
     EXPECT_EQ(attr_at(19, 3), 0x02);
-    const struct {
-        int row, col;
-        std::string text;
-    } menu[] = {
-        {21, 3, "Enter Sector Number or"},
-        {22, 3, "\x19     Next Sector"},
-        {23, 3, "\x18     Previous Sector"},
-        {21, 32, "F1 Different File"},
-        {22, 32, "F2 Change Data"},
-        {23, 32, "F9 Change ASC/EBC"},
-        {21, 52, "Home top/file"},
-        {22, 52, "End  bot/file"},
-        {23, 52, "F7 Print"},
-        {21, 68, "Esc to Exit"},
-        {22, 68, "F8 Hash"},
-        {23, 68, "F4 Rcd Prnt"},
-    };
-    for (const auto& m : menu) {
-        EXPECT_EQ(row_text(m.row, m.col, m.col + static_cast<int>(m.text.size()) - 1), m.text);
-        EXPECT_EQ(attr_at(m.row, m.col), 0x02) << m.text;
-    }
-    EXPECT_EQ(char_at(20, 1), 0xDA);
-    EXPECT_EQ(char_at(20, 30), 0xC2);
-    EXPECT_EQ(char_at(24, 50), 0xC1);
-    EXPECT_EQ(char_at(24, 80), 0xD9);
     EXPECT_EQ(attr_at(20, 1), 0x01);  // blue frame once a file is open
-    EXPECT_EQ(attr_at(21, 3), 0x02);
-    // Esc leaves the screen standing with the cursor on line 25.
     EXPECT_EQ(platform::video().cursor_row, 24);
 }
 

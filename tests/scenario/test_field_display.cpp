@@ -18,38 +18,56 @@ namespace {
 
 constexpr int Enter = KEY_ENTER;
 
+// One position at row 5, column 5, holding '_', that ends when it is full.
+FieldSpec one_position(FieldType type) {
+    return {
+        .buffer = field_text("_"), .at = {5, 5}, .length = 1, .type = type, .exit_when_full = true};
+}
+
 TEST(FieldTypes, AcceptedAndRefusedKeys) {
     struct Case {
-        int16_t type;
+        FieldType type;
         std::vector<uint8_t> accepted;
         std::vector<uint8_t> refused;
     };
     const Case cases[] = {
-        {FIELD_ANY, {'a', 'Z', '5', ' ', '~', 0xE1, 0xA0, 0xB3}, {0x01, 0x7F, 0x81, 0x9B, 0xFF}},
-        {FIELD_ALPHA, {'a', 'Z', 0xE1, 0xC1}, {'5', ' ', '-', 0xB5, 0xA0}},
-        {FIELD_UPPER, {'A', 'Z', 0xC1}, {'a', 0xE1, '1'}},
-        {FIELD_LOWER, {'a', 'z', 0xE9}, {'A', '0', 0xC1}},
-        {FIELD_DIGITS, {'0', '9', 0xB0}, {'a', ' ', '.', '/'}},
-        {FIELD_ALNUM, {'a', 'Z', '5'}, {' ', '-', 0xAD}},
-        {FIELD_PRINTABLE, {' ', '~', 'a', '!', 0xA0, 0xFE}, {0x7F, 0xFF, 0x85}},
-        {FIELD_HEX, {'0', '9', 'A', 'F', 'a', 'f', 0xC1, 0xE6}, {'G', 'g', ' ', 0xC7}},
-        {FIELD_YESNO, {'Y', 'N'}, {'A', 'y' + 1, '1', 0xD9, 0xF9}},
-        {FIELD_DECIMAL, {'0', '9', ' ', '.', 0xB5, 0xA0}, {'-', 'a', ',', 0xAE}},
-        {12, {'a', ' '}, {0x01}},  // an unknown type accepts like FIELD_ANY
-        {-1, {'a'}, {0x1F}},
+        {.type = FIELD_ANY,
+         .accepted = {'a', 'Z', '5', ' ', '~', 0xE1, 0xA0, 0xB3},
+         .refused = {0x01, 0x7F, 0x81, 0x9B, 0xFF}},
+        {.type = FIELD_ALPHA,
+         .accepted = {'a', 'Z', 0xE1, 0xC1},
+         .refused = {'5', ' ', '-', 0xB5, 0xA0}},
+        {.type = FIELD_UPPER, .accepted = {'A', 'Z', 0xC1}, .refused = {'a', 0xE1, '1'}},
+        {.type = FIELD_LOWER, .accepted = {'a', 'z', 0xE9}, .refused = {'A', '0', 0xC1}},
+        {.type = FIELD_DIGITS, .accepted = {'0', '9', 0xB0}, .refused = {'a', ' ', '.', '/'}},
+        {.type = FIELD_ALNUM, .accepted = {'a', 'Z', '5'}, .refused = {' ', '-', 0xAD}},
+        {.type = FIELD_PRINTABLE,
+         .accepted = {' ', '~', 'a', '!', 0xA0, 0xFE},
+         .refused = {0x7F, 0xFF, 0x85}},
+        {.type = FIELD_HEX,
+         .accepted = {'0', '9', 'A', 'F', 'a', 'f', 0xC1, 0xE6},
+         .refused = {'G', 'g', ' ', 0xC7}},
+        {.type = FIELD_YESNO, .accepted = {'Y', 'N'}, .refused = {'A', 'y' + 1, '1', 0xD9, 0xF9}},
+        {.type = FIELD_DECIMAL,
+         .accepted = {'0', '9', ' ', '.', 0xB5, 0xA0},
+         .refused = {'-', 'a', ',', 0xAE}},
+        {.type = static_cast<FieldType>(12),
+         .accepted = {'a', ' '},
+         .refused = {0x01}},  // an unknown type accepts like FIELD_ANY
+        {.type = static_cast<FieldType>(-1), .accepted = {'a'}, .refused = {0x1F}},
     };
     for (const Case& c : cases) {
         for (uint8_t key : c.accepted) {
             SCOPED_TRACE(testing::Message() << "type " << c.type << " accepts " << int{key});
-            const FieldRun run = run_field({c.type, 1, 5, 5, "_", 1, 0}, {key});
-            EXPECT_EQ(run.result, 0);
+            const FieldRun run = run_field(one_position(c.type), {key});
+            EXPECT_EQ(run.result, KEY_FIELD_FULL);
             EXPECT_EQ(static_cast<uint8_t>(run.buffer[0]), key);
             EXPECT_EQ(run.beeps, 0);
         }
         for (uint8_t key : c.refused) {
             SCOPED_TRACE(testing::Message() << "type " << c.type << " refuses " << int{key});
-            const FieldRun run = run_field({c.type, 1, 5, 5, "_", 1, 0}, {key, Enter});
-            EXPECT_EQ(run.result, 13);
+            const FieldRun run = run_field(one_position(c.type), {key, Enter});
+            EXPECT_EQ(run.result, KEY_ENTER);
             EXPECT_EQ(run.buffer, "_");
             EXPECT_EQ(run.beeps, 1);
             EXPECT_TRUE(run.message_at_last_key());
@@ -60,14 +78,16 @@ TEST(FieldTypes, AcceptedAndRefusedKeys) {
 TEST(FieldTypes, YesNoStoresUpperCase) {
     for (int key : {'y', 'n'}) {
         SCOPED_TRACE(key);
-        const FieldRun run = run_field({FIELD_YESNO, 1, 5, 5, "_", 1, 0}, {key});
+        const FieldRun run = run_field(one_position(FIELD_YESNO), {key});
         EXPECT_EQ(run.buffer[0], key - 32);
         EXPECT_EQ(char_at(5, 5), key - 32) << "the upper-case letter is shown";
     }
 }
 
 TEST(FieldDisplay, HighlightWhileEditingPlainAfterwards) {
-    const FieldRun run = run_field({FIELD_ANY, 5, 8, 30, "hello"}, {'J', Enter});
+    const FieldRun run =
+        run_field({.buffer = field_text("hello"), .at = {8, 30}, .length = 5, .type = FIELD_ANY},
+                  {'J', Enter});
     ASSERT_EQ(run.at_key.size(), 2u);
     const platform::VideoMemory& first = run.at_key[0];
     for (int c = 0; c < 5; ++c) {
@@ -84,8 +104,12 @@ TEST(FieldDisplay, HighlightWhileEditingPlainAfterwards) {
 }
 
 TEST(FieldDisplay, HiddenFieldNeverShowsItsCharacters) {
-    const FieldRun run =
-        run_field({FIELD_ANY, 4, 8, 30, "abcd", 0, 0, "", RENDITION_HIDDEN}, {'x', 'y', Enter});
+    const FieldRun run = run_field({.buffer = field_text("abcd"),
+                                    .at = {8, 30},
+                                    .length = 4,
+                                    .type = FIELD_ANY,
+                                    .highlight = RENDITION_HIDDEN},
+                                   {'x', 'y', Enter});
     EXPECT_EQ(run.buffer, "xycd");
     ASSERT_EQ(run.at_key.size(), 3u);
     for (const platform::VideoMemory& at : run.at_key)
@@ -94,16 +118,22 @@ TEST(FieldDisplay, HiddenFieldNeverShowsItsCharacters) {
 }
 
 TEST(FieldDisplay, HiddenDecimalFieldIsNotRedrawn) {
-    const FieldRun run =
-        run_field({FIELD_DECIMAL, 8, 8, 30, std::string(8, ' '), 0, 0, "", RENDITION_HIDDEN},
-                  {'1', '.', Enter});
+    const FieldRun run = run_field({.buffer = field_text(std::string(8, ' ')),
+                                    .at = {8, 30},
+                                    .length = 8,
+                                    .type = FIELD_DECIMAL,
+                                    .highlight = RENDITION_HIDDEN},
+                                   {'1', '.', Enter});
     EXPECT_EQ(run.buffer, "    1.00");
     for (int c = 30; c <= 37; ++c) EXPECT_EQ(attr_at(8, c), 0x00) << c;
 }
 
 TEST(FieldDisplay, DecimalAlignmentRedrawsTheField) {
-    const FieldRun run =
-        run_field({FIELD_DECIMAL, 8, 8, 30, std::string(8, ' ')}, {'1', '2', '.', Enter});
+    const FieldRun run = run_field({.buffer = field_text(std::string(8, ' ')),
+                                    .at = {8, 30},
+                                    .length = 8,
+                                    .type = FIELD_DECIMAL},
+                                   {'1', '2', '.', Enter});
     ASSERT_EQ(run.at_key.size(), 4u);
     std::string shown;
     for (int c = 0; c < 8; ++c) shown += static_cast<char>(run.at_key[3].cells[7][29 + c].ch);
@@ -112,8 +142,13 @@ TEST(FieldDisplay, DecimalAlignmentRedrawsTheField) {
 }
 
 TEST(FieldDisplay, RefusalMessageShownAndErasedAtNextKey) {
-    FieldSetup sector{FIELD_HEX, 4, 3, 1, "0000", 1, 1};
-    sector.message_row = 19;
+    const FieldSpec sector{.buffer = field_text("0000"),
+                           .at = {3, 1},
+                           .length = 4,
+                           .type = FIELD_HEX,
+                           .exit_when_full = true,
+                           .extended_exit = true,
+                           .message = {19, TOP_MESSAGE.col}};
     const FieldRun run = run_field(sector, {'G', 'X', '1', Enter});
     ASSERT_EQ(run.at_key.size(), 4u);
     EXPECT_EQ(run.buffer, "1000");
@@ -139,13 +174,15 @@ TEST(FieldDisplay, RefusalMessageShownAndErasedAtNextKey) {
 }
 
 TEST(FieldDisplay, MessageErasedWhenTheNextKeyEndsTheField) {
-    const FieldRun run = run_field({FIELD_HEX, 4, 3, 1, "0000", 0, 0}, {'Z', 27});
-    EXPECT_EQ(run.result, 27);
+    const FieldRun run =
+        run_field({.buffer = field_text("0000"), .at = {3, 1}, .length = 4, .type = FIELD_HEX},
+                  {'Z', KEY_ESC});
+    EXPECT_EQ(run.result, KEY_ESC);
     EXPECT_EQ(message_area(platform::video(), 1), std::string(27, ' '));
 }
 
 TEST(FieldDisplay, CursorShapeWhileWaitingThenUnderline) {
-    FieldSetup block{FIELD_ANY, 3, 4, 4, "abc"};
+    FieldSpec block{.buffer = field_text("abc"), .at = {4, 4}, .length = 3, .type = FIELD_ANY};
     block.cursor_shape = CURSOR_FULL_BLOCK;
     const FieldRun run = run_field(block, {'q', Enter});
     ASSERT_EQ(run.at_key.size(), 2u);
@@ -156,7 +193,9 @@ TEST(FieldDisplay, CursorShapeWhileWaitingThenUnderline) {
 
 TEST(FieldDisplay, NulAndLineFeedInTheBufferTakeOneCellEach) {
     std::string initial("a\nb\0c", 5);
-    const FieldRun run = run_field({FIELD_ANY, 5, 4, 10, initial}, {KEY_END_KEY, Enter});
+    const FieldRun run =
+        run_field({.buffer = field_text(initial), .at = {4, 10}, .length = 5, .type = FIELD_ANY},
+                  {KEY_END_KEY, Enter});
     EXPECT_EQ(run.buffer, initial);
     EXPECT_EQ(char_at(4, 11), '\n');
     EXPECT_EQ(char_at(4, 13), '\0');

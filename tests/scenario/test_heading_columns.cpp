@@ -18,13 +18,14 @@
 #include "scan/scan_engine.h"
 #include "scan_fixture.h"
 #include "scoped_state.h"
+#include "screen/key_codes.h"
 #include "screen/settings.h"
 #include "screen/text_chars.h"
 #include "test_env.h"
 
 namespace {
 
-constexpr int kF6 = 1064;
+constexpr int kF6 = KEY_F6;
 
 // The display columns of UTF-8 text, by wcwidth.
 int display_columns(const std::string& text) {

@@ -19,12 +19,13 @@
 #include "platform/printer/printer_charset.h"
 #include "print/print_dialog.h"
 #include "print_listing.h"
+#include "screen/key_codes.h"
 #include "screen/settings.h"
 #include "test_env.h"
 
 namespace {
 
-constexpr int kF6 = 1064;
+constexpr int kF6 = KEY_F6;
 const char* const kVariables[] = {"LC_ALL", "SECVIEW_PRINTER", "SECVIEW_PRINTER_CHARSET"};
 
 // The environment variables a case sets, put back afterwards.

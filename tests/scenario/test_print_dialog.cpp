@@ -22,6 +22,7 @@
 #include "print_keyboard.h"
 #include "print_listing.h"
 #include "screen/field.h"
+#include "screen/key_codes.h"
 #include "screen/settings.h"
 #include "screen_log.h"
 #include "test_env.h"
@@ -137,37 +138,72 @@ struct RangeCase {
 TEST_F(PrintDialog, RangeFromThePrompts) {
     const int64_t last = 0x14;
     const RangeCase cases[] = {
-        {"F5 at the first prompt", 0x12, {kF5, 'x'}, 0, last, 0},
-        {"F6 at the first prompt", 0x12, {kF6, 'x'}, 0x12, 0x12, 0},
-        {"F5 at the second prompt", 0x12, {kEnter, kF5, 'x'}, 0, last, 0},
-        {"F6 at the second prompt after typing",
-         0x0B,
-         {'0', '0', '0', '2', '1', kF6, 'x'},
-         0x0B,
-         0x0B,
-         0},
-        {"Enter at both prompts", 0x12, {kEnter, kEnter, 'x'}, 0x12, 0x12, 0},
-        {"four digits end each field", 0, {'0', '0', '0', '3', '0', '0', '0', '5', 'x'}, 3, 5, 0},
-        {"lower-case digits", 0, {'0', '0', '0', 'a', '0', '0', '0', 'b', 'x'}, 0x0A, 0x0B, 0},
-        {"last beyond the file is lowered silently",
-         0,
-         {'0', '0', '1', '2', 'F', 'F', 'F', 'F', 'x'},
-         0x12,
-         last,
-         0},
-        {"first beyond the last sector beeps, keeps its text",
-         0,
-         {'0', '0', '1', '5', kEnter, '0', '0', '0', '1', '0', '0', '0', '1', 'x'},
-         1,
-         1,
-         2},
-        {"last below first beeps, keeps its text",
-         0,
-         {'0', '0', '0', '3', '0', '0', '0', '1', kEnter, '0', '0', '0', '4', 'x'},
-         3,
-         4,
-         2},
-        {"an unknown key beeps at either prompt", 2, {kF3, 9, kEnter, 1059, kEnter, 'x'}, 2, 2, 3},
+        {.name = "F5 at the first prompt",
+         .current = 0x12,
+         .script = {kF5, 'x'},
+         .first = 0,
+         .last = last,
+         .beeps = 0},
+        {.name = "F6 at the first prompt",
+         .current = 0x12,
+         .script = {kF6, 'x'},
+         .first = 0x12,
+         .last = 0x12,
+         .beeps = 0},
+        {.name = "F5 at the second prompt",
+         .current = 0x12,
+         .script = {kEnter, kF5, 'x'},
+         .first = 0,
+         .last = last,
+         .beeps = 0},
+        {.name = "F6 at the second prompt after typing",
+         .current = 0x0B,
+         .script = {'0', '0', '0', '2', '1', kF6, 'x'},
+         .first = 0x0B,
+         .last = 0x0B,
+         .beeps = 0},
+        {.name = "Enter at both prompts",
+         .current = 0x12,
+         .script = {kEnter, kEnter, 'x'},
+         .first = 0x12,
+         .last = 0x12,
+         .beeps = 0},
+        {.name = "four digits end each field",
+         .current = 0,
+         .script = {'0', '0', '0', '3', '0', '0', '0', '5', 'x'},
+         .first = 3,
+         .last = 5,
+         .beeps = 0},
+        {.name = "lower-case digits",
+         .current = 0,
+         .script = {'0', '0', '0', 'a', '0', '0', '0', 'b', 'x'},
+         .first = 0x0A,
+         .last = 0x0B,
+         .beeps = 0},
+        {.name = "last beyond the file is lowered silently",
+         .current = 0,
+         .script = {'0', '0', '1', '2', 'F', 'F', 'F', 'F', 'x'},
+         .first = 0x12,
+         .last = last,
+         .beeps = 0},
+        {.name = "first beyond the last sector beeps, keeps its text",
+         .current = 0,
+         .script = {'0', '0', '1', '5', kEnter, '0', '0', '0', '1', '0', '0', '0', '1', 'x'},
+         .first = 1,
+         .last = 1,
+         .beeps = 2},
+        {.name = "last below first beeps, keeps its text",
+         .current = 0,
+         .script = {'0', '0', '0', '3', '0', '0', '0', '1', kEnter, '0', '0', '0', '4', 'x'},
+         .first = 3,
+         .last = 4,
+         .beeps = 2},
+        {.name = "an unknown key beeps at either prompt",
+         .current = 2,
+         .script = {kF3, KEY_TAB, kEnter, KEY_F1, kEnter, 'x'},
+         .first = 2,
+         .last = 2,
+         .beeps = 3},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +345,7 @@ TEST_F(PrintDialog, EscAtThePaperPromptPrintsNothing) {
 
 TEST_F(PrintDialog, KeysTypedAfterThePaperKeyAreDiscarded) {
     open_file(twenty_sectors(), 2);
-    keys({kF6, 'x', kEsc, 1080});  // the Esc was typed ahead: it does not cancel
+    keys({kF6, 'x', kEsc, KEY_DOWN});  // the Esc was typed ahead: it does not cancel
     print_dialog(browser.cur_sector, browser.sector_text);
     EXPECT_EQ(printer.bytes(), expected(2, 2));
     EXPECT_EQ(keys_left(), 0u);

@@ -25,6 +25,7 @@
 #include "scan/scan_engine.h"
 #include "scan_fixture.h"
 #include "scoped_state.h"
+#include "screen/key_codes.h"
 #include "test_env.h"
 
 using namespace scan_fixture;
@@ -208,14 +209,48 @@ TEST_F(ScanEngine, TheRangeArgumentAndOffsetChooseTheRecords) {
         std::string records;
     };
     const std::vector<Case> cases = {
-        {"sector 0 only", 0, 0, "FFFFFFFF", 0, "FFFFFFFF", "000001 01  AA\r\n"},
-        {"the last sector only", 3, 3, "FFFFFFFF", 0, "FFFFFFFF", "000301 02  C1C2\r\n"},
-        {"lower-case argument", 0, 3, "c1c2ffff", 0, "C1C2FFFF", "000301 02  C1C2\r\n"},
-        {"offset 2", 1, 1, "1AFFFF05", 2, "1AFFFF05", "000107 0D  10201A030405060708090A0B0C\r\n"},
-        {"bytes past the record take part", 1, 1, "04050D10", 3, "04050D10",
-         "000101 05  0102030405\r\n"},
-        {"zeros past the sector, not the next sector's bytes", 2, 3, "77000000", 0, "77000000",
-         "0002FF 03  770000\r\n"},
+        {.name = "sector 0 only",
+         .first = 0,
+         .last = 0,
+         .argument = "FFFFFFFF",
+         .offset = 0,
+         .header_argument = "FFFFFFFF",
+         .records = "000001 01  AA\r\n"},
+        {.name = "the last sector only",
+         .first = 3,
+         .last = 3,
+         .argument = "FFFFFFFF",
+         .offset = 0,
+         .header_argument = "FFFFFFFF",
+         .records = "000301 02  C1C2\r\n"},
+        {.name = "lower-case argument",
+         .first = 0,
+         .last = 3,
+         .argument = "c1c2ffff",
+         .offset = 0,
+         .header_argument = "C1C2FFFF",
+         .records = "000301 02  C1C2\r\n"},
+        {.name = "offset 2",
+         .first = 1,
+         .last = 1,
+         .argument = "1AFFFF05",
+         .offset = 2,
+         .header_argument = "1AFFFF05",
+         .records = "000107 0D  10201A030405060708090A0B0C\r\n"},
+        {.name = "bytes past the record take part",
+         .first = 1,
+         .last = 1,
+         .argument = "04050D10",
+         .offset = 3,
+         .header_argument = "04050D10",
+         .records = "000101 05  0102030405\r\n"},
+        {.name = "zeros past the sector, not the next sector's bytes",
+         .first = 2,
+         .last = 3,
+         .argument = "77000000",
+         .offset = 0,
+         .header_argument = "77000000",
+         .records = "0002FF 03  770000\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,7 +392,7 @@ TEST_F(ScanEngine, BatchReportNameIsUsedWhole) {
 
 TEST_F(ScanEngine, EscWhilePrintingVoidsTheReport) {
     view(fixture_bytes());
-    keys({'a', 27, 'b'});
+    keys({'a', KEY_ESC, 'b'});
     EXPECT_FALSE(run(1, 3));
     EXPECT_EQ(printer.bytes, "FILE: " + name_field() + "  MODE: ");
     EXPECT_EQ(printer.jobs_ended, 1);
@@ -537,17 +572,17 @@ TEST_F(ScanEngine, ThreadedReportsAreTheSingleThreadReportAcrossChunkEdges) {
     // Ranges that end just before, at and just after a chunk's edge, one chunk
     // per thread and more, a short last sector, a range that starts inside.
     const std::vector<Case> cases = {
-        {kChunk, kChunk - 1, 0, 1},
-        {kChunk, kChunk, 0, 1},
-        {kChunk, kChunk + 1, 0, 1},
-        {kChunk, 2 * kChunk, 100, 1},
-        {kChunk, 3 * kChunk + 1, 1, 1},
-        {kChunk, 8 * kChunk - 1, 255, 1},
-        {kChunk, 8 * kChunk, 0, 1},
-        {kChunk, 9 * kChunk + 2, 0, 1},
-        {kChunk, 5 * kChunk, 17, kChunk + 2},
-        {kChunk, 40 * kChunk + 1, 3, 1},
-        {REPORT_CHUNK_SECTORS, REPORT_CHUNK_SECTORS + 1, 9, 1},
+        {.chunk = kChunk, .sectors = kChunk - 1, .tail = 0, .first = 1},
+        {.chunk = kChunk, .sectors = kChunk, .tail = 0, .first = 1},
+        {.chunk = kChunk, .sectors = kChunk + 1, .tail = 0, .first = 1},
+        {.chunk = kChunk, .sectors = 2 * kChunk, .tail = 100, .first = 1},
+        {.chunk = kChunk, .sectors = 3 * kChunk + 1, .tail = 1, .first = 1},
+        {.chunk = kChunk, .sectors = 8 * kChunk - 1, .tail = 255, .first = 1},
+        {.chunk = kChunk, .sectors = 8 * kChunk, .tail = 0, .first = 1},
+        {.chunk = kChunk, .sectors = 9 * kChunk + 2, .tail = 0, .first = 1},
+        {.chunk = kChunk, .sectors = 5 * kChunk, .tail = 17, .first = kChunk + 2},
+        {.chunk = kChunk, .sectors = 40 * kChunk + 1, .tail = 3, .first = 1},
+        {.chunk = REPORT_CHUNK_SECTORS, .sectors = REPORT_CHUNK_SECTORS + 1, .tail = 9, .first = 1},
     };
     const uint8_t all[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     for (const auto& c : cases) {

@@ -1,5 +1,8 @@
 #include "field_run.h"
 
+#include <algorithm>
+#include <deque>
+
 #include "screen/settings.h"
 #include "test_env.h"
 
@@ -33,31 +36,42 @@ FieldSpec four_digit_field(char* buffer) {
     return field;
 }
 
-FieldRun run_field(const FieldSetup& setup, const std::vector<int>& key_script, void (*prepare)()) {
+namespace {
+std::deque<std::string>& field_texts() {
+    static std::deque<std::string> texts;
+    return texts;
+}
+
+// The bytes of a field's buffer that hold its text: all length of a buffer of
+// the test's own, as many as field_text was given for one of its texts.
+size_t text_size(const char* buffer, size_t length) {
+    for (const std::string& t : field_texts())
+        if (t.data() == buffer) return std::min(t.size(), length);
+    return length;
+}
+}  // namespace
+
+char* field_text(const std::string& text) {
+    field_texts().push_back(text);
+    return field_texts().back().data();
+}
+
+FieldRun run_field(FieldSpec field, const std::vector<int>& key_script, void (*prepare)()) {
     fresh_state();
     if (prepare) prepare();
     for (int k : key_script) platform::headless().push_key(k);
 
-    const size_t length = setup.length > 0 ? static_cast<size_t>(setup.length) : 0;
-    std::string storage = setup.initial;
+    const size_t length = field.length > 0 ? static_cast<size_t>(field.length) : 0;
+    std::string storage =
+        field.buffer ? std::string(field.buffer, text_size(field.buffer, length)) : std::string();
     storage.resize(length, ' ');
     storage.append(kGuardBytes, kGuard);
 
     FieldRun run;
-    run.message_row = setup.message_row;
+    run.message_row = field.message.row;
     {
         ScreenKeyProbe probe;
-        FieldSpec field;
         field.buffer = storage.data();
-        field.at = {setup.row, setup.col};
-        field.message = {setup.message_row, TOP_MESSAGE.col};
-        field.length = setup.length;
-        field.type = static_cast<FieldType>(setup.type);
-        field.field_template = setup.field_template;
-        field.highlight = static_cast<Rendition>(setup.highlight);
-        field.exit_when_full = setup.exit_when_full != 0;
-        field.extended_exit = setup.extended_exit != 0;
-        field.cursor_shape = setup.cursor_shape;
         run.result = field_input(field);
         run.at_key = probe.at_key;
     }

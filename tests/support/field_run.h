@@ -8,20 +8,6 @@
 #include "screen/field.h"
 #include "screen_key_probe.h"
 
-struct FieldSetup {
-    int16_t type = FIELD_ANY;
-    int16_t length = 4;
-    int16_t row = 3;
-    int16_t col = 1;
-    std::string initial;  // the buffer before the call, length bytes
-    int16_t exit_when_full = 0;
-    int16_t extended_exit = 0;
-    const char* field_template = "";
-    Rendition highlight = RENDITION_BRIGHT;
-    CursorSelector cursor_shape = CURSOR_UNDERLINE;
-    int16_t message_row = TOP_MESSAGE.row;  // the field's message place, at column 54
-};
-
 struct FieldRun {
     std::string buffer;        // the field's bytes after the call
     bool guard_intact = true;  // the bytes after the field were left alone
@@ -37,10 +23,15 @@ struct FieldRun {
     bool message_at_last_key() const;
 };
 
-// Calls fresh_state() first, so each run starts from the initial settings; set
-// settings after it by hand in `prepare`. The setup becomes the
-// call's FieldSpec.
-FieldRun run_field(const FieldSetup& setup, const std::vector<int>& key_script,
+// A field's starting text for FieldSpec::buffer: a copy that lasts for the test
+// program's run. run_field reads it and never writes it.
+char* field_text(const std::string& text);
+
+// Runs field_input with field on a copy of its buffer (its first length bytes,
+// blanks after a shorter text) followed by guard bytes. Calls fresh_state()
+// first, so each run starts from the initial settings; set settings after it
+// by hand in `prepare`.
+FieldRun run_field(FieldSpec field, const std::vector<int>& key_script,
                    void (*prepare)() = nullptr);
 
 // The four-digit hex field at row 3, column 1 on buffer, highlighted bright,

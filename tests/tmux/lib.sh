@@ -1,6 +1,11 @@
 # Helpers for terminal tests that run a program in a detached tmux window.
 #
 #   source "$SECVIEW_SOURCE/tests/tmux/lib.sh"     # fails the test without tmux
+#   tmux_workdir NAME [DEMO] makes the test's own folder $work and goes into it;
+#                           with DEMO the demo file is copied in under that name.
+#                           On exit the server is killed, test_cleanup runs where
+#                           the test defines one (ending what it started, by pid),
+#                           and $work is removed.
 #   tmux_start NAME COLS ROWS CMD [ARG...]          # own server (-L), killed on exit
 #                           (by the caller's own exit trap where it has one: that
 #                           trap must call tmux_stop)
@@ -46,6 +51,19 @@ TMUX_SOCK=""
 TMUX_DIR=""
 
 tmux_cmd() { tmux -L "$TMUX_SOCK" "$@"; }
+
+tmux_workdir() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/secview-$1.XXXXXX") || { echo "FAIL: mktemp"; exit 1; }
+    trap tmux_cleanup EXIT
+    cd "$work" || exit 1
+    if [ $# -gt 1 ]; then cp "$SECVIEW_BUILD/demo.dat" "$2" || exit 1; fi
+}
+
+tmux_cleanup() {
+    tmux_stop
+    if declare -F test_cleanup >/dev/null; then test_cleanup; fi
+    if [ -n "${work:-}" ]; then rm -rf "$work"; fi
+}
 
 tmux_start() {
     local name=$1 cols=$2 rows=$3
@@ -152,7 +170,9 @@ tmux_shell_status() {
         tmux_screen >&2
         return 1
     }
-    tmux_screen | sed -n "s/^$marker\([0-9]*\).*/\1/p" | tail -1
+    # The report may follow a prompt on its line: a command typed before the
+    # shell printed its prompt is echoed above it.
+    tmux_screen | sed -n "s/.*$marker\([0-9]*\).*/\1/p" | tail -1
 }
 
 tmux_wait_exit() {

@@ -7,10 +7,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-charset.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir charset
 
 # "Ärger über €" (16 bytes) at 0, then dots to 512 bytes.
 {
@@ -21,7 +18,6 @@ out=$(LANG=C.UTF-8 "$SECVIEW_BUILD/secview" --charset UTF-8 --find 'über' --tex
 [ "$out" = "000007" ] || { echo "FAIL: --find über printed '$out', wanted 000007"; exit 1; }
 
 tmux_start utf8 80 25 "$SECVIEW_BUILD/secview" --charset UTF-8 u.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 tmux_keys F9
 tmux_wait_for "MODE: ASCII" || tmux_fail "F9 did not switch to ASCII"
@@ -53,7 +49,6 @@ tmux_stop
 # The same letters in ISO-8859-1, one byte each.
 printf 'Ärger über' | iconv -f UTF-8 -t ISO-8859-1 >l.dat
 tmux_start latin1 80 25 "$SECVIEW_BUILD/secview" --charset ISO-8859-1 l.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen (ISO-8859-1)"
 tmux_keys F9
 tmux_wait_for "MODE: ASCII" || tmux_fail "F9 did not switch to ASCII (ISO-8859-1)"

@@ -7,16 +7,12 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-codepage.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir codepage
 text='[a]{b}^c~d|e IBM'
 printf '%s' "$text" | iconv -t IBM1047 >cp.dat || exit 1
 [ "$(wc -c <cp.dat)" = 16 ] || { echo "FAIL: iconv gave no 16 bytes"; exit 1; }
 
 tmux_start codepage 80 25 "$SECVIEW_BUILD/secview" --codepage IBM1047 cp.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 expect_at 3 52 "*$text*"
 expect_at 19 48 "MODE: EBCDIC IBM1047"
@@ -48,7 +44,6 @@ tmux_stop
 # The built-in table: blanks for [ ] ^ ~, the rest as before.
 printf '%s' "$text" | iconv -t IBM1047 >cp.dat
 tmux_start builtin 80 25 "$SECVIEW_BUILD/secview" cp.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen (built-in table)"
 expect_at 3 52 "* a {b} c d|e IBM*"
 tmux_keys Escape

@@ -8,10 +8,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-letters.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir letters
 
 # rger at 10h (the wrong place that a dropped Ä found), Ärger at 120h.
 head -c 1024 /dev/zero | tr '\0' '\100' >de.dat
@@ -27,7 +24,6 @@ out=$(LANG=C.UTF-8 "$SECVIEW_BUILD/secview" --find '€' --text -C IBM037 de.dat
 [ "$out" = "secview: No code for € in IBM037: €" ] || { echo "FAIL: --find € said '$out'"; exit 1; }
 
 tmux_start letters 80 25 "$SECVIEW_BUILD/secview" --codepage IBM273 de.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 tmux_type "/"
 tmux_wait_for "Find hex bytes  :" || tmux_fail "no find dialog"
@@ -48,7 +44,6 @@ printf 'Øre øl ÆØÅ' | iconv -t IBM1142 >no.dat
 for page in IBM1142 IBM277; do
     printf 'Øre øl ÆØÅ' | iconv -t "$page" >no.dat
     tmux_start "no-$page" 80 25 "$SECVIEW_BUILD/secview" --codepage "$page" no.dat
-    trap cleanup EXIT
     tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen ($page)"
     expect_at 3 52 "*Øre øl ÆØÅ"
     tmux_type "/"
@@ -80,7 +75,6 @@ done
 
 # IBM037 has no €: refused by name, and the field keeps it.
 tmux_start us 80 25 "$SECVIEW_BUILD/secview" --codepage IBM037 de.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen (IBM037)"
 tmux_type "/"
 tmux_wait_for "Find hex bytes  :" || tmux_fail "no find dialog (IBM037)"
@@ -100,7 +94,6 @@ tmux_stop
 head -c 512 /dev/zero >größe.bin
 head -c 1024 /dev/zero >Øre-straße.dat
 tmux_start names 80 25 "$SECVIEW_BUILD/secview" größe.bin
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen (größe.bin)"
 expect_at 19 3 "FILE: größe.bin                              MODE: EBCDIC"
 tmux_keys F1

@@ -5,15 +5,10 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-editor.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cp "$SECVIEW_BUILD/demo.dat" "$work/edit.dat" || exit 1
-cp "$work/edit.dat" "$work/original.dat"
-cd "$work" || exit 1
+tmux_workdir editor edit.dat
+cp edit.dat original.dat
 
 tmux_start editor 80 25 "$SECVIEW_BUILD/secview" edit.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 
 # Sector 29h (41): ASCII text in the demo file.

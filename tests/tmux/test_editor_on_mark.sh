@@ -4,15 +4,11 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-onmark.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir onmark
 head -c 4096 /dev/zero >f.dat
 printf '\301\302\303' | dd of=f.dat bs=1 seek=$((0xA37)) conv=notrunc status=none
 
 tmux_start onmark 80 25 "$SECVIEW_BUILD/secview" f.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 
 tmux_type "/"

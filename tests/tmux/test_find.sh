@@ -9,10 +9,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-find.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir find
 
 # 16 sectors of zeros; C1 C2 C3 at 1FEh (across sectors 1 and 2) and at A00h.
 head -c 4096 /dev/zero >f.dat
@@ -44,7 +41,6 @@ no_reverse() { ! has_reverse "$1"; }
 screen_is() { [ "$(tmux_capture_attrs)" = "$1" ]; }
 
 tmux_start find 80 25 "$SECVIEW_BUILD/secview" f.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 
 tmux_type "/"
@@ -127,7 +123,6 @@ tmux_stop
 # stops it at once, and the sector on the screen stays.
 truncate -s 64G big.dat || { echo "SKIP: no sparse file"; exit 0; }
 tmux_start find-long 80 25 "$SECVIEW_BUILD/secview" big.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 tmux_type "0000002"   # the last sector of 64 GiB, FFFFFFFh, has seven digits
 expect_row_soon 3 "000000200"

@@ -7,10 +7,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-inspect.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir inspect
 
 # 16 sectors of zeros; a packed +12345 at 1FEh, across sectors 1 and 2, then
 # the EBCDIC letters ABC.
@@ -38,7 +35,6 @@ marks_are() { [ "$(marks "$1")" = "$2" ]; }
 screen_is() { [ "$(tmux_capture_attrs)" = "$1" ]; }
 
 tmux_start inspect 80 25 "$SECVIEW_BUILD/secview" f.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 
 # 1. i after a find: the match's first byte. Its line is row 18, so the window

@@ -6,11 +6,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-keyed.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cp "$SECVIEW_BUILD/demo.dat" "$work/demo.dat" || exit 1
-cd "$work" || exit 1
+tmux_workdir keyed demo.dat
 
 # A record from the key list in the demo's ASCII sectors: "KEY  NAME".
 line=$(tr -d '\r' <demo.dat | grep -aoE '^[0-9A-F]{8}  [A-Z][A-Z ,]+' | sed -n 3p)
@@ -23,7 +19,6 @@ home=$((((0x${key:0:4} ^ 0x${key:4:4}) % buckets) + 1))
 offset=$(printf '%06X' $((home * 256)))
 
 tmux_start keyed 80 25 "$SECVIEW_BUILD/secview" demo.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 
 tmux_keys F8
@@ -64,7 +59,6 @@ tmux_stop
     head -c 496 /dev/zero
 } >small.dat
 tmux_start keyed-small 80 25 "$SECVIEW_BUILD/secview" small.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen for the small file"
 tmux_keys F8
 tmux_wait_for "ENTER THE ENTIRE KEY IN HEX" || tmux_fail "no key prompt for the small file"

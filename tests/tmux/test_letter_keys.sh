@@ -5,10 +5,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-letters.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir letters
 # Sector 1 holds one record of five bytes.
 {
     head -c 256 /dev/zero
@@ -17,7 +14,6 @@ cd "$work" || exit 1
 } >f.dat
 
 tmux_start letters 80 25 "$SECVIEW_BUILD/secview" f.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 
 tmux_type "r"
@@ -53,7 +49,6 @@ by_letter=$(tmux_screen)
 tmux_stop
 
 tmux_start escape 80 25 "$SECVIEW_BUILD/secview" f.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 tmux_keys Escape
 expect_exit 0

@@ -6,15 +6,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-print.XXXXXX")
-cleanup() {
-    tmux_stop
-    rm -rf "$work"
-}
-start() {
-    tmux_start "$@"
-    trap cleanup EXIT
-}
+tmux_workdir print demo.dat
 expected_listing() { "$SECVIEW_BUILD/tests/print_expected_listing" demo.dat demo.dat "$@"; }
 
 # Waits (up to 5 s) until the printer file holds exactly the bytes of $1.
@@ -29,11 +21,9 @@ wait_for_bytes() {
     tmux_fail "the printer file differs from the expected listing"
 }
 
-cp "$SECVIEW_BUILD/demo.dat" "$work/demo.dat" || exit 1
-cd "$work" || exit 1
 
 # A file destination: the current sector with F6.
-start print 80 25 env SECVIEW_PRINTER="$work/out.prn" "$SECVIEW_BUILD/secview" demo.dat
+tmux_start print 80 25 env SECVIEW_PRINTER="$work/out.prn" "$SECVIEW_BUILD/secview" demo.dat
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 tmux_keys Down Down
 expect_row_soon 3 "000200"
@@ -68,7 +58,7 @@ wait_for_bytes "$work/expected"
 tmux_stop
 
 # Out of paper: the dialog, a retry that meets the fault again, Esc to void.
-start paper 80 25 env SECVIEW_PRINTER=/dev/full "$SECVIEW_BUILD/secview" demo.dat
+tmux_start paper 80 25 env SECVIEW_PRINTER=/dev/full "$SECVIEW_BUILD/secview" demo.dat
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 tmux_keys F7
 tmux_wait_for "Enter first sector to print:" || tmux_fail "no print dialog"

@@ -8,13 +8,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-utf8.XXXXXX")
-cleanup() {
-    tmux_stop
-    rm -rf "$work"
-}
-cd "$work" || exit 1
-trap cleanup EXIT
+tmux_workdir utf8
 
 # One sector of the bytes 00h to FFh.
 for b in $(seq 0 255); do printf "\\$(printf '%03o' "$b")"; done >bytes.dat
@@ -28,7 +22,6 @@ iconv -f IBM437 -t UTF-8 raw.expected >utf8.expected || { echo "FAIL: iconv"; ex
 viewed=bytes.dat options=() mode=ASCII
 print_sector() {
     tmux_start utf8 80 25 env "$@" "$SECVIEW_BUILD/secview" "${options[@]}" "$viewed"
-    trap cleanup EXIT
     tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
     if [ "$mode" = ASCII ]; then
         tmux_keys F9

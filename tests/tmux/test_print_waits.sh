@@ -9,9 +9,8 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-waits.XXXXXX")
-cleanup() {
-    tmux_stop
+tmux_workdir waits demo.dat
+test_cleanup() {
     # Spoolers run in process groups of their own, so a program that died in a
     # failed check leaves them behind: their command lines name $work.
     local pid
@@ -19,11 +18,6 @@ cleanup() {
         kill -KILL -- "-$pid" 2>/dev/null
         kill -KILL "$pid" 2>/dev/null
     done
-    rm -rf "$work"
-}
-start() {
-    tmux_start "$@"
-    trap cleanup EXIT
 }
 expected_listing() { "$SECVIEW_BUILD/tests/print_expected_listing" demo.dat demo.dat "$@"; }
 
@@ -76,13 +70,11 @@ print_current_sector() {
     tmux_type x
 }
 
-cp "$SECVIEW_BUILD/demo.dat" "$work/demo.dat" || exit 1
-cd "$work" || exit 1
 : >"$work/starts"
 
 # A spooler that never reads: the time-out dialog, a retry that starts the
 # spooler afresh and meets the same fault, Esc to void.
-start never 80 25 env SECVIEW_PRINTER_TIMEOUT=0.5 \
+tmux_start never 80 25 env SECVIEW_PRINTER_TIMEOUT=0.5 \
     SECVIEW_PRINTER="|echo started >> $work/starts; sleep 1000" \
     "$SECVIEW_BUILD/secview" demo.dat
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
@@ -111,7 +103,7 @@ tmux_stop
 
 # A spooler that reads the whole listing and then does not end: the job's end
 # waits the time-out, then the dialog; Esc ends the spooler.
-start noend 80 25 env SECVIEW_PRINTER_TIMEOUT=0.5 \
+tmux_start noend 80 25 env SECVIEW_PRINTER_TIMEOUT=0.5 \
     SECVIEW_PRINTER="|cat > $work/out.prn; sleep 1000" \
     "$SECVIEW_BUILD/secview" demo.dat
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
@@ -134,7 +126,7 @@ tmux_stop
 # gzip): the I/O error at the end of the job; any key lets the user go on, and
 # the spooler is gone.
 rm -f "$work/out.prn"
-start fails 80 25 env SECVIEW_PRINTER="|cat > $work/out.prn; exit 3" \
+tmux_start fails 80 25 env SECVIEW_PRINTER="|cat > $work/out.prn; exit 3" \
     "$SECVIEW_BUILD/secview" demo.dat
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 pid=$(program_pid)
@@ -170,7 +162,7 @@ expect_gone() {
 # printed, no dialog comes, the spooler and what it started in the background
 # are gone, and the browser answers keys again.
 rm -f "$work/bg"
-start esc 80 25 env SECVIEW_PRINTER_TIMEOUT=86400 \
+tmux_start esc 80 25 env SECVIEW_PRINTER_TIMEOUT=86400 \
     SECVIEW_PRINTER="|sleep 1098 & echo \$! > $work/bg; sleep 1098" \
     "$SECVIEW_BUILD/secview" demo.dat
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"

@@ -6,11 +6,8 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 
 readme=$SECVIEW_SOURCE/README.md
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-readme.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-mkdir "$work/build" && cp "$SECVIEW_BUILD/demo.dat" "$work/build/demo.dat" || exit 1
-cd "$work" || exit 1
+tmux_workdir readme
+mkdir build && cp "$SECVIEW_BUILD/demo.dat" build/demo.dat || exit 1
 
 # The code block after the marker on line $1, trailing blanks trimmed.
 block_after() {

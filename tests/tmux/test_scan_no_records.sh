@@ -5,17 +5,13 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh" || exit 1
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh" || exit 1
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-scan-none.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir scan-none
 
 # Four sectors, each starting with a zero length byte.
 head -c 1024 /dev/zero | tr '\0' 'A' >text.dat
 for s in 0 1 2 3; do printf '\000' | dd of=text.dat bs=1 seek=$((s * 256)) conv=notrunc 2>/dev/null; done
 
 tmux_start scannone 80 25 env SECVIEW_PRINTER="$work/printer.out" "$SECVIEW_BUILD/secview" text.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 
 tmux_keys F4

@@ -6,10 +6,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh" || exit 1
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh" || exit 1
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-scan.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir scan
 
 # A sector of 256 bytes: the given bytes (printf escapes), then zeros.
 sector() {
@@ -55,7 +52,6 @@ wait_file() {
 }
 
 tmux_start scan 80 25 env SECVIEW_PRINTER="$work/printer.out" "$SECVIEW_BUILD/secview" records.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 
 # F4 with the defaults: sectors 1 to 3, every record, offset 0.

@@ -9,10 +9,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-columns.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir columns
 
 short=数据文件记录.dat
 long=非常に長い日本語のファイル名でございます記録.dat1
@@ -29,7 +26,6 @@ for rows in 25 24; do
 
         # The marks after the mode: no journal, the code page; then F9.
         tmux_start "columns-$rows" 80 "$rows" "$SECVIEW_BUILD/secview" --no-journal -C IBM273 "$name"
-        trap cleanup EXIT
         tmux_wait_for "MODE:" || tmux_fail "no status line ($what)"
         expect_column 19 "FILE: $shown" 3
         expect_column 19 "MODE: EBCDIC NO UNDO IBM273" 48
@@ -43,7 +39,6 @@ for rows in 25 24; do
 
         # A write-back: its message in the message area, the name untouched.
         tmux_start "columns-$rows" 80 "$rows" "$SECVIEW_BUILD/secview" "$name"
-        trap cleanup EXIT
         tmux_wait_for "MODE: EBCDIC" || tmux_fail "no status line ($what)"
         tmux_keys F2
         tmux_wait_for "F3 SAVE changes" || tmux_fail "no editor ($what)"

@@ -6,17 +6,13 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-24rows.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir 24rows
 head -c 4096 /dev/zero >f.dat
 
 bottom="└────────────────────────────┴───────────────────┴───────────────┴─────────────┘"
 prompt="                         PRESS ANY LETTER TO CONTINUE"
 
 tmux_start rows24 80 24 "$SECVIEW_BUILD/secview" f.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen on 80 x 24"
 expect_row 3 "000000  0000 0000 0000 0000 0000 0000 0000 0000    *                *"
 expect_row 23 "│ ↑     Previous Sector      │ F9 Change ASC/EBC │ F7 Print      │ F4 Rcd Prnt │"

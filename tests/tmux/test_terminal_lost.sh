@@ -4,23 +4,18 @@
 # file from the terminal for ever.
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-lost.XXXXXX")
+tmux_workdir lost
 viewer=""
-cleanup() {
-    tmux_stop
-    # A program that did not end is ended here, by its own pid.
+# A program that did not end is ended here, by its own pid.
+test_cleanup() {
     if [ -n "$viewer" ] && kill -0 "$viewer" 2>/dev/null; then kill -KILL "$viewer"; fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
-cd "$work" || exit 1
 head -c 4096 /dev/zero >f.dat
 
 # bash ignores SIGHUP, and so does the program it starts; bash outlives the
 # terminal and writes down how the program ended.
 tmux_start lost 80 25 bash -c 'trap "" HUP; echo $$ >shell.pid; "$1" f.dat; echo $? >status' \
     bash "$SECVIEW_BUILD/secview"
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 viewer=$(pgrep -P "$(cat shell.pid)" -x secview)
 [ -n "$viewer" ] || tmux_fail "no secview process"

@@ -5,10 +5,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-repaint.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
+tmux_workdir repaint
 head -c 4096 /dev/zero >f.dat
 
 screen_is() { [ "$(tmux_capture_attrs)" = "$1" ]; }
@@ -40,7 +37,6 @@ settled_screen() {
 scribble() { printf '\033[10;20HSPOOLER WAS HERE' >"$(tmux_cmd display-message -p '#{pane_tty}')"; }
 
 tmux_start repaint 80 25 "$SECVIEW_BUILD/secview" f.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 expect_cursor 3 1
 main=$(settled_screen)
@@ -67,7 +63,6 @@ tmux_stop
 
 # Stopped and continued from an interactive shell.
 tmux_start resume 80 25 env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i
-trap cleanup EXIT
 tmux_wait_for '$' || tmux_fail "no shell prompt"
 tmux_type "\"$SECVIEW_BUILD/secview\" f.dat"
 tmux_keys Enter

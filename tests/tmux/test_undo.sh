@@ -7,12 +7,8 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-undo.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cp "$SECVIEW_BUILD/demo.dat" "$work/edit.dat" || exit 1
-cp "$work/edit.dat" "$work/original.dat"
-cd "$work" || exit 1
+tmux_workdir undo edit.dat
+cp edit.dat original.dat
 
 # F2 on sector 29h, 41 42 typed over its first two bytes, F3.
 write_back() {
@@ -25,7 +21,6 @@ write_back() {
 }
 
 tmux_start undo 80 25 "$SECVIEW_BUILD/secview" edit.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen"
 write_back
 tmux_wait_for "SECTOR UPDATED" || tmux_fail "no write-back"

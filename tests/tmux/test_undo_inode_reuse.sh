@@ -9,11 +9,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-reuse.XXXXXX")
-cleanup() { tmux_stop; rm -rf "$work"; }
-trap cleanup EXIT
-cp "$SECVIEW_BUILD/demo.dat" "$work/a.dat" || exit 1
-cd "$work" || exit 1
+tmux_workdir reuse a.dat
 mkdir home
 export HOME="$work/home" XDG_STATE_HOME="$work/home/state"
 
@@ -32,7 +28,6 @@ edit_sector_29() {
     expect_exit 0
 }
 tmux_start reuse 80 25 env XDG_STATE_HOME="$XDG_STATE_HOME" "$SECVIEW_BUILD/secview" a.dat
-trap cleanup EXIT
 edit_sector_29
 tmux_stop
 
@@ -60,7 +55,6 @@ cmp -s b.dat keep/a.bytes || tmux_fail "--undo b.dat wrote a.dat's old bytes int
 
 # u in b.dat: nothing to undo either.
 tmux_start reuse-u 80 25 env XDG_STATE_HOME="$XDG_STATE_HOME" "$SECVIEW_BUILD/secview" b.dat
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen on b.dat"
 tmux_type "u"
 tmux_wait_for "Nothing to undo" || tmux_fail "u in b.dat did not say Nothing to undo"

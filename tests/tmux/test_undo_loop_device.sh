@@ -8,14 +8,11 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/secview-loop.XXXXXX")
+tmux_workdir loop
 device=""
-cleanup() {
-    tmux_stop
-    [ -n "$device" ] && losetup -d "$device" 2>/dev/null
-    rm -rf "$work"
+test_cleanup() {
+    if [ -n "$device" ]; then losetup -d "$device" 2>/dev/null; fi
 }
-trap cleanup EXIT
 head -c 65536 "$SECVIEW_BUILD/demo.dat" >"$work/disk.img" && truncate -s 65536 "$work/disk.img" || exit 1
 cp "$work/disk.img" "$work/original.img"
 if ! device=$(losetup -f --show "$work/disk.img" 2>"$work/losetup.err"); then
@@ -23,13 +20,11 @@ if ! device=$(losetup -f --show "$work/disk.img" 2>"$work/losetup.err"); then
     echo "SKIP: no loop device can be made here: $(cat "$work/losetup.err")"
     exit 77
 fi
-cd "$work" || exit 1
 mkdir home
 export HOME="$work/home" XDG_STATE_HOME="$work/home/state"
 journal="$XDG_STATE_HOME/secview/journal"
 
 tmux_start loop 80 25 env XDG_STATE_HOME="$XDG_STATE_HOME" "$SECVIEW_BUILD/secview" "$device"
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen on $device"
 tmux_type "0003"
 expect_row_soon 3 "000300"
@@ -71,7 +66,6 @@ fi
 
 # u on the device with its own image again: the box names the device and asks.
 tmux_start loop-u 80 25 env XDG_STATE_HOME="$XDG_STATE_HOME" "$SECVIEW_BUILD/secview" "$device"
-trap cleanup EXIT
 tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen on $device"
 tmux_type "u"
 tmux_wait_for "Undo this write? (Y/N)" || tmux_fail "no question"

@@ -4,9 +4,7 @@
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
-work=$(mktemp -d)
-
-cd "$work" || exit 1
+tmux_workdir prompt
 
 tmux_start prompt 80 25 "$SECVIEW_BUILD/secview"
 tmux_wait_for "Enter the file to be displayed:" || tmux_fail "no file prompt"

@@ -12,6 +12,7 @@
 #include "platform/video.h"
 #include "print/printer_output.h"
 #include "print_keyboard.h"
+#include "screen/key_codes.h"
 #include "screen/overdrawn.h"
 #include "screen/screen.h"
 #include "screen_key_probe.h"
@@ -152,7 +153,7 @@ TEST_F(PrinterOutput, StatusMapsToMessageThroughPrintLine) {
         ScreenKeyProbe probe;
         port.answers = {{row.status, 0}};
         port.bytes.clear();
-        keys({27});
+        keys({KEY_ESC});
         EXPECT_EQ(print_line("LINE\n"), 1);  // the Esc is read after the line either way
         // The dialog covers the browser's menu rows and says so.
         EXPECT_EQ(take_overdrawn_rows(20, 24), row.message != nullptr);
@@ -205,7 +206,7 @@ TEST_F(PrinterOutput, LineCutShortIsSentWholeAgain) {
 
 TEST_F(PrinterOutput, EscAnsweringTheDialogVoidsWithoutResending) {
     port.answers = {{0x29, 0}};
-    keys({27});
+    keys({KEY_ESC});
     EXPECT_EQ(print_line("HEADING\n"), 1);
     EXPECT_EQ(port.sends, 1);
     EXPECT_EQ(port.bytes, "");
@@ -213,7 +214,7 @@ TEST_F(PrinterOutput, EscAnsweringTheDialogVoidsWithoutResending) {
 
 TEST_F(PrinterOutput, DialogComesBackAfterEveryRetryUntilEsc) {
     port.answers = {{0x08, 0}, {0x01, 0}, {0x29, 0}};
-    AnsweringUser user({'a', 1059, 27});  // a letter and F1 retry, Esc voids
+    AnsweringUser user({'a', KEY_F1, KEY_ESC});  // a letter and F1 retry, Esc voids
     EXPECT_EQ(print_line("X\n"), 1);
     EXPECT_EQ(port.sends, 3);
     EXPECT_EQ(port.bytes, "");
@@ -227,7 +228,7 @@ TEST_F(PrinterOutput, DialogComesBackAfterEveryRetryUntilEsc) {
 
 TEST_F(PrinterOutput, RetryAfterTheFaultIsCorrectedGoesOn) {
     port.answers = {{0x29, 0}, {0x29, 0}};
-    AnsweringUser user({' ', 1080});  // the printer works from the third try on
+    AnsweringUser user({' ', KEY_DOWN});  // the printer works from the third try on
     EXPECT_EQ(print_line("LAST LINE\n"), 0);
     EXPECT_EQ(port.sends, 3);
     EXPECT_EQ(port.bytes, "LAST LINE\n");
@@ -261,9 +262,9 @@ TEST_F(PrinterOutput, KeysTypedMeanwhileAreReadAfterTheLine) {
     };
     const Case cases[] = {
         {"letters", {'a', 'b', 'c'}, 0},
-        {"Esc among them", {'a', 27, 'b'}, 1},
-        {"Esc last", {'a', 'b', 27}, 1},
-        {"extended key", {1080}, 0},
+        {"Esc among them", {'a', KEY_ESC, 'b'}, 1},
+        {"Esc last", {'a', 'b', KEY_ESC}, 1},
+        {"extended key", {KEY_DOWN}, 0},
         {"nothing", {}, 0},
     };
     for (const Case& c : cases) {
@@ -280,7 +281,7 @@ TEST_F(PrinterOutput, KeysTypedMeanwhileAreReadAfterTheLine) {
 
 TEST_F(PrinterOutput, EmptyLineSendsNothing) {
     EXPECT_EQ(print_line(""), 0);
-    keys({27});
+    keys({KEY_ESC});
     EXPECT_EQ(print_line(""), 1);
     EXPECT_EQ(prn_puts(""), 0);
     EXPECT_EQ(port.sends, 0);
@@ -296,10 +297,10 @@ TEST_F(PrinterOutput, JobIsGivenUpAtThePrinterOnlyWhenVoidedAtAFault) {
         int cancels;
     };
     const Case cases[] = {
-        {"Esc at a time-out", {{0x01, 0}}, {27}, {}, 1, 1},
-        {"Esc at an I/O error", {{0x08, 0}}, {27}, {}, 1, 1},
+        {"Esc at a time-out", {{0x01, 0}}, {KEY_ESC}, {}, 1, 1},
+        {"Esc at an I/O error", {{0x08, 0}}, {KEY_ESC}, {}, 1, 1},
         {"retry at a time-out", {{0x01, 0}}, {'r'}, {}, 0, 0},
-        {"Esc while the line prints", {}, {}, {27}, 1, 0},
+        {"Esc while the line prints", {}, {}, {KEY_ESC}, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,9 +326,9 @@ TEST_F(PrinterOutput, JobThatDoesNotEndInTimeBringsUpTheDialog) {
     };
     const Case cases[] = {
         {"ends at once", {}, {}, true, 1, 0},
-        {"Esc gives it up", {0x01}, {27}, false, 1, 1},
-        {"a key waits again, then it ends", {0x01, 0x01}, {'r', 1080}, true, 3, 0},
-        {"a key waits again, then Esc", {0x01, 0x01}, {'r', 27}, false, 2, 1},
+        {"Esc gives it up", {0x01}, {KEY_ESC}, false, 1, 1},
+        {"a key waits again, then it ends", {0x01, 0x01}, {'r', KEY_DOWN}, true, 3, 0},
+        {"a key waits again, then Esc", {0x01, 0x01}, {'r', KEY_ESC}, false, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,10 +357,10 @@ TEST_F(PrinterOutput, EscWhileThePrinterKeepsTheProgramWaitingVoidsAtOnce) {
         bool voided;
     };
     const Case cases[] = {
-        {"Esc in a line's wait", false, {'a', 27, 'b'}, true},
+        {"Esc in a line's wait", false, {'a', KEY_ESC, 'b'}, true},
         {"letters in a line's wait", false, {'a', 'b'}, false},
-        {"an extended key in a line's wait", false, {1059}, false},
-        {"Esc in the job's end", true, {'a', 27, 'b'}, true},
+        {"an extended key in a line's wait", false, {KEY_F1}, false},
+        {"Esc in the job's end", true, {'a', KEY_ESC, 'b'}, true},
         {"a letter in the job's end", true, {'a'}, false},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/field.h"
+#include "screen/key_codes.h"
 #include "screen/keyboard.h"
 #include "test_env.h"
 
@@ -9,8 +10,8 @@ namespace {
 
 TEST(Keyboard, ReadKeyCodeJoinsExtendedKeys) {
     fresh_state();
-    keys({'a', KEY_F1, 0xE9, KEY_ALT_F4, 27, KEY_SHIFT_TAB});
-    const KeyCode expected[] = {'a', 1059, 0xE9, 1107, 27, 1015};
+    keys({'a', KEY_F1, 0xE9, KEY_ALT_F4, KEY_ESC, KEY_SHIFT_TAB});
+    const KeyCode expected[] = {'a', KEY_F1, 0xE9, KEY_ALT_F4, KEY_ESC, KEY_SHIFT_TAB};
     for (KeyCode e : expected) EXPECT_EQ(read_key_code(), e);
     EXPECT_EQ(keys_left(), 0u);
 }
@@ -50,7 +51,7 @@ TEST(Keyboard, EachKeyCarriesTheCharacterTypedWithIt) {
 
 TEST(Keyboard, DiscardPendingKeysDropsEveryByte) {
     fresh_state();
-    keys({'x', KEY_DOWN, 27, 'y'});
+    keys({'x', KEY_DOWN, KEY_ESC, 'y'});
     discard_pending_keys();
     EXPECT_EQ(keys_left(), 0u);
     discard_pending_keys();  // nothing waiting: returns at once

@@ -29,7 +29,7 @@ static_assert(sizeof kLetters == sizeof kStandIns);
 
 void set_line_characters(DumpStyle& style, const char* acsc) {
     for (uint8_t& a : style.acs) a = 0;
-    for (size_t i = 0; kLetters[i]; ++i) style.acs[int(kLetters[i])] = uint8_t(kStandIns[i]);
+    for (size_t i = 0; kLetters[i]; ++i) style.acs[uint8_t(kLetters[i])] = uint8_t(kStandIns[i]);
     if (!acsc || !*style.acs_on || !*style.acs_off) return;
     for (; acsc[0] && acsc[1]; acsc += 2) {
         const uint8_t letter = uint8_t(acsc[0]), c = uint8_t(acsc[1]);

@@ -53,10 +53,12 @@ void write_all(const char* data, unsigned len) {
     }
 }
 
+// The modes first: once the shell's screen is back, a key typed at it reaches
+// the shell's line (echoed, Enter as a newline), never the program's raw modes.
 void restore_terminal() {
-    write_all(g_reset, g_reset_len);
     for (const SavedTerminal& t : g_terminals)
         if (t.saved) tcsetattr(t.fd, TCSANOW, &t.modes);
+    write_all(g_reset, g_reset_len);
 }
 
 // Installed without SA_RESTART: the wait for a key comes back, and draws.
