@@ -134,6 +134,14 @@ ShownCell shown_cell(const uint8_t* sector, int b, CharMode mode) {
     return {shown_char(byte, mode), code_page_char(byte, mode)};
 }
 
+void shown_cell_bytes(const uint8_t* sector, int first, int count, uint8_t* out, CharMode mode) {
+    if (mode == CharMode::Ascii && charset.ascii_utf8) {
+        for (int k = 0; k < count; ++k) out[k] = utf8_cell(sector, first + k).ch;
+        return;
+    }
+    for (int k = 0; k < count; ++k) out[k] = shown_char(sector[first + k], mode);
+}
+
 char32_t cell_wide(const ShownCell& cell) {
     if (!charset.utf8 || cell.c == 0) return 0;
     // A code page's letters all take one cell.

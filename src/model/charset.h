@@ -88,6 +88,10 @@ struct ShownCell {
     char32_t c = 0;
 };
 ShownCell shown_cell(const uint8_t* sector, int b, CharMode mode = charset.char_mode);
+// The ch alone of count cells from byte first, into out: what the dump's line
+// asks of its bytes, in one call.
+void shown_cell_bytes(const uint8_t* sector, int first, int count, uint8_t* out,
+                      CharMode mode = charset.char_mode);
 // What a UTF-8 terminal draws over the cell's ch: the character where it takes
 // one cell there and the column shows characters beyond the PC set, else 0.
 char32_t cell_wide(const ShownCell& cell);

@@ -77,8 +77,7 @@ void format_dump_line(const uint8_t* buffer, int64_t sector, int i, char* line) 
     char* const column = line + layout.char_col(0) - 1;
     column[-1] = '*';
     uint8_t* chars = reinterpret_cast<uint8_t*>(column);
-    for (int k = 0; k < DUMP_BYTES_PER_LINE; ++k)
-        chars[k] = shown_cell(buffer, DumpLayout::first_byte(i) + k).ch;
+    shown_cell_bytes(buffer, DumpLayout::first_byte(i), DUMP_BYTES_PER_LINE, chars);
     column[DUMP_BYTES_PER_LINE] = '*';
     column[DUMP_BYTES_PER_LINE + 1] = '\n';
     for (int k = 0; k < 80; ++k)
