@@ -28,6 +28,7 @@ declare -A MAY_INCLUDE=(
     [screen]="platform dos"
     [model]="screen dos platform"
     [journal]="dos platform"
+    [records]="dos platform"
     [edit]="inspect journal model screen dos platform"
     [print]="model screen dos platform/printer platform"
     [scan]="print journal model screen dos platform"
