@@ -78,6 +78,22 @@ bool refuse(const char* begin, const char* end, const char* why, TextSink& messa
 
 constexpr const char* kPastRange = " is past the range of the field";
 
+// The IBM short value as the double of its shortest decimal that reads back
+// to the same bits: its fraction may have only 21 bits, fewer than a
+// binary32's, so a float's shortest text can be longer than needed.
+double shortest_ibm_single(double real, uint64_t bits) {
+    for (int precision = 0; precision < 17; ++precision) {
+        char text[40];
+        const auto printed =
+            std::to_chars(text, text + sizeof text, real, std::chars_format::scientific, precision);
+        double candidate = 0;
+        uint64_t candidate_bits = 0;
+        std::from_chars(text, printed.ptr, candidate);
+        if (ibm_bits(candidate, 4, candidate_bits) && candidate_bits == bits) return candidate;
+    }
+    return real;
+}
+
 }  // namespace
 
 FieldFault decode_float(const FieldType& type, const uint8_t* bytes, TextSink& value) {
@@ -91,11 +107,7 @@ FieldFault decode_float(const FieldType& type, const uint8_t* bytes, TextSink& v
     const uint64_t u = load(bytes, length, type.order);
     if (type.float_format == FloatFormat::IbmHex) {
         const double real = ibm_value(u, length);
-        const auto single = static_cast<float>(real);
-        if (is_single(type) && static_cast<double>(single) == real)
-            put_shortest(value, single);
-        else
-            put_shortest(value, real);
+        put_shortest(value, is_single(type) ? shortest_ibm_single(real, u) : real);
     } else if (is_single(type)) {
         const auto bits = static_cast<uint32_t>(u);
         float real = 0;
