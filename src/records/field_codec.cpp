@@ -28,13 +28,13 @@ FieldFault decode_decimal(const FieldType& type, const uint8_t* bytes, const Dec
     if (type.digits > FIELD_MAX_DIGITS) {
         sink.put("a number of more than 38 digits");
     } else if (type.usage == FieldUsage::Zoned) {
-        fault = decode_zoned(type, bytes, context.digits, value, sink);
+        fault = decode_zoned_field(type, bytes, context.digits, value, sink);
         if (fault == FieldFault::None) fault = check_picture_digits(type, value, sink);
     } else if (type.usage == FieldUsage::Packed) {
-        fault = decode_packed(type, bytes, blank_byte(context.digits), value, sink);
+        fault = decode_packed_field(type, bytes, blank_byte(context.digits), value, sink);
         if (fault == FieldFault::None) fault = check_picture_digits(type, value, sink);
     } else {
-        fault = decode_binary(type, bytes, value, sink);
+        fault = decode_binary_field(type, bytes, value, sink);
     }
     if (fault != FieldFault::None) return fault;
     put_decimal(sink, value, type.scale);
@@ -52,16 +52,16 @@ bool encode_decimal(const FieldType& type, const char* typed, const EncodeContex
                     uint8_t* out, TextSink& message) {
     DecimalValue value;
     if (!parse_typed_decimal(type, typed, value, message)) return false;
-    if (type.usage == FieldUsage::Binary) return encode_binary(type, value, out, message);
+    if (type.usage == FieldUsage::Binary) return encode_binary_field(type, value, out, message);
     const bool fits = type.usage == FieldUsage::Zoned
                           ? significant_digits(value) <= zoned_places(type)
-                          : encode_packed(type, value, out);
+                          : encode_packed_field(type, value, out);
     if (!fits) {
         put_decimal(message, value, type.scale);
         message.put(" is longer than the field's bytes");
         return false;
     }
-    if (type.usage == FieldUsage::Zoned) encode_zoned(type, value, context.digits, out);
+    if (type.usage == FieldUsage::Zoned) encode_zoned_field(type, value, context.digits, out);
     return true;
 }
 
@@ -77,9 +77,9 @@ FieldFault decode_field(const FieldType& type, const uint8_t* bytes, const Decod
     TextSink sink(out, cap);
     FieldFault fault = FieldFault::None;
     if (is_text(type.usage))
-        fault = decode_text(type, bytes, context.code_page, context.trim_blanks, sink);
+        fault = decode_text_field(type, bytes, context.code_page, context.trim_blanks, sink);
     else if (is_float(type.usage))
-        fault = decode_float(type, bytes, sink);
+        fault = decode_float_field(type, bytes, sink);
     else
         fault = decode_decimal(type, bytes, context, sink);
     if (sink.full) return FieldFault::NoRoom;
@@ -89,7 +89,7 @@ FieldFault decode_field(const FieldType& type, const uint8_t* bytes, const Decod
 bool encode_field(const FieldType& type, const char* typed, const EncodeContext& context,
                   uint8_t* out, char* message, int cap) {
     TextSink sink(message, cap);
-    if (is_text(type.usage)) return encode_text(type, typed, context.code_page, out, sink);
-    if (is_float(type.usage)) return encode_float(type, typed, out, sink);
+    if (is_text(type.usage)) return encode_text_field(type, typed, context.code_page, out, sink);
+    if (is_float(type.usage)) return encode_float_field(type, typed, out, sink);
     return encode_decimal(type, typed, context, out, sink);
 }

@@ -6,12 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "records/field_codec_terms.h"
 #include "records/field_type.h"
-
-// The DISPLAY data's character set, for numbers: EBCDIC digits F0-F9 with the
-// overpunch zones C and F (plus) and D (minus), or ASCII digits 30-39 as
-// GnuCOBOL writes them, a negative overpunch being zone 7 (70-79, 'p' to 'y').
-enum class DisplayDigits : uint8_t { Ebcdic, Ascii };
 
 struct DecodeContext {
     const char32_t* code_page = nullptr;  // 256 entries: each byte's character, for text
@@ -24,27 +20,13 @@ struct EncodeContext {
     DisplayDigits digits = DisplayDigits::Ebcdic;
 };
 
-// Why a field's bytes are no value of its type; None for a value.
-enum class FieldFault : uint8_t {
-    None,
-    NoSign,        // a sign nibble or a separate sign byte that is no sign
-    NoDigitZone,   // a DISPLAY digit byte whose zone is no digit zone
-    Blank,         // a blank in a number
-    NibbleAbove9,  // a digit nibble A to F
-    PastDigits,    // more digits than the picture has
-    BadType,       // a type the codecs cannot read (its length, more than 38 digits)
-    NoRoom,        // the output buffer is too short for the value
-};
-
-// The most digits of a number, and the output room that any number or
-// reason needs; a text needs 4 bytes a character and its end.
-constexpr int FIELD_MAX_DIGITS = 38;
-constexpr int FIELD_NUMBER_TEXT = 96;
+// The room decode_field needs for any value or reason of this type.
 int field_value_capacity(const FieldType& type);
 
 // The value of the field at `bytes` (type.length of them) as NUL-ended text
 // in `out`; on a fault `out` holds its reason instead ("sign nibble 7 is no
-// sign", "nibble A above 9 at byte 2"), bytes counted from 1.
+// sign", "nibble A above 9 at byte 2"), bytes counted from 1; NoRoom when
+// `cap` is too small, with as much as fits.
 FieldFault decode_field(const FieldType& type, const uint8_t* bytes, const DecodeContext& context,
                         char* out, int cap);
 

@@ -32,8 +32,8 @@ void put_digits(Unsigned magnitude, DecimalValue& value) {
 
 }  // namespace
 
-FieldFault decode_binary(const FieldType& type, const uint8_t* bytes, DecimalValue& value,
-                         TextSink& reason) {
+FieldFault decode_binary_field(const FieldType& type, const uint8_t* bytes, DecimalValue& value,
+                               TextSink& reason) {
     const int length = type.length;
     if (length < 1 || length > BINARY_MAX_BYTES) {
         reason.put("a binary field of ");
@@ -55,8 +55,8 @@ FieldFault decode_binary(const FieldType& type, const uint8_t* bytes, DecimalVal
     return check_picture_digits(type, value, reason);
 }
 
-bool encode_binary(const FieldType& type, const DecimalValue& value, uint8_t* out,
-                   TextSink& message) {
+bool encode_binary_field(const FieldType& type, const DecimalValue& value, uint8_t* out,
+                         TextSink& message) {
     const int length = type.length;
     if (length < 1 || length > BINARY_MAX_BYTES) {
         message.put("a binary field of ");

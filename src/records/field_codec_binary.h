@@ -7,8 +7,8 @@ constexpr int BINARY_MAX_BYTES = 16;
 
 // COMP keeps to its picture's digits ("12345 is past S9(4)"); COMP-5 takes
 // the whole range of its bytes.
-FieldFault decode_binary(const FieldType& type, const uint8_t* bytes, DecimalValue& value,
-                         TextSink& reason);
+FieldFault decode_binary_field(const FieldType& type, const uint8_t* bytes, DecimalValue& value,
+                               TextSink& reason);
 // False with the reason when the value is past the range of the bytes.
-bool encode_binary(const FieldType& type, const DecimalValue& value, uint8_t* out,
-                   TextSink& message);
+bool encode_binary_field(const FieldType& type, const DecimalValue& value, uint8_t* out,
+                         TextSink& message);

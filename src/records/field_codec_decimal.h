@@ -1,8 +1,9 @@
 // A number of a field as decimal digits, unscaled, with its sign: what the
 // zoned, packed and binary codecs read into and write from, and its text.
 #pragma once
-#include "records/field_codec.h"
 #include "records/field_codec_sink.h"
+#include "records/field_codec_terms.h"
+#include "records/field_type.h"
 
 struct DecimalValue {
     bool negative = false;

@@ -96,7 +96,7 @@ double shortest_ibm_single(double real, uint64_t bits) {
 
 }  // namespace
 
-FieldFault decode_float(const FieldType& type, const uint8_t* bytes, TextSink& value) {
+FieldFault decode_float_field(const FieldType& type, const uint8_t* bytes, TextSink& value) {
     const int length = float_bytes(type);
     if (type.length != length) {
         value.put("a floating point field of ");
@@ -121,7 +121,7 @@ FieldFault decode_float(const FieldType& type, const uint8_t* bytes, TextSink& v
     return FieldFault::None;
 }
 
-bool encode_float(const FieldType& type, const char* typed, uint8_t* out, TextSink& message) {
+bool encode_float_field(const FieldType& type, const char* typed, uint8_t* out, TextSink& message) {
     const char* begin = typed;
     while (*begin == ' ') ++begin;
     const char* end = begin + std::strlen(begin);

@@ -1,8 +1,8 @@
 // Packed decimal read and written, nibble by nibble.
 #include "records/field_codec_packed.h"
 
-FieldFault decode_packed(const FieldType& type, const uint8_t* bytes, uint8_t blank,
-                         DecimalValue& value, TextSink& reason) {
+FieldFault decode_packed_field(const FieldType& type, const uint8_t* bytes, uint8_t blank,
+                               DecimalValue& value, TextSink& reason) {
     const int nibbles = 2 * type.length - 1;
     if (type.length < 1 || nibbles > FIELD_MAX_DIGITS + 1) {
         reason.put("a packed field of ");
@@ -38,7 +38,7 @@ FieldFault decode_packed(const FieldType& type, const uint8_t* bytes, uint8_t bl
     return FieldFault::None;
 }
 
-bool encode_packed(const FieldType& type, const DecimalValue& value, uint8_t* out) {
+bool encode_packed_field(const FieldType& type, const DecimalValue& value, uint8_t* out) {
     const int nibbles = 2 * type.length - 1;
     const int significant = significant_digits(value);
     if (type.length < 1 || significant > nibbles) return false;

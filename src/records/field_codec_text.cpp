@@ -52,8 +52,8 @@ int byte_of(const char32_t* code_page, long c) {
 
 }  // namespace
 
-FieldFault decode_text(const FieldType& type, const uint8_t* bytes, const char32_t* code_page,
-                       bool trim_blanks, TextSink& value) {
+FieldFault decode_text_field(const FieldType& type, const uint8_t* bytes, const char32_t* code_page,
+                             bool trim_blanks, TextSink& value) {
     if (code_page == nullptr) {
         value.put("no code page for a text");
         return FieldFault::BadType;
@@ -65,8 +65,8 @@ FieldFault decode_text(const FieldType& type, const uint8_t* bytes, const char32
     return value.full ? FieldFault::NoRoom : FieldFault::None;
 }
 
-bool encode_text(const FieldType& type, const char* typed, const char32_t* code_page, uint8_t* out,
-                 TextSink& message) {
+bool encode_text_field(const FieldType& type, const char* typed, const char32_t* code_page,
+                       uint8_t* out, TextSink& message) {
     const int blank = code_page == nullptr ? -1 : byte_of(code_page, U' ');
     if (blank < 0) {
         message.put("the code page has no blank");

@@ -76,8 +76,8 @@ FieldFault read_digit(uint8_t byte, int index, bool sign, const ZonedBytes& set,
 
 }  // namespace
 
-FieldFault decode_zoned(const FieldType& type, const uint8_t* bytes, DisplayDigits digit_set,
-                        DecimalValue& value, TextSink& reason) {
+FieldFault decode_zoned_field(const FieldType& type, const uint8_t* bytes, DisplayDigits digit_set,
+                              DecimalValue& value, TextSink& reason) {
     const ZonedBytes& set = zoned_bytes(digit_set);
     const bool separate = separate_sign(type.sign);
     const int first = type.sign == SignPlace::LeadingSeparate ? 1 : 0;
@@ -104,8 +104,8 @@ FieldFault decode_zoned(const FieldType& type, const uint8_t* bytes, DisplayDigi
     return FieldFault::None;
 }
 
-void encode_zoned(const FieldType& type, const DecimalValue& value, DisplayDigits digit_set,
-                  uint8_t* out) {
+void encode_zoned_field(const FieldType& type, const DecimalValue& value, DisplayDigits digit_set,
+                        uint8_t* out) {
     const ZonedBytes& set = zoned_bytes(digit_set);
     const bool separate = separate_sign(type.sign);
     const int first = type.sign == SignPlace::LeadingSeparate ? 1 : 0;

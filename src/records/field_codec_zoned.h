@@ -4,9 +4,9 @@
 #pragma once
 #include "records/field_codec_decimal.h"
 
-FieldFault decode_zoned(const FieldType& type, const uint8_t* bytes, DisplayDigits set,
-                        DecimalValue& value, TextSink& reason);
+FieldFault decode_zoned_field(const FieldType& type, const uint8_t* bytes, DisplayDigits set,
+                              DecimalValue& value, TextSink& reason);
 // The value's digits, zero-filled to the field, with its sign as the type
 // places it; `value` fits the field (parse_typed_decimal checked it).
-void encode_zoned(const FieldType& type, const DecimalValue& value, DisplayDigits set,
-                  uint8_t* out);
+void encode_zoned_field(const FieldType& type, const DecimalValue& value, DisplayDigits set,
+                        uint8_t* out);
