@@ -22,6 +22,14 @@ FieldFault decode_packed_field(const FieldType& type, const uint8_t* bytes, uint
         reason.put(" is no sign");
         return FieldFault::NoSign;
     }
+    const bool minus = sign == 0xB || sign == 0xD;
+    if (minus && type.sign == SignPlace::None) {
+        // A minus where the picture has no S: the data and its layout disagree.
+        reason.put("sign nibble ");
+        reason.put_hex_digit(sign);
+        reason.put(" in an unsigned field");
+        return FieldFault::NoSign;
+    }
     value = DecimalValue{};
     for (int i = 0; i < nibbles; ++i) {
         const int nibble = i % 2 == 0 ? bytes[i / 2] >> 4 : bytes[i / 2] & 0xF;
@@ -34,7 +42,7 @@ FieldFault decode_packed_field(const FieldType& type, const uint8_t* bytes, uint
         }
         value.digits[value.count++] = static_cast<char>('0' + nibble);
     }
-    value.negative = (sign == 0xB || sign == 0xD) && significant_digits(value) > 0;
+    value.negative = minus && significant_digits(value) > 0;
     return FieldFault::None;
 }
 

@@ -28,12 +28,17 @@ struct TextSink {
         put_hex_digit(byte);
     }
     void put_count(int n) {
+        long long magnitude = n;  // wide, so that INT_MIN has its magnitude
+        if (magnitude < 0) {
+            put('-');
+            magnitude = -magnitude;
+        }
         char digits[12];
         int k = 0;
         do {
-            digits[k++] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n > 0 && k < 12);
+            digits[k++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude > 0);
         while (k > 0) put(digits[--k]);
     }
 };

@@ -121,6 +121,8 @@ const DecodeCase kDecodeCases[] = {
      FieldFault::NibbleAbove9},
     {"packed blanks", packed_type(5, 0, true), "404040", kEbcdic, "blank in a number",
      FieldFault::Blank},
+    {"packed unsigned minus", packed_type(3), "123D", kEbcdic, "sign nibble D in an unsigned field",
+     FieldFault::NoSign},
     {"packed past digits", packed_type(2), "123F", kEbcdic, "123 is past 9(2)",
      FieldFault::PastDigits},
     {"zoned blank", zoned_type(3), "F1F240", kEbcdic, "blank in a number", FieldFault::Blank},
@@ -140,6 +142,13 @@ const DecodeCase kDecodeCases[] = {
      FieldFault::Blank},
     {"binary too long", binary_type(4, 0, false, 17), "", kEbcdic, "a binary field of 17 bytes",
      FieldFault::BadType},
+    {"zoned of no bytes", FieldType{.usage = FieldUsage::Zoned, .length = 0, .digits = 3}, "",
+     kEbcdic, "a zoned field of 0 bytes", FieldFault::BadType},
+    {"too many digits", zoned_type(39), "", kEbcdic, "a number of more than 38 digits",
+     FieldFault::BadType},
+    {"float of 3 bytes",
+     FieldType{.usage = FieldUsage::Float32, .length = 3, .float_format = FloatFormat::Ieee}, "",
+     kEbcdic, "a floating point field of 3 bytes", FieldFault::BadType},
 };
 
 TEST(FieldDecode, EveryUsageSignPlaceAndFault) {
@@ -363,6 +372,48 @@ TEST(FieldRoundTrip, IbmShortBytesComeBackThroughTheirText) {
         char message[96] = "";
         ASSERT_TRUE(encode_field(type, text.c_str(), context, bytes, message, 96)) << message;
         EXPECT_EQ(to_hex(bytes, 4), hex) << text;
+    }
+}
+
+// Every two-byte input: a value or a fault with its reason, never both or
+// neither, and a value encodes into bytes that decode to it again.
+TEST(FieldRoundTrip, EveryTwoBytesDecodeAndComeBack) {
+    const FieldType types[] = {
+        zoned_type(2),
+        zoned_type(2, 1, kTrailing),
+        zoned_type(2, 0, kLeading),
+        zoned_type(1, 0, kLeadingSeparate),
+        zoned_type(1, 3, kTrailingSeparate),
+        packed_type(3),
+        packed_type(3, 2, true),
+        binary_type(4),
+        binary_type(4, 2, true),
+        native_type(binary_type(4, 0, true, 2, FieldByteOrder::Little)),
+        native_type(binary_type(4, -2)),
+    };
+    for (const DisplayDigits digits : {kEbcdic, kAscii}) {
+        const EncodeContext context{.code_page = pages().ebcdic, .digits = digits};
+        for (const FieldType& type : types) {
+            int values = 0;
+            for (int word = 0; word < 0x10000; ++word) {
+                const std::vector<uint8_t> bytes = {static_cast<uint8_t>(word >> 8),
+                                                    static_cast<uint8_t>(word)};
+                FieldFault fault = FieldFault::None;
+                const std::string text = decode(type, bytes, digits, fault);
+                ASSERT_FALSE(text.empty()) << to_hex(bytes.data(), 2);
+                if (fault != FieldFault::None) continue;
+                ++values;
+                uint8_t encoded[2] = {};
+                char message[96] = "";
+                ASSERT_TRUE(encode_field(type, text.c_str(), context, encoded, message, 96))
+                    << to_hex(bytes.data(), 2) << " " << text << ": " << message;
+                FieldFault again = FieldFault::None;
+                ASSERT_EQ(decode(type, std::vector<uint8_t>(encoded, encoded + 2), digits, again),
+                          text)
+                    << to_hex(bytes.data(), 2);
+            }
+            EXPECT_GT(values, 0);
+        }
     }
 }
 
