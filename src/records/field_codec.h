@@ -26,7 +26,7 @@ int field_value_capacity(const FieldType& type);
 // The value of the field at `bytes` (type.length of them) as NUL-ended text
 // in `out`; on a fault `out` holds its reason instead ("sign nibble 7 is no
 // sign", "nibble A above 9 at byte 2"), bytes counted from 1; NoRoom when
-// `cap` is too small, with as much as fits.
+// `cap` is too small (`out` then holds what fit, perhaps nothing).
 FieldFault decode_field(const FieldType& type, const uint8_t* bytes, const DecodeContext& context,
                         char* out, int cap);
 

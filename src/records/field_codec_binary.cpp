@@ -18,16 +18,34 @@ Wide all_bits(int length) {
     return length >= BINARY_MAX_BYTES ? ~Wide{0} : (Wide{1} << (8 * length)) - 1;
 }
 
-template <typename Unsigned>
-void put_digits(Unsigned magnitude, DecimalValue& value) {
-    char reversed[FIELD_MAX_DIGITS + 2];
+void put_digits(uint64_t magnitude, DecimalValue& value) {
+    char reversed[20];
     int n = 0;
     do {
-        reversed[n++] = static_cast<char>('0' + static_cast<int>(magnitude % 10));
+        reversed[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    value.count = n;
-    for (int i = 0; i < n; ++i) value.digits[i] = reversed[n - 1 - i];
+    for (int i = n - 1; i >= 0; --i) value.digits[value.count++] = reversed[i];
+}
+
+void put_19_digits(uint64_t piece, DecimalValue& value) {
+    char* digits = value.digits + value.count;
+    for (int i = 18; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + piece % 10);
+        piece /= 10;
+    }
+    value.count += 19;
+}
+
+// In pieces of 19 digits, so that only a few divisions are 128-bit ones;
+// leading zeros are allowed (at most 2 + 19 + 19 digits).
+void put_wide_digits(Wide magnitude, DecimalValue& value) {
+    constexpr uint64_t kPiece = 10000000000000000000u;
+    const auto low = static_cast<uint64_t>(magnitude % kPiece);
+    magnitude /= kPiece;
+    put_digits(static_cast<uint64_t>(magnitude / kPiece), value);
+    put_19_digits(static_cast<uint64_t>(magnitude % kPiece), value);
+    put_19_digits(low, value);
 }
 
 }  // namespace
@@ -50,7 +68,7 @@ FieldFault decode_binary_field(const FieldType& type, const uint8_t* bytes, Deci
     if (magnitude <= ~uint64_t{0})
         put_digits(static_cast<uint64_t>(magnitude), value);
     else
-        put_digits(magnitude, value);
+        put_wide_digits(magnitude, value);
     if (type.native_binary) return FieldFault::None;
     return check_picture_digits(type, value, reason);
 }

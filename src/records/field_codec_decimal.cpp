@@ -11,25 +11,29 @@ int significant_digits(const DecimalValue& value) {
 void put_decimal(TextSink& sink, const DecimalValue& value, int scale) {
     const int count = significant_digits(value);
     const char* digits = value.digits + value.count - count;
-    if (value.negative && count > 0) sink.put('-');
+    const bool minus = value.negative && count > 0;
+    // The room first, then the characters without a check each.
+    const int whole = count - scale;
+    const int size = scale <= 0 ? (count == 0 ? 1 : whole) : whole > 0 ? count + 1 : 2 + scale;
+    char* p = sink.reserve(size + (minus ? 1 : 0));
+    if (p == nullptr) return;
+    if (minus) *p++ = '-';
     if (scale <= 0) {
-        if (count == 0) {
-            sink.put('0');
-            return;
-        }
-        for (int i = 0; i < count; ++i) sink.put(digits[i]);
-        for (int i = 0; i < -scale; ++i) sink.put('0');
+        if (count == 0) *p++ = '0';
+        for (int i = 0; i < count; ++i) *p++ = digits[i];
+        for (int i = 0; count > 0 && i < -scale; ++i) *p++ = '0';  // P places
         return;
     }
-    const int whole = count - scale;
-    if (whole <= 0) {
-        sink.put('0');
-    } else {
-        for (int i = 0; i < whole; ++i) sink.put(digits[i]);
+    if (whole > 0) {
+        for (int i = 0; i < whole; ++i) *p++ = digits[i];
+        *p++ = '.';
+        for (int i = whole; i < count; ++i) *p++ = digits[i];
+        return;
     }
-    sink.put('.');
-    for (int i = whole; i < 0; ++i) sink.put('0');
-    for (int i = whole < 0 ? 0 : whole; i < count; ++i) sink.put(digits[i]);
+    *p++ = '0';
+    *p++ = '.';
+    for (int i = whole; i < 0; ++i) *p++ = '0';  // zeros before the first digit
+    for (int i = 0; i < count; ++i) *p++ = digits[i];
 }
 
 namespace {

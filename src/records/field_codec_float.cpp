@@ -107,7 +107,15 @@ FieldFault decode_float_field(const FieldType& type, const uint8_t* bytes, TextS
     const uint64_t u = load(bytes, length, type.order);
     if (type.float_format == FloatFormat::IbmHex) {
         const double real = ibm_value(u, length);
-        put_shortest(value, is_single(type) ? shortest_ibm_single(real, u) : real);
+        const auto single = static_cast<float>(real);
+        // With the fraction's first bit set, the IBM short value has a
+        // binary32's 24 bits, and the float's shortest text is its own.
+        if (!is_single(type))
+            put_shortest(value, real);
+        else if ((u & 0x800000) && static_cast<double>(single) == real)
+            put_shortest(value, single);
+        else
+            put_shortest(value, shortest_ibm_single(real, u));
     } else if (is_single(type)) {
         const auto bits = static_cast<uint32_t>(u);
         float real = 0;

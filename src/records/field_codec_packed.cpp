@@ -30,17 +30,21 @@ FieldFault decode_packed_field(const FieldType& type, const uint8_t* bytes, uint
         reason.put(" in an unsigned field");
         return FieldFault::NoSign;
     }
-    value = DecimalValue{};
-    for (int i = 0; i < nibbles; ++i) {
-        const int nibble = i % 2 == 0 ? bytes[i / 2] >> 4 : bytes[i / 2] & 0xF;
-        if (nibble > 9) {
+    value.negative = false;
+    value.count = nibbles;
+    char* digits = value.digits;
+    for (int i = 0; i < type.length; ++i) {
+        const int high = bytes[i] >> 4, low = bytes[i] & 0xF;
+        const bool sign_byte = i == type.length - 1;
+        if (high > 9 || (!sign_byte && low > 9)) {
             reason.put("nibble ");
-            reason.put_hex_digit(nibble);
+            reason.put_hex_digit(high > 9 ? high : low);
             reason.put(" above 9 at byte ");
-            reason.put_count(i / 2 + 1);
+            reason.put_count(i + 1);
             return FieldFault::NibbleAbove9;
         }
-        value.digits[value.count++] = static_cast<char>('0' + nibble);
+        *digits++ = static_cast<char>('0' + high);
+        if (!sign_byte) *digits++ = static_cast<char>('0' + low);
     }
     value.negative = minus && significant_digits(value) > 0;
     return FieldFault::None;

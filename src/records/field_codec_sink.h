@@ -1,5 +1,7 @@
 // A bounded writer of NUL-ended text for the field codecs' values and
-// reasons: it never writes past its room and remembers that it ran out.
+// reasons: it never writes past its room, remembers that it ran out, and
+// ends the text when it goes out of scope (not after every character: a
+// value is written a character at a time on the hot path of an export).
 #pragma once
 
 struct TextSink {
@@ -8,16 +10,29 @@ struct TextSink {
     int length = 0;
     bool full = false;
 
-    TextSink(char* text, int room) : out(text), cap(room) {
-        if (cap > 0) out[0] = '\0';
+    TextSink(char* text, int room) : out(text), cap(room) {}
+    ~TextSink() {
+        if (cap > 0) out[length] = '\0';
     }
+    TextSink(const TextSink&) = delete;
+    TextSink& operator=(const TextSink&) = delete;
     void put(char c) {
         if (length + 1 >= cap) {
             full = true;
             return;
         }
         out[length++] = c;
-        out[length] = '\0';
+    }
+    // Room for n characters at once, written by the caller; null, and full,
+    // when they do not fit.
+    char* reserve(int n) {
+        if (length + n >= cap) {
+            full = true;
+            return nullptr;
+        }
+        char* at = out + length;
+        length += n;
+        return at;
     }
     void put(const char* text) {
         while (*text) put(*text++);
