@@ -11,6 +11,8 @@ pkgs=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # the decoders' unit test checks them against Python's struct module
     python3
+    # the field codecs' unit test checks them against records GnuCOBOL writes
+    gnucobol3
     # sanitizer and fuzz build, with symbolized reports
     clang libclang-rt-14-dev llvm
     # the format and lint checks of the gate (.clang-format, .clang-tidy)
