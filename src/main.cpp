@@ -8,6 +8,7 @@
 #include "app/find_command.h"
 #include "app/inspect_command.h"
 #include "app/journal_command.h"
+#include "app/layout_command.h"
 #include "app/standard_output.h"
 #include "app/startup.h"
 #include "help_keys.h"
@@ -110,10 +111,12 @@ int main(int argc, char** argv) {
     if (int code = take_charset(line.charset); code >= 0) return code;
     if (int code = take_journal_options(line); code >= 0) return code;
     if (is_journal_command(line)) return run_journal_command(line);
+    if (line.layout_table) return run_layout_command(line);
     if (line.find_pattern != nullptr) return run_find_command(line);
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;
+    if (int code = check_layout_option(line); code >= 0) return code;
     const int nargs = line.operand_count;
     const char* const* args = line.operands;
     bool tty = platform::stdio_is_terminal();

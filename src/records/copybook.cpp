@@ -18,8 +18,7 @@ char g_copybook_text[kCopybookMaxBytes + 1];
 bool file_error(CopybookError& error, const char* words, int16_t code, int err) {
     error.line = 0;
     error.column = 0;
-    std::snprintf(error.message, sizeof error.message, "%s: %s", words,
-                  dos_error_words(code, err));
+    std::snprintf(error.message, sizeof error.message, "%s: %s", words, dos_error_words(code, err));
     return false;
 }
 
@@ -52,7 +51,8 @@ bool parse_copybook(const char* text, int size, Layout& layout, CopybookError& e
 bool read_copybook(const char* path, Layout& layout, CopybookError& error) {
     error = CopybookError{};
     const int16_t handle = dos_open(path, DOS_OPEN_READ);
-    if (handle == -1) return file_error(error, "cannot open it", dos_state.dos_error, dos_state.last_errno);
+    if (handle == -1)
+        return file_error(error, "cannot open it", dos_state.dos_error, dos_state.last_errno);
     int size = 0;
     for (;;) {
         const int32_t got = dos_read(handle, g_copybook_text + size,

@@ -7,41 +7,41 @@
 
 #include "records/field_type.h"
 
-constexpr int kCopybookMaxFields = 2000;     // entries of levels 01-49 and 77, all records
-constexpr int kCopybookMaxName = 30;         // a COBOL name's characters
-constexpr int kCopybookMaxPicture = 50;      // a picture string's characters
-constexpr int kCopybookMaxRecords = 100;     // record types (01 and 77 entries)
-constexpr int kCopybookMaxLabels = 1000;     // 88 condition names
-constexpr int kCopybookMaxValues = 2000;     // values and ranges of the 88 names
-constexpr int kCopybookMaxValueText = 32768; // the characters of those values
-constexpr int kCopybookMaxLiteral = 160;     // a literal's characters, as COBOL allows
-constexpr int kCopybookMaxDigits = 38;       // a number's digit positions
-constexpr int kCopybookMaxBytes = 1 << 20;   // the copybook file's size
-constexpr int kCopybookMaxLevels = 50;       // nesting of groups
+constexpr int kCopybookMaxFields = 2000;      // entries of levels 01-49 and 77, all records
+constexpr int kCopybookMaxName = 30;          // a COBOL name's characters
+constexpr int kCopybookMaxPicture = 50;       // a picture string's characters
+constexpr int kCopybookMaxRecords = 100;      // record types (01 and 77 entries)
+constexpr int kCopybookMaxLabels = 1000;      // 88 condition names
+constexpr int kCopybookMaxValues = 2000;      // values and ranges of the 88 names
+constexpr int kCopybookMaxValueText = 32768;  // the characters of those values
+constexpr int kCopybookMaxLiteral = 160;      // a literal's characters, as COBOL allows
+constexpr int kCopybookMaxDigits = 38;        // a number's digit positions
+constexpr int kCopybookMaxBytes = 1 << 20;    // the copybook file's size
+constexpr int kCopybookMaxLevels = 50;        // nesting of groups
 // A record's length (and any field's) stays below this, so sums never wrap.
 constexpr int kCopybookMaxRecordLength = 1 << 30;
 
 struct LayoutField {
-    int level = 0;                      // 1-49 or 77
-    char name[kCopybookMaxName + 1]{};  // as written; "FILLER" for an unnamed one
-    int parent = -1;                    // index in Layout::fields; -1 at the top of a record
-    int record = 0;                     // index in Layout::records
-    int offset = 0;                     // from the record's first byte (the first occurrence)
-    int length = 0;                     // the bytes of one occurrence
-    int occurs = 1;                     // the (largest) number of occurrences
-    int occurs_min = 1;                 // OCCURS m TO n: m
-    bool occurs_clause = false;         // an OCCURS clause was given (also OCCURS 1)
-    int depending_on = -1;              // the counter's field for OCCURS ... DEPENDING ON
-    int redefines = -1;                 // the field this one redefines
-    bool group = false;                 // holds fields; type is not used then
-    FieldType type;                     // elementary fields: how the bytes are read
+    int level = 0;                            // 1-49 or 77
+    char name[kCopybookMaxName + 1]{};        // as written; "FILLER" for an unnamed one
+    int parent = -1;                          // index in Layout::fields; -1 at the top of a record
+    int record = 0;                           // index in Layout::records
+    int offset = 0;                           // from the record's first byte (the first occurrence)
+    int length = 0;                           // the bytes of one occurrence
+    int occurs = 1;                           // the (largest) number of occurrences
+    int occurs_min = 1;                       // OCCURS m TO n: m (0 for OCCURS n DEPENDING ON)
+    bool occurs_clause = false;               // an OCCURS clause was given (also OCCURS 1)
+    int depending_on = -1;                    // the counter's field for OCCURS ... DEPENDING ON
+    int redefines = -1;                       // the field this one redefines
+    bool group = false;                       // holds fields; type is not used then
+    FieldType type;                           // elementary fields: how the bytes are read
     char picture[kCopybookMaxPicture + 1]{};  // as written, upper case; empty for none
-    int first_label = 0;                // its 88 names: Layout::labels[first, first + count)
+    int first_label = 0;                      // its 88 names: Layout::labels[first, first + count)
     int label_count = 0;
-    int line = 0;                       // where its entry starts in the copybook
+    int line = 0;  // where its entry starts in the copybook
     bool blank_when_zero = false;
     bool justified = false;
-    bool synchronized = false;          // SYNC: accepted, no slack bytes are added
+    bool synchronized = false;  // SYNC: accepted, no slack bytes are added
 };
 
 // An 88 condition name of a field, with its values.
@@ -65,7 +65,7 @@ struct LayoutValue {
 struct LayoutRecord {
     int first_field = 0;  // the record's fields: fields[first, first + count), in order
     int field_count = 0;
-    int length = 0;       // bytes, OCCURS DEPENDING ON at their largest
+    int length = 0;  // bytes, OCCURS DEPENDING ON at their largest
     // An 01 (or 77) entry stands at its top and names it; false for the fields
     // of a copybook that starts below level 01, which make one record together.
     bool named = true;

@@ -21,7 +21,9 @@ bool at_error(CopybookError& error, int line, int column, const char* words) {
     return false;
 }
 
-bool next(Parser& p, CopybookToken& token) { return next_token(p.tokens, token, p.error); }
+bool next(Parser& p, CopybookToken& token) {
+    return next_token(p.tokens, token, p.error);
+}
 
 // Takes the next token when it is the word w; sets taken.
 bool optional(Parser& p, const char* w, bool* taken = nullptr) {
@@ -40,8 +42,7 @@ bool name_char(char c) {
 
 // A data name: letters, digits, '-' and '_', at least one letter, not at its
 // ends a hyphen, at most kCopybookMaxName characters.
-bool take_name(const CopybookToken& token, NamedAt& name, const char* what,
-               CopybookError& error) {
+bool take_name(const CopybookToken& token, NamedAt& name, const char* what, CopybookError& error) {
     if (token.kind != TokenKind::Word) return token_error(token, what, error);
     bool letter = false;
     for (int i = 0; i < token.length; ++i) {
@@ -86,22 +87,14 @@ struct UsageName {
 };
 
 constexpr UsageName kUsages[] = {
-    {"DISPLAY", UsageWord::Display},
-    {"COMP", UsageWord::Binary},
-    {"COMPUTATIONAL", UsageWord::Binary},
-    {"COMP-0", UsageWord::Binary},
-    {"COMPUTATIONAL-0", UsageWord::Binary},
-    {"COMP-4", UsageWord::Binary},
-    {"COMPUTATIONAL-4", UsageWord::Binary},
-    {"BINARY", UsageWord::Binary},
-    {"COMP-5", UsageWord::NativeBinary},
-    {"COMPUTATIONAL-5", UsageWord::NativeBinary},
-    {"COMP-3", UsageWord::Packed},
-    {"COMPUTATIONAL-3", UsageWord::Packed},
-    {"PACKED-DECIMAL", UsageWord::Packed},
-    {"COMP-1", UsageWord::Float32},
-    {"COMPUTATIONAL-1", UsageWord::Float32},
-    {"COMP-2", UsageWord::Float64},
+    {"DISPLAY", UsageWord::Display},         {"COMP", UsageWord::Binary},
+    {"COMPUTATIONAL", UsageWord::Binary},    {"COMP-0", UsageWord::Binary},
+    {"COMPUTATIONAL-0", UsageWord::Binary},  {"COMP-4", UsageWord::Binary},
+    {"COMPUTATIONAL-4", UsageWord::Binary},  {"BINARY", UsageWord::Binary},
+    {"COMP-5", UsageWord::NativeBinary},     {"COMPUTATIONAL-5", UsageWord::NativeBinary},
+    {"COMP-3", UsageWord::Packed},           {"COMPUTATIONAL-3", UsageWord::Packed},
+    {"PACKED-DECIMAL", UsageWord::Packed},   {"COMP-1", UsageWord::Float32},
+    {"COMPUTATIONAL-1", UsageWord::Float32}, {"COMP-2", UsageWord::Float64},
     {"COMPUTATIONAL-2", UsageWord::Float64},
 };
 
@@ -115,9 +108,9 @@ UsageWord usage_of(const CopybookToken& token) {
 // Words that begin a clause, so that an entry without a name is no FILLER
 // named by them.
 constexpr const char* kClauseWords[] = {
-    "PIC",   "PICTURE",  "USAGE",   "REDEFINES",    "OCCURS", "VALUE",    "VALUES",
-    "SIGN",  "LEADING",  "TRAILING", "JUSTIFIED",   "JUST",   "BLANK",    "SYNC",
-    "SYNCHRONIZED", "GLOBAL", "EXTERNAL", "RENAMES", "IS",
+    "PIC",          "PICTURE", "USAGE",    "REDEFINES", "OCCURS", "VALUE", "VALUES",
+    "SIGN",         "LEADING", "TRAILING", "JUSTIFIED", "JUST",   "BLANK", "SYNC",
+    "SYNCHRONIZED", "GLOBAL",  "EXTERNAL", "RENAMES",   "IS",
 };
 
 bool is_clause_word(const CopybookToken& token) {
@@ -140,7 +133,8 @@ bool picture_clause(Parser& p) {
         return at_error(p.error, token.line, token.column, words);
     }
     for (int i = 0; i <= token.length; ++i)
-        p.entry.picture[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(token.text[i])));
+        p.entry.picture[i] =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(token.text[i])));
     p.entry.picture_line = token.line;
     p.entry.picture_column = token.column;
     return true;
@@ -230,6 +224,8 @@ bool occurs_clause(Parser& p, const CopybookToken& word) {
     }
     if (!optional(p, "TIMES") || !optional(p, "DEPENDING", &depending)) return false;
     if (depending && !depending_clause(p)) return false;
+    // OCCURS n DEPENDING ON without TO: any count from 0 to n.
+    if (depending && !to) e.occurs_min = 0;
     if (to && !e.depending)
         return at_error(p.error, word.line, word.column,
                         "expected DEPENDING ON after OCCURS m TO n");
@@ -237,10 +233,9 @@ bool occurs_clause(Parser& p, const CopybookToken& word) {
 }
 
 bool figurative(const CopybookToken& token) {
-    constexpr const char* kWords[] = {"ZERO",        "ZEROS",      "ZEROES",     "SPACE",
-                                      "SPACES",      "HIGH-VALUE", "HIGH-VALUES", "LOW-VALUE",
-                                      "LOW-VALUES",  "QUOTE",      "QUOTES",     "NULL",
-                                      "NULLS"};
+    constexpr const char* kWords[] = {
+        "ZERO",      "ZEROS",      "ZEROES", "SPACE",  "SPACES", "HIGH-VALUE", "HIGH-VALUES",
+        "LOW-VALUE", "LOW-VALUES", "QUOTE",  "QUOTES", "NULL",   "NULLS"};
     for (const char* w : kWords) {
         if (token_is(token, w)) return true;
     }
@@ -270,8 +265,8 @@ bool pool_text(Parser& p, const CopybookToken& token, int& start, int& length) {
     Layout& l = p.layout;
     if (l.value_text_length + token.length > kCopybookMaxValueText) {
         char words[120];
-        std::snprintf(words, sizeof words,
-                      "values of 88 names of at most %d characters in all", kCopybookMaxValueText);
+        std::snprintf(words, sizeof words, "values of 88 names of at most %d characters in all",
+                      kCopybookMaxValueText);
         return at_error(p.error, token.line, token.column, words);
     }
     start = l.value_text_length;
@@ -363,8 +358,8 @@ bool clause(Parser& p, const CopybookToken& word) {
         return at_error(p.error, word.line, word.column, "66 RENAMES is not read by this reader");
     bool handled = false;
     if (!flag_clause(p, word, handled)) return false;
-    return handled || token_error(word, "a clause (PIC, USAGE, OCCURS, REDEFINES, VALUE ...) or '.'",
-                                  p.error);
+    return handled ||
+           token_error(word, "a clause (PIC, USAGE, OCCURS, REDEFINES, VALUE ...) or '.'", p.error);
 }
 
 // The level number, after any EJECT or SKIPn lines; 0 at the end.

@@ -31,30 +31,29 @@ SignPlace sign_place(SignWord sign, bool separate) {
     return SignPlace::TrailingOverpunch;
 }
 
-bool numeric_type(const Picture& pic, UsageWord usage, SignWord sign,
-                  bool separate, FieldType& t) {
+bool numeric_type(const Picture& pic, UsageWord usage, SignWord sign, bool separate, FieldType& t) {
     t.digits = pic.digits;
     t.scale = pic.scale;
     // A SIGN clause makes the number signed even where the picture has no S.
     const bool signed_number = pic.sign || sign != SignWord::None;
     switch (usage) {
-    case UsageWord::Binary:
-    case UsageWord::NativeBinary:
-        t.usage = FieldUsage::Binary;
-        t.native_binary = usage == UsageWord::NativeBinary;
-        t.length = binary_length(pic.digits);
-        t.sign = pic.sign ? SignPlace::TrailingOverpunch : SignPlace::None;
-        return true;
-    case UsageWord::Packed:
-        t.usage = FieldUsage::Packed;
-        t.length = pic.digits / 2 + 1;
-        t.sign = pic.sign ? SignPlace::TrailingOverpunch : SignPlace::None;
-        return true;
-    default:
-        t.usage = FieldUsage::Zoned;
-        t.sign = signed_number ? sign_place(sign, separate) : SignPlace::None;
-        t.length = pic.digits + (signed_number && separate ? 1 : 0);
-        return true;
+        case UsageWord::Binary:
+        case UsageWord::NativeBinary:
+            t.usage = FieldUsage::Binary;
+            t.native_binary = usage == UsageWord::NativeBinary;
+            t.length = binary_length(pic.digits);
+            t.sign = pic.sign ? SignPlace::TrailingOverpunch : SignPlace::None;
+            return true;
+        case UsageWord::Packed:
+            t.usage = FieldUsage::Packed;
+            t.length = pic.digits / 2 + 1;
+            t.sign = pic.sign ? SignPlace::TrailingOverpunch : SignPlace::None;
+            return true;
+        default:
+            t.usage = FieldUsage::Zoned;
+            t.sign = signed_number ? sign_place(sign, separate) : SignPlace::None;
+            t.length = pic.digits + (signed_number && separate ? 1 : 0);
+            return true;
     }
 }
 

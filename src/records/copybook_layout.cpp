@@ -219,8 +219,7 @@ bool add_layout_entry(LayoutBuilder& b, const CopybookEntry& e, CopybookError& e
     const bool floating = b.usage[i] == UsageWord::Float32 || b.usage[i] == UsageWord::Float64;
     f.group = e.picture[0] == '\0' && !floating;
     if (!f.group) {
-        if (!entry_field_type(e, b.usage[i], b.sign[i], b.separate[i], f.type, error))
-            return false;
+        if (!entry_field_type(e, b.usage[i], b.sign[i], b.separate[i], f.type, error)) return false;
         f.length = f.type.length;
     }
     if (!link_names(b, e, f, parent, error)) return false;

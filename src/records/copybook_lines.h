@@ -18,8 +18,8 @@ CopybookFormat detect_copybook_format(const char* text, int size);
 struct CopybookLine {
     char text[kCopybookLineColumns + 1]{};  // the text area; fixed format padded to column 72
     int length = 0;
-    int number = 0;        // line number from 1
-    int first_column = 1;  // the column of text[0]: 8 in fixed format
+    int number = 0;             // line number from 1
+    int first_column = 1;       // the column of text[0]: 8 in fixed format
     bool continuation = false;  // '-' in column 7
 };
 

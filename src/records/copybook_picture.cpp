@@ -20,9 +20,9 @@ Symbol symbol_at(const char* s) {
 
 // What the picture holds so far, as symbols are added.
 struct Counts {
-    int text = 0;      // X and A
+    int text = 0;  // X and A
     int nines = 0;
-    int edits = 0;     // Z * + - CR DB B 0 / , . $
+    int edits = 0;  // Z * + - CR DB B 0 / , . $
     int positions = 0;
     int p_before = 0;  // P before the first 9
     int p_after = 0;   // P after the last 9
@@ -60,56 +60,58 @@ bool repeat_count(const char* s, int& count, int& used) {
 // Adds count of symbol c; false for a symbol that no picture has.
 bool add_symbol(Counts& k, char c, int count) {
     switch (c) {
-    case 'X':
-    case 'A':
-        k.text += count;
-        k.positions += count;
-        return true;
-    case '9':
-        k.nines += count;
-        if (k.v || k.point) k.after_v += count;
-        if (k.point) k.after_point += count;
-        k.p_after = 0;
-        k.positions += count;
-        return true;
-    case 'S':
-        k.sign = true;
-        return true;
-    case 'V':
-        k.v = true;
-        return true;
-    case 'P':
-        if (k.nines == 0) k.p_before += count;
-        else k.p_after += count;
-        return true;
-    case 'C':
-    case 'D':
-        k.edits += 1;
-        k.positions += 2 * count;
-        return true;
-    case '.':
-        k.point = true;
-        k.edits += count;
-        k.positions += count;
-        return true;
-    case 'Z':
-    case '*':
-        k.edits += count;
-        k.positions += count;
-        if (k.v || k.point) k.after_v += count;
-        return true;
-    case '+':
-    case '-':
-    case 'B':
-    case '0':
-    case '/':
-    case ',':
-    case '$':
-        k.edits += count;
-        k.positions += count;
-        return true;
-    default:
-        return false;
+        case 'X':
+        case 'A':
+            k.text += count;
+            k.positions += count;
+            return true;
+        case '9':
+            k.nines += count;
+            if (k.v || k.point) k.after_v += count;
+            if (k.point) k.after_point += count;
+            k.p_after = 0;
+            k.positions += count;
+            return true;
+        case 'S':
+            k.sign = true;
+            return true;
+        case 'V':
+            k.v = true;
+            return true;
+        case 'P':
+            if (k.nines == 0)
+                k.p_before += count;
+            else
+                k.p_after += count;
+            return true;
+        case 'C':
+        case 'D':
+            k.edits += 1;
+            k.positions += 2 * count;
+            return true;
+        case '.':
+            k.point = true;
+            k.edits += count;
+            k.positions += count;
+            return true;
+        case 'Z':
+        case '*':
+            k.edits += count;
+            k.positions += count;
+            if (k.v || k.point) k.after_v += count;
+            return true;
+        case '+':
+        case '-':
+        case 'B':
+        case '0':
+        case '/':
+        case ',':
+        case '$':
+            k.edits += count;
+            k.positions += count;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -147,8 +149,7 @@ bool parse_picture(const char* pic, Picture& picture, int* where, const char** w
             return fail(where, why, i, "S only first and V only once in a picture");
         if (!add_symbol(k, s.c, count))
             return fail(where, why, i, "picture symbols (X A 9 S V P Z * + - CR DB B 0 / , . $)");
-        if (k.positions > kCopybookMaxRecordLength)
-            return fail(where, why, i, "a shorter picture");
+        if (k.positions > kCopybookMaxRecordLength) return fail(where, why, i, "a shorter picture");
         i += s.length + used;
     }
     if (k.text > 0 && (k.sign || k.v || k.p_before + k.p_after > 0))

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' '; }
+bool is_blank(char c) {
+    return c == ' ';
+}
 
 // Loads the next line that is no comment into tokens.line; false at the end.
 bool load_line(CopybookTokens& t, CopybookError& error) {
@@ -206,20 +208,21 @@ bool token_error(const CopybookToken& token, const char* expected, CopybookError
     error.line = token.line;
     error.column = token.column;
     switch (token.kind) {
-    case TokenKind::End:
-        std::snprintf(error.message, sizeof error.message, "expected %s, found the end", expected);
-        break;
-    case TokenKind::Period:
-        std::snprintf(error.message, sizeof error.message, "expected %s, found '.'", expected);
-        break;
-    case TokenKind::Literal:
-        std::snprintf(error.message, sizeof error.message, "expected %s, found a literal",
-                      expected);
-        break;
-    case TokenKind::Word:
-        std::snprintf(error.message, sizeof error.message, "expected %s, found %.40s", expected,
-                      token.text);
-        break;
+        case TokenKind::End:
+            std::snprintf(error.message, sizeof error.message, "expected %s, found the end",
+                          expected);
+            break;
+        case TokenKind::Period:
+            std::snprintf(error.message, sizeof error.message, "expected %s, found '.'", expected);
+            break;
+        case TokenKind::Literal:
+            std::snprintf(error.message, sizeof error.message, "expected %s, found a literal",
+                          expected);
+            break;
+        case TokenKind::Word:
+            std::snprintf(error.message, sizeof error.message, "expected %s, found %.40s", expected,
+                          token.text);
+            break;
     }
     return false;
 }

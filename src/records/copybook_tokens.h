@@ -12,7 +12,7 @@ struct CopybookToken {
     TokenKind kind = TokenKind::End;
     char text[kCopybookMaxLiteral + 1]{};  // a literal without its quotes, '' as '
     int length = 0;
-    char prefix = '\0';                    // X of X'C1', N of N'..', else '\0'
+    char prefix = '\0';  // X of X'C1', N of N'..', else '\0'
     int line = 0;
     int column = 0;
 };
@@ -20,7 +20,7 @@ struct CopybookToken {
 struct CopybookTokens {
     CopybookLines lines;
     CopybookLine line;
-    int pos = 0;          // in line.text
+    int pos = 0;  // in line.text
     bool started = false;
     bool at_end = false;
     CopybookToken peeked;
