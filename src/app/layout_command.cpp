@@ -111,13 +111,10 @@ void print_table(std::FILE* out, int record) {
     for (const LayoutField& f : record_fields(g_layout, record)) {
         int indent = 2 * depth_of(f);
         if (indent > kMostIndent) indent = kMostIndent;
-        int width = std::fprintf(out, "%*s%02d  %s", indent, "", f.level, f.name);
-        if (width >= kNameColumn) {
-            std::fputc('\n', out);
-            width = 0;
-        }
-        std::fprintf(out, "%*s%8d%8d%8d  ", kNameColumn - width, "", f.offset + 1,
-                     f.offset + f.length, f.length);
+        // A long name pushes the columns to its right rather than break the line.
+        const int width = std::fprintf(out, "%*s%02d  %s", indent, "", f.level, f.name);
+        const int pad = width < kNameColumn ? kNameColumn - width : 0;
+        std::fprintf(out, "%*s%8d%8d%8d  ", pad, "", f.offset + 1, f.offset + f.length, f.length);
         print_type(out, f);
         std::fputc('\n', out);
     }
