@@ -26,6 +26,8 @@ pkgs=(
     parallel openssh-server openssh-client rsync
     # benchmarks and the programs they are measured against
     xxd time strace hexedit
+    # GnuCOBOL: the record layouts' field sizes are checked against its listing
+    gnucobol3
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -53,8 +53,9 @@ bool take_name(const CopybookToken& token, NamedAt& name, const char* what, Copy
         return token_error(token, what, error);
     if (token.length > kCopybookMaxName) {
         char words[120];
-        std::snprintf(words, sizeof words, "a name of at most %d characters, found one of %d",
-                      kCopybookMaxName, token.length);
+        std::snprintf(words, sizeof words,
+                      "expected a name of at most %d characters, found one of %d", kCopybookMaxName,
+                      token.length);
         return at_error(error, token.line, token.column, words);
     }
     std::memcpy(name.name, token.text, static_cast<size_t>(token.length) + 1);
@@ -128,7 +129,7 @@ bool picture_clause(Parser& p) {
     if (token.kind != TokenKind::Word) return token_error(token, "a picture string", p.error);
     if (token.length > kCopybookMaxPicture) {
         char words[120];
-        std::snprintf(words, sizeof words, "a picture of at most %d characters",
+        std::snprintf(words, sizeof words, "expected a picture of at most %d characters",
                       kCopybookMaxPicture);
         return at_error(p.error, token.line, token.column, words);
     }
@@ -265,7 +266,8 @@ bool pool_text(Parser& p, const CopybookToken& token, int& start, int& length) {
     Layout& l = p.layout;
     if (l.value_text_length + token.length > kCopybookMaxValueText) {
         char words[120];
-        std::snprintf(words, sizeof words, "values of 88 names of at most %d characters in all",
+        std::snprintf(words, sizeof words,
+                      "expected values of 88 names of at most %d characters in all",
                       kCopybookMaxValueText);
         return at_error(p.error, token.line, token.column, words);
     }
@@ -284,7 +286,8 @@ bool one_value(Parser& p, CopybookToken& token) {
     Layout& l = p.layout;
     if (l.value_count >= kCopybookMaxValues) {
         char words[120];
-        std::snprintf(words, sizeof words, "at most %d values of 88 names", kCopybookMaxValues);
+        std::snprintf(words, sizeof words, "expected at most %d values of 88 names",
+                      kCopybookMaxValues);
         return at_error(p.error, token.line, token.column, words);
     }
     LayoutValue& v = l.values[l.value_count];

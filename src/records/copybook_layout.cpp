@@ -66,7 +66,7 @@ bool add_label(LayoutBuilder& b, const CopybookEntry& e, CopybookError& error) {
                        e.name.name);
     if (l.label_count >= kCopybookMaxLabels) {
         char words[80];
-        std::snprintf(words, sizeof words, "at most %d 88 names", kCopybookMaxLabels);
+        std::snprintf(words, sizeof words, "expected at most %d 88 names", kCopybookMaxLabels);
         return fail_at(error, e.line, e.column, "%s", words);
     }
     LayoutField& f = l.fields[b.last_field];
@@ -88,7 +88,7 @@ bool place_entry(LayoutBuilder& b, const CopybookEntry& e, int& parent, Copybook
     if (top || l.record_count == 0) {
         if (l.record_count >= kCopybookMaxRecords) {
             char words[80];
-            std::snprintf(words, sizeof words, "at most %d records", kCopybookMaxRecords);
+            std::snprintf(words, sizeof words, "expected at most %d records", kCopybookMaxRecords);
             return fail_at(error, e.line, e.column, "%s", words);
         }
         start_record(b, top);
@@ -101,10 +101,10 @@ bool place_entry(LayoutBuilder& b, const CopybookEntry& e, int& parent, Copybook
         return fail_at(error, e.line, e.column, "expected no field under %s, which has a PICTURE",
                        l.fields[parent].name);
     if (b.depth >= kCopybookMaxLevels)
-        return fail_at(error, e.line, e.column, "groups nested at most 50 deep%s", "");
+        return fail_at(error, e.line, e.column, "expected groups nested at most 50 deep%s", "");
     if (l.field_count >= kCopybookMaxFields) {
         char words[80];
-        std::snprintf(words, sizeof words, "at most %d fields", kCopybookMaxFields);
+        std::snprintf(words, sizeof words, "expected at most %d fields", kCopybookMaxFields);
         return fail_at(error, e.line, e.column, "%s", words);
     }
     return true;
@@ -168,7 +168,8 @@ struct Placing {
 
 bool too_long(Placing& p, const LayoutField& f) {
     char words[120];
-    std::snprintf(words, sizeof words, "a record of at most %d bytes", kCopybookMaxRecordLength);
+    std::snprintf(words, sizeof words, "expected a record of at most %d bytes",
+                  kCopybookMaxRecordLength);
     return fail_at(p.error, f.line, 1, "%s", words);
 }
 

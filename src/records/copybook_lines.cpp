@@ -153,7 +153,7 @@ int next_copybook_line(CopybookLines& lines, CopybookLine& line, CopybookError& 
                 error.line = lines.number;
                 error.column = limit + 1;
                 std::snprintf(error.message, sizeof error.message,
-                              "a line of at most %d columns expected", kCopybookLineColumns);
+                              "expected a line of at most %d columns", kCopybookLineColumns);
                 return -1;
             }
             return 1;

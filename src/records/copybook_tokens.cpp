@@ -57,7 +57,7 @@ bool too_long(const CopybookToken& token, CopybookError& error) {
     error.line = token.line;
     error.column = token.column;
     std::snprintf(error.message, sizeof error.message,
-                  "a word or literal of at most %d characters expected", kCopybookMaxLiteral);
+                  "expected a word or literal of at most %d characters", kCopybookMaxLiteral);
     return false;
 }
 
