@@ -2,7 +2,6 @@
 // questions a caller asks of the layout.
 #include "records/copybook.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "dos/dos.h"
@@ -23,15 +22,6 @@ bool file_error(CopybookError& error, const char* words, int16_t code, int err) 
 }
 
 }  // namespace
-
-bool same_copybook_name(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (std::toupper(static_cast<unsigned char>(*a)) !=
-            std::toupper(static_cast<unsigned char>(*b)))
-            return false;
-    }
-    return *a == *b;
-}
 
 bool parse_copybook(const char* text, int size, Layout& layout, CopybookError& error) {
     layout.field_count = layout.record_count = layout.label_count = 0;
@@ -73,22 +63,4 @@ bool read_copybook(const char* path, Layout& layout, CopybookError& error) {
         return false;
     }
     return parse_copybook(g_copybook_text, size, layout, error);
-}
-
-int find_layout_record(const Layout& layout, const char* name) {
-    for (int r = 0; r < layout.record_count; ++r) {
-        if (same_copybook_name(layout_record_name(layout, r), name)) return r;
-    }
-    return -1;
-}
-
-const char* layout_record_name(const Layout& layout, int record) {
-    const LayoutRecord& r = layout.records[record];
-    return r.named ? layout.fields[r.first_field].name : "";
-}
-
-LayoutFields record_fields(const Layout& layout, int record) {
-    const LayoutRecord& r = layout.records[record];
-    const LayoutField* first = layout.fields + r.first_field;
-    return {first, first + r.field_count};
 }

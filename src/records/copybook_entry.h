@@ -4,8 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "records/copybook.h"
+#include "records/copybook_error.h"
 #include "records/copybook_tokens.h"
+#include "records/record_layout.h"
 
 enum class UsageWord : uint8_t { None, Display, Binary, NativeBinary, Packed, Float32, Float64 };
 enum class SignWord : uint8_t { None, Leading, Trailing };

@@ -1,8 +1,9 @@
 // The FieldType of an elementary field from its picture, its usage and its
 // sign clause (those of its groups where it has none).
 #pragma once
-#include "records/copybook.h"
 #include "records/copybook_entry.h"
+#include "records/copybook_error.h"
+#include "records/record_layout.h"
 
 // The bytes of a binary number of digits digit positions: 2, 4 or 8 for 1-4,
 // 5-9 and 10-18; beyond 18 the fewest bytes whose signed range holds them.

@@ -3,8 +3,9 @@
 // before them, REDEFINES and DEPENDING ON by name; then, at the end, every
 // field's offset and length.
 #pragma once
-#include "records/copybook.h"
 #include "records/copybook_entry.h"
+#include "records/copybook_error.h"
+#include "records/record_layout.h"
 
 struct LayoutBuilder {
     Layout& layout;

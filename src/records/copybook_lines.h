@@ -3,7 +3,8 @@
 // ignored) or free format (text from column 1), with tabs at every eighth
 // column and comment lines left out.
 #pragma once
-#include "records/copybook.h"
+#include "records/copybook_error.h"
+#include "records/record_layout.h"
 
 // The most columns of one line after its tabs are expanded.
 constexpr int kCopybookLineColumns = 256;

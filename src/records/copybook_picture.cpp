@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "records/copybook.h"
+#include "records/record_layout.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 // each starts. Literals and words continue across a line marked '-' in
 // fixed format; "*>" starts a comment to the end of the line.
 #pragma once
-#include "records/copybook.h"
+#include "records/copybook_error.h"
 #include "records/copybook_lines.h"
+#include "records/record_layout.h"
 
 enum class TokenKind { Word, Literal, Period, End };
 
