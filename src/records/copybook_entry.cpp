@@ -308,7 +308,8 @@ bool one_value(Parser& p, CopybookToken& token) {
 
 bool value_clause(Parser& p) {
     if (!optional(p, "IS") || !optional(p, "ARE")) return false;
-    p.entry.first_value = p.layout.value_count;
+    // A second VALUE clause of an 88 adds to the values of the first.
+    if (p.entry.value_count == 0) p.entry.first_value = p.layout.value_count;
     CopybookToken token;
     if (!next(p, token) || !one_value(p, token)) return false;
     for (;;) {

@@ -239,6 +239,17 @@ TEST(CopybookLayout, ConditionNamesAreLabels) {
     EXPECT_EQ(field(p, "N")->offset, 1);
 }
 
+// Two VALUE clauses of one 88 name give it the values of both.
+TEST(CopybookLayout, ConditionNameWithTwoValueClauses) {
+    const Parsed p = parse("01 R.\n 05 S PIC X.\n  88 ON-1 VALUE 'A' VALUE 'B' 'C'.\n");
+    ASSERT_TRUE(p.ok) << p.error.message;
+    const Layout& l = *p.layout;
+    ASSERT_EQ(l.label_count, 1);
+    ASSERT_EQ(l.labels[0].value_count, 3);
+    EXPECT_EQ(l.labels[0].first_value, 0);
+    EXPECT_EQ(*layout_value_from(l, l.values[l.labels[0].first_value + 2]), 'C');
+}
+
 // Reserved words as names, FILLER and unnamed fields, continuation of a
 // literal in fixed format, EJECT, "*>" comments.
 TEST(CopybookLayout, LenientText) {
