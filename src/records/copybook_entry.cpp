@@ -223,6 +223,8 @@ bool occurs_clause(Parser& p, const CopybookToken& word) {
         if (!whole_number(count, e.occurs_max) || e.occurs_max < e.occurs_min)
             return token_error(count, "the largest count, at least the smallest", p.error);
     }
+    // A table holds at least one occurrence (OCCURS 0 TO n: n at least 1).
+    if (e.occurs_max < 1) return token_error(count, "a count from 1", p.error);
     if (!optional(p, "TIMES") || !optional(p, "DEPENDING", &depending)) return false;
     if (depending && !depending_clause(p)) return false;
     // OCCURS n DEPENDING ON without TO: any count from 0 to n.

@@ -343,6 +343,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"01 R.\n 05 -A PIC X.\n", 2, 5, "expected a data name, found -A"},
         ErrorCase{"01 R.\n 05 A PIC X OCCURS 1073741825.\n", 2, 20,
                   "expected a count, found 1073741825"},
+        ErrorCase{"01 R.\n 05 A PIC X OCCURS 0.\n", 2, 20, "expected a count from 1, found 0"},
+        ErrorCase{"01 R.\n 05 N PIC 9.\n 05 A PIC X OCCURS 0 TO 0 DEPENDING ON N.\n", 3, 25,
+                  "expected a count from 1, found 0"},
         ErrorCase{"01 R.\n 05 A PIC X(268435457).\n", 2, 12, "expected a repeat count"},
         ErrorCase{"01 R.\n 05 A PIC X(100000) OCCURS 100000.\n", 2, 1,
                   "expected a record of at most"}));
