@@ -23,6 +23,7 @@ bool load_line(CopybookTokens& t, CopybookError& error) {
 // 1 when the next line that is no comment continues this one (it is then
 // loaded), 0 when not (the reader stays where it was), -1 after an error.
 int continued(CopybookTokens& t, CopybookError& error) {
+    if (t.lines.format == CopybookFormat::Free) return 0;
     const CopybookLines saved = t.lines;
     CopybookLine next;
     const int got = next_copybook_line(t.lines, next, error);
