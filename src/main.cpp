@@ -8,6 +8,7 @@
 #include "app/find_command.h"
 #include "app/inspect_command.h"
 #include "app/journal_command.h"
+#include "app/layout_command.h"
 #include "app/standard_output.h"
 #include "app/startup.h"
 #include "help_keys.h"
@@ -23,6 +24,7 @@ void print_usage() {
         "       secview [--codepage NAME] [--charset NAME] --find PATTERN\n"
         "               [--text [--ascii]] FILE\n"
         "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
+        "       secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]\n"
         "       secview [--journal PATH | --no-journal] --journal-list [FILE]\n"
         "       secview [--journal PATH | --no-journal] --undo FILE [N]\n"
         "       secview --help | -h | --version\n"
@@ -45,6 +47,11 @@ void print_usage() {
         "--inspect prints what the bytes from OFFSET (hex) on hold, one \"name: value\"\n"
         "a line, or one JSON object with --json: integers, packed and zoned decimal,\n"
         "IBM and IEEE floating point, text, Unix time (exit status 0, 2 error).\n"
+        "--layout-table prints every field of the record that the COBOL copybook of\n"
+        "--layout describes (level, name, start, end and length from 1, type); with\n"
+        "FILE it checks FILE against records of that length (exit status 0, 2 error,\n"
+        "a copybook it cannot read named with its line and column). --layout-record\n"
+        "NAME picks one record of several 01 records.\n"
         "Options may stand before or after FILE; -- ends them, so a file named like\n"
         "an option opens as -- --help or as ./--help.\n"
         "Every write-back (F3) goes first into a journal, by default\n"
@@ -75,8 +82,8 @@ void print_usage() {
         "                       (also SECVIEW_JOURNAL=off)\n"
         "  -h, --help           print this text; --version prints the version\n"
         "\n"
-        "Settings: SECVIEW_CODEPAGE, SECVIEW_CHARSET, SECVIEW_JOURNAL, XDG_STATE_HOME,\n"
-        "SECVIEW_PRINTER (where F7 and F4 print; unset: ./secview.prn),\n"
+        "Settings: SECVIEW_CODEPAGE, SECVIEW_CHARSET, SECVIEW_JOURNAL, SECVIEW_LAYOUT,\n"
+        "XDG_STATE_HOME, SECVIEW_PRINTER (where F7 and F4 print; unset: ./secview.prn),\n"
         "SECVIEW_PRINTER_TIMEOUT (seconds, 5), SECVIEW_PRINTER_CHARSET (cp437 or utf-8),\n"
         "TERM, ESCDELAY.\n"
         "\n"
@@ -84,8 +91,9 @@ void print_usage() {
         "message (the file could not be opened or read, the report could not be\n"
         "written), --find found nothing, --undo could not undo all; 2 a wrong command\n"
         "line, a REPORT that is no report (without --force), no usable terminal, an\n"
-        "error of --find, --inspect, --journal-list or --undo, or output that could\n"
-        "not be written; 129 the terminal went away; 255 Esc at the file prompt.\n"
+        "error of --find, --inspect, --layout-table, --journal-list or --undo, or output\n"
+        "that could not be written; 129 the terminal went away; 255 Esc at the file\n"
+        "prompt.\n"
         "\n"
         "Sector fields are four hex digits wide, or as wide as the last sector of a\n"
         "bigger file needs. A file that can only be read shows READ-ONLY on the\n"
@@ -110,10 +118,12 @@ int main(int argc, char** argv) {
     if (int code = take_charset(line.charset); code >= 0) return code;
     if (int code = take_journal_options(line); code >= 0) return code;
     if (is_journal_command(line)) return run_journal_command(line);
+    if (line.layout_table) return run_layout_command(line);
     if (line.find_pattern != nullptr) return run_find_command(line);
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;
+    if (int code = check_layout_option(line); code >= 0) return code;
     const int nargs = line.operand_count;
     const char* const* args = line.operands;
     bool tty = platform::stdio_is_terminal();

@@ -11,7 +11,8 @@ pkgs=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # the decoders' unit test checks them against Python's struct module
     python3
-    # the field codecs' unit test checks them against records GnuCOBOL writes
+    # GnuCOBOL: the field codecs are checked against records it writes, the
+    # record layouts' field sizes against its listing
     gnucobol3
     # sanitizer and fuzz build, with symbolized reports
     clang libclang-rt-14-dev llvm

@@ -15,6 +15,8 @@ constexpr const char* kJournalUsage =
     "       secview [--journal PATH | --no-journal] --undo FILE [N]";
 constexpr const char* kInspectUsage =
     "usage: secview --inspect OFFSET [--json] [--codepage NAME] FILE";
+constexpr const char* kLayoutUsage =
+    "usage: secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]";
 constexpr const char* kFindUsage =
     "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE";
 
@@ -48,6 +50,12 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char*) { l.journal_list = true; }},
     {"undo", '\0', false, false, nullptr, nullptr,
      [](CommandLine& l, const char*) { l.undo = true; }},
+    {"layout", '\0', true, false, "a copybook file", kLayoutUsage,
+     [](CommandLine& l, const char* a) { l.layout = a; }},
+    {"layout-record", '\0', true, false, "a record name", kLayoutUsage,
+     [](CommandLine& l, const char* a) { l.layout_record = a; }},
+    {"layout-table", '\0', false, false, nullptr, nullptr,
+     [](CommandLine& l, const char*) { l.layout_table = true; }},
 };
 
 void unknown_option(const char* what, const char* option) {

@@ -22,6 +22,9 @@ struct CommandLine {
     bool no_journal = false;               // --no-journal
     bool journal_list = false;             // --journal-list [FILE]
     bool undo = false;                     // --undo FILE [N]
+    const char* layout = nullptr;          // --layout COPYBOOK
+    const char* layout_record = nullptr;   // --layout-record NAME
+    bool layout_table = false;             // --layout-table [FILE]
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};

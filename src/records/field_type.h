@@ -33,6 +33,9 @@ struct FieldType {
     // P positions after the digits give a negative scale (9(3)PP: -2), before
     // them (VPP9(3)) add to it (5).
     int scale = 0;
+    // Binary and Packed numbers with an S take TrailingOverpunch: any place
+    // but None means signed there. A SIGN clause makes a zoned number signed
+    // even without an S, as the copybooks written for it mean.
     SignPlace sign = SignPlace::None;
     // COMP-5: the whole range of its bytes, not only the picture's digits.
     bool native_binary = false;

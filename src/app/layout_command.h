@@ -1,0 +1,17 @@
+// The record layout from the command line: --layout FILE (or SECVIEW_LAYOUT),
+// --layout-record NAME, and secview --layout C --layout-table [FILE], which
+// prints every field of the chosen record and checks FILE against its length.
+#pragma once
+#include <cstdio>
+
+#include "app/command_line.h"
+
+// Prints the layout table of the chosen record and, with a FILE, the count of
+// its fixed records. Exit status 0, or 2 after one line on stderr (a copybook
+// that cannot be read, an unknown record, a FILE that cannot be opened).
+int run_layout_command(const CommandLine& line, std::FILE* out = stdout);
+
+// Where no layout command is asked for: reads the layout that --layout or
+// SECVIEW_LAYOUT names, so that a copybook that cannot be read stops the
+// program with its line (2) rather than being passed over; -1 to go on.
+int check_layout_option(const CommandLine& line);
