@@ -22,6 +22,8 @@ struct CommandLine {
     bool no_journal = false;               // --no-journal
     bool journal_list = false;             // --journal-list [FILE]
     bool undo = false;                     // --undo FILE [N]
+    const char* records = nullptr;         // --records FORMAT
+    const char* records_start = nullptr;   // --records-start OFFSET
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};

@@ -31,12 +31,12 @@ declare -A MAY_INCLUDE=(
     [records]="dos platform"
     [edit]="inspect journal model screen dos platform"
     [print]="model screen dos platform/printer platform"
-    [scan]="print journal model screen dos platform"
+    [scan]="print journal records model screen dos platform"
     [keyed]="model screen dos platform"
     [find]="model screen dos platform"
     [help]="model screen dos platform"
     [inspect]="model screen dos platform"
-    [app]="edit print scan keyed find help inspect journal model screen dos platform/printer platform"
+    [app]="edit print scan keyed find help inspect journal records model screen dos platform/printer platform"
     [main.cpp]="app platform/terminal platform"
 )
 # Headers generated into the build tree, and the one file that includes each.
