@@ -57,7 +57,7 @@ const char* parse_settings(const char* p, RecordFormat& format) {
         }
         p = end;
     }
-    return nullptr;
+    return *p == '\0' ? nullptr : "the format is F:LENGTH, V or VB";
 }
 
 constexpr int64_t kMaxStart = INT64_MAX / 2;
