@@ -166,7 +166,8 @@ bool scan_format(const ScanRequest& request, int16_t report, const ScanPattern& 
     } else {
         char shown_name[HEADING_NAME_MAX + 1];
         const bool utf8_names = platform::locale_is_utf8();
-        PrinterSink sink(printer_header(request, shown_name, utf8_names), utf8_names);
+        const ReportHeader header = printer_header(request, shown_name, utf8_names);
+        PrinterSink sink(header, utf8_names);
         result = scan_format_records(format, files.file_handle, files.file_size, request.first,
                                      request.last, pattern, {PrinterSink::list_format, &sink});
     }
@@ -221,7 +222,8 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
         }
         char shown_name[HEADING_NAME_MAX + 1];
         const bool utf8_names = platform::locale_is_utf8();
-        PrinterSink sink(printer_header(request, shown_name, utf8_names), utf8_names);
+        const ReportHeader header = printer_header(request, shown_name, utf8_names);
+        PrinterSink sink(header, utf8_names);
         if (!walk_range(first, last, pattern, data, count, sink)) return false;
         listed = sink.listed;
     }

@@ -142,6 +142,7 @@ TEST_F(ScanFormats, TheArgumentMatchesWithinTheRecord) {
     };
     for (const Case& c : cases) {
         std::remove(report.c_str());
+        if (c.report.empty()) keys({'x'});  // for the letter prompt after "No Records found"
         EXPECT_TRUE(run(1, "F:6", 0, 0, c.argument, c.offset)) << c.argument;
         EXPECT_EQ(report_text(), c.report) << c.argument;
     }
@@ -156,20 +157,24 @@ TEST_F(ScanFormats, ABrokenChainKeepsTheRecordsBeforeIt) {
     const size_t broken_at = bytes.size();
     bytes.insert(bytes.end(), {0x00, 0x02, 0x00, 0x00, 0xC4, 0xC5});
     view(bytes);
+    keys({'x'});
     EXPECT_FALSE(run(2, "V", 0, 0));
     EXPECT_EQ(report_text(), "C1C2\r\nC3\r\n");
     char want[64];
     std::snprintf(want, sizeof want, "Bad record at %06zX - length below 4", broken_at);
     EXPECT_EQ(row_text(19, 1, static_cast<int>(std::strlen(want))), want);
     EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(keys_left(), 0u) << "the letter prompt waited";
 
     // Printed, the same records come before the message.
+    keys({'x'});
     EXPECT_FALSE(run(0, "V", 0, 0));
     EXPECT_NE(printer.bytes.find("000004 02  C1C2\r\n00000A 01  C3\r\n"), std::string::npos);
 }
 
 TEST_F(ScanFormats, NothingMatchedSaysSo) {
     view(Bytes(300, 0x40));
+    keys({'x'});
     EXPECT_TRUE(run(1, "F:30", 0, 1, "C1FFFFFF"));
     EXPECT_EQ(report_text(), "");
     EXPECT_EQ(row_text(14, 28, 45), "No Records found  ");
