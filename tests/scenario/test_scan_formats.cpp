@@ -9,6 +9,7 @@
 
 #include "memory_printer.h"
 #include "model/file_state.h"
+#include "platform/headless.h"
 #include "platform/printer/printer.h"
 #include "records/record_format.h"
 #include "scan/scan_engine.h"
@@ -166,8 +167,9 @@ TEST_F(ScanFormats, ABrokenChainKeepsTheRecordsBeforeIt) {
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(keys_left(), 0u) << "the letter prompt waited";
 
-    // Printed, the same records come before the message.
-    keys({'x'});
+    // Printed, the same records come before the message; the printer drains
+    // the keys, so nobody waits at the letter prompt.
+    platform::headless().set_unattended(true);
     EXPECT_FALSE(run(0, "V", 0, 0));
     EXPECT_NE(printer.bytes.find("000004 02  C1C2\r\n00000A 01  C3\r\n"), std::string::npos);
 }
