@@ -11,8 +11,10 @@ bool parse_decimal(const char* text, const char* end, int64_t max, int64_t& valu
     value = 0;
     for (const char* p = text; p < end; ++p) {
         if (*p < '0' || *p > '9') return false;
-        value = value * 10 + (*p - '0');
-        if (value > max) return false;
+        const int digit = *p - '0';
+        // Checked before it is made, so that no digit count can overflow.
+        if (value > (max - digit) / 10) return false;
+        value = value * 10 + digit;
     }
     return true;
 }
@@ -31,8 +33,8 @@ bool parse_hex(const char* text, const char* end, int64_t max, int64_t& value) {
         } else {
             return false;
         }
+        if (value > (max - digit) / 16) return false;
         value = value * 16 + digit;
-        if (value > max) return false;
     }
     return true;
 }

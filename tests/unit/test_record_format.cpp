@@ -159,6 +159,7 @@ TEST(RecordFormatText, StartIsDecimalOrHex) {
         {.text = "12k", .good = false, .start = 0},
         {.text = "-4", .good = false, .start = 0},
         {.text = "99999999999999999999", .good = false, .start = 0},
+        {.text = "0xFFFFFFFFFFFFFFFFFF", .good = false, .start = 0},
     };
     for (const Case& c : cases) {
         int64_t start = -1;
