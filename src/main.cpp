@@ -9,6 +9,7 @@
 #include "app/inspect_command.h"
 #include "app/journal_command.h"
 #include "app/layout_command.h"
+#include "app/records_option.h"
 #include "app/standard_output.h"
 #include "app/startup.h"
 #include "help_keys.h"
@@ -19,7 +20,8 @@ namespace {
 
 void print_usage() {
     std::printf(
-        "usage: secview [--force] [--codepage NAME] [--charset NAME] [FILE [REPORT]]\n"
+        "usage: secview [--force] [--codepage NAME] [--charset NAME]\n"
+        "               [--records FORMAT [--records-start OFFSET]] [FILE [REPORT]]\n"
         "       secview --codepage list\n"
         "       secview [--codepage NAME] [--charset NAME] --find PATTERN\n"
         "               [--text [--ascii]] FILE\n"
@@ -80,6 +82,18 @@ void print_usage() {
         "      --journal PATH   keep the journal in PATH (also SECVIEW_JOURNAL=PATH)\n"
         "      --no-journal     write back without a journal, and without undo\n"
         "                       (also SECVIEW_JOURNAL=off)\n"
+        "      --records FORMAT the records that F4, Alt-F4 and batch mode scan:\n"
+        "                       F:LENGTH fixed records of LENGTH bytes (1 to 65535),\n"
+        "                       F of the --layout's record length;\n"
+        "                       V each record after a 4-byte descriptor, its 2-byte\n"
+        "                       big-endian length counting the descriptor, then two\n"
+        "                       zero bytes; VB blocks after such a descriptor, each\n"
+        "                       holding V records. :le reads little-endian lengths,\n"
+        "                       :excl lengths without the descriptor (V:le:excl).\n"
+        "                       Without it the scans walk the records packed into\n"
+        "                       each sector (a length byte, then its bytes).\n"
+        "      --records-start OFFSET  the first record's offset (decimal, or hex\n"
+        "                       after 0x), past a file's header; default 0\n"
         "  -h, --help           print this text; --version prints the version\n"
         "\n"
         "Settings: SECVIEW_CODEPAGE, SECVIEW_CHARSET, SECVIEW_JOURNAL, SECVIEW_LAYOUT,\n"
@@ -123,7 +137,13 @@ int main(int argc, char** argv) {
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;
-    if (int code = check_layout_option(line); code >= 0) return code;
+    int layout_length = 0;
+    if (int code = check_layout_option(line, &layout_length); code >= 0) return code;
+    RecordFormat records;
+    bool records_chosen = false;
+    if (int code = take_records_options(line, layout_length, records, records_chosen); code >= 0)
+        return code;
+    const RecordFormat* const chosen = records_chosen ? &records : nullptr;
     const int nargs = line.operand_count;
     const char* const* args = line.operands;
     bool tty = platform::stdio_is_terminal();
@@ -135,14 +155,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         platform::headless().set_unattended(true);
-        return run_secview(nargs, args, line.force);
+        return run_secview(nargs, args, line.force, chosen);
     }
     char why[160];
     if (!platform::terminal_start(why, sizeof why)) {
         std::fprintf(stderr, "secview: cannot use this terminal: %s\n", why);
         return 2;
     }
-    int code = run_secview(nargs, args, line.force);
+    int code = run_secview(nargs, args, line.force, chosen);
     platform::terminal_stop();
     return code;
 }

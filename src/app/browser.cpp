@@ -163,7 +163,7 @@ void write_status_line() {
     write_status_marks();
 }
 
-KeyCode browse_sectors() {
+KeyCode browse_sectors(const RecordFormat* records) {
     read_step();
     for (;;) {
         // Bytes marked by a find or a go-to stay until the next key.
@@ -204,11 +204,11 @@ KeyCode browse_sectors() {
                             editor_first_byte(marked));
                 break;
             case KEY_F4:
-                scan_dialog(ReportDest::Printer, nullptr);
+                scan_dialog(ReportDest::Printer, nullptr, records);
                 break;
             case KEY_ALT_F4:
             case 'r':
-                scan_dialog(ReportDest::File, kScreenReportName);
+                scan_dialog(ReportDest::File, kScreenReportName, records);
                 break;
             case KEY_F7:
                 print_dialog(browser.cur_sector, browser.sector_text);

@@ -56,6 +56,10 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char* a) { l.layout_record = a; }},
     {"layout-table", '\0', false, false, nullptr, nullptr,
      [](CommandLine& l, const char*) { l.layout_table = true; }},
+    {"records", '\0', true, false, "a record format (F:LENGTH, V or VB)", nullptr,
+     [](CommandLine& l, const char* a) { l.records = a; }},
+    {"records-start", '\0', true, false, "an offset", nullptr,
+     [](CommandLine& l, const char* a) { l.records_start = a; }},
 };
 
 void unknown_option(const char* what, const char* option) {

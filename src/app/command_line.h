@@ -25,6 +25,8 @@ struct CommandLine {
     const char* layout = nullptr;          // --layout COPYBOOK
     const char* layout_record = nullptr;   // --layout-record NAME
     bool layout_table = false;             // --layout-table [FILE]
+    const char* records = nullptr;         // --records FORMAT
+    const char* records_start = nullptr;   // --records-start OFFSET
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};

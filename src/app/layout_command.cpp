@@ -9,15 +9,13 @@
 #include "app/shown_argument.h"
 #include "dos/dos.h"
 #include "records/copybook.h"
+#include "records/record_format.h"
 
 namespace {
 
 constexpr int kExitDone = 0, kExitError = 2;
 constexpr int kNameColumn = 44;  // where START begins, after the indented level and name
 constexpr int kMostIndent = 24;
-
-// The layout being shown; each command reads it anew.
-Layout g_layout;
 
 void usage_error(const char* what) {
     std::fprintf(stderr,
@@ -34,10 +32,10 @@ const char* layout_path(const CommandLine& line) {
 
 // Reads the copybook and picks the record: its index, or -1 after the line on
 // stderr.
-int load_layout(const char* path, const char* record_name) {
+int load_layout(const char* path, const char* record_name, Layout& layout) {
     CopybookError error;
     const ShownArgument shown(path);
-    if (!read_copybook(path, g_layout, error)) {
+    if (!read_copybook(path, layout, error)) {
         if (error.line == 0)
             std::fprintf(stderr, "secview: %s: %s\n", shown.text(), error.message);
         else
@@ -46,21 +44,21 @@ int load_layout(const char* path, const char* record_name) {
         return -1;
     }
     if (record_name == nullptr) return 0;
-    const int record = find_layout_record(g_layout, record_name);
+    const int record = find_layout_record(layout, record_name);
     if (record >= 0) return record;
     std::fprintf(stderr, "secview: %s has no record %s; its records:", shown.text(),
                  ShownArgument(record_name).text());
-    for (int r = 0; r < g_layout.record_count; ++r) {
-        const char* name = layout_record_name(g_layout, r);
+    for (int r = 0; r < layout.record_count; ++r) {
+        const char* name = layout_record_name(layout, r);
         std::fprintf(stderr, " %s", name[0] != '\0' ? name : "(one without 01)");
     }
     std::fputc('\n', stderr);
     return -1;
 }
 
-int depth_of(const LayoutField& f) {
+int depth_of(const Layout& layout, const LayoutField& f) {
     int depth = 0;
-    for (int p = f.parent; p >= 0; p = g_layout.fields[p].parent) ++depth;
+    for (int p = f.parent; p >= 0; p = layout.fields[p].parent) ++depth;
     return depth;
 }
 
@@ -88,34 +86,34 @@ const char* usage_words(const FieldType& t) {
 
 // The type column: the picture and usage (COMP-1 and COMP-2 have no
 // picture), "group", and the marks of REDEFINES, OCCURS and SYNC.
-void print_type(std::FILE* out, const LayoutField& f) {
+void print_type(std::FILE* out, const Layout& layout, const LayoutField& f) {
     if (f.group)
         std::fputs("group", out);
     else if (f.type.usage == FieldUsage::Float32 || f.type.usage == FieldUsage::Float64)
         std::fputs(f.type.usage == FieldUsage::Float32 ? "COMP-1" : "COMP-2", out);
     else
         std::fprintf(out, "%s%s", f.picture, usage_words(f.type));
-    if (f.redefines >= 0) std::fprintf(out, " REDEFINES %s", g_layout.fields[f.redefines].name);
+    if (f.redefines >= 0) std::fprintf(out, " REDEFINES %s", layout.fields[f.redefines].name);
     if (f.occurs_clause && f.occurs_min != f.occurs)
         std::fprintf(out, " OCCURS %d TO %d", f.occurs_min, f.occurs);
     else if (f.occurs_clause)
         std::fprintf(out, " OCCURS %d", f.occurs);
     if (f.depending_on >= 0)
-        std::fprintf(out, " DEPENDING ON %s", g_layout.fields[f.depending_on].name);
+        std::fprintf(out, " DEPENDING ON %s", layout.fields[f.depending_on].name);
     if (f.synchronized) std::fputs(" SYNC (no slack bytes added)", out);
 }
 
-void print_table(std::FILE* out, int record) {
+void print_table(std::FILE* out, const Layout& layout, int record) {
     std::fprintf(out, "%-*s%8s%8s%8s  %s\n", kNameColumn, "LEVEL NAME", "START", "END", "LENGTH",
                  "TYPE");
-    for (const LayoutField& f : record_fields(g_layout, record)) {
-        int indent = 2 * depth_of(f);
+    for (const LayoutField& f : record_fields(layout, record)) {
+        int indent = 2 * depth_of(layout, f);
         if (indent > kMostIndent) indent = kMostIndent;
         // A long name pushes the columns to its right rather than break the line.
         const int width = std::fprintf(out, "%*s%02d  %s", indent, "", f.level, f.name);
         const int pad = width < kNameColumn ? kNameColumn - width : 0;
         std::fprintf(out, "%*s%8d%8d%8d  ", pad, "", f.offset + 1, f.offset + f.length, f.length);
-        print_type(out, f);
+        print_type(out, layout, f);
         std::fputc('\n', out);
     }
 }
@@ -126,11 +124,13 @@ int print_record_count(std::FILE* out, const char* file, int length) {
     const int16_t handle = open_command_file(file, "check", &size);
     if (handle == -1) return kExitError;
     dos_close(handle);
-    const long long records = size / length, left = size % length;
-    std::fprintf(out, "%lld bytes = %lld record%s of %d bytes", static_cast<long long>(size),
-                 records, records == 1 ? "" : "s", length);
-    if (left != 0) std::fprintf(out, " and %lld byte%s left over", left, left == 1 ? "" : "s");
-    std::fputc('\n', out);
+    RecordCount count;
+    count.bytes = size;
+    count.records = size / length;
+    count.shortest = count.longest = length;
+    count.left_over = size % length;
+    char text[160];
+    std::fprintf(out, "%s\n", record_count_line(count, text, sizeof text));
     return kExitDone;
 }
 
@@ -146,12 +146,14 @@ int run_layout_command(const CommandLine& line, std::FILE* out) {
         usage_error("one FILE only");
         return kExitError;
     }
-    const int record = load_layout(path, line.layout_record);
+    // Too big for the stack; filled anew by every call.
+    constinit static Layout layout;
+    const int record = load_layout(path, line.layout_record, layout);
     if (record < 0) return kExitError;
-    print_table(out, record);
+    print_table(out, layout, record);
     int code = kExitDone;
     if (line.operand_count == 1)
-        code = print_record_count(out, line.operands[0], g_layout.records[record].length);
+        code = print_record_count(out, line.operands[0], layout.records[record].length);
     if (std::fflush(out) != 0 || std::ferror(out)) {
         std::fprintf(stderr, "secview: cannot write the layout table\n");
         return kExitError;
@@ -159,12 +161,18 @@ int run_layout_command(const CommandLine& line, std::FILE* out) {
     return code;
 }
 
-int check_layout_option(const CommandLine& line) {
+int check_layout_option(const CommandLine& line, int* record_length) {
+    *record_length = 0;
     const char* path = layout_path(line);
     if (path == nullptr) {
         if (line.layout_record == nullptr) return -1;
         usage_error("--layout-record needs --layout COPYBOOK (or SECVIEW_LAYOUT)");
         return kExitError;
     }
-    return load_layout(path, line.layout_record) < 0 ? kExitError : -1;
+    // Too big for the stack; filled anew by every call.
+    constinit static Layout layout;
+    const int record = load_layout(path, line.layout_record, layout);
+    if (record < 0) return kExitError;
+    *record_length = layout.records[record].length;
+    return -1;
 }

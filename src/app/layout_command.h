@@ -13,5 +13,6 @@ int run_layout_command(const CommandLine& line, std::FILE* out = stdout);
 
 // Where no layout command is asked for: reads the layout that --layout or
 // SECVIEW_LAYOUT names, so that a copybook that cannot be read stops the
-// program with its line (2) rather than being passed over; -1 to go on.
-int check_layout_option(const CommandLine& line);
+// program with its line (2) rather than being passed over; -1 to go on, with
+// the chosen record's length in *record_length (0 without a layout).
+int check_layout_option(const CommandLine& line, int* record_length);

@@ -125,7 +125,7 @@ bool batch_report_allowed(const char* report_path, bool force, bool unattended) 
 
 }  // namespace
 
-int run_secview(int argc, const char* const* argv, bool force_report) {
+int run_secview(int argc, const char* const* argv, bool force_report, const RecordFormat* records) {
     charset.utf8 = platform::locale_is_utf8();
     build_ebcdic_table();
     if (argc >= 1) set_viewed_name(argv[0]);
@@ -158,11 +158,13 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
                 return 2;
             }
             char argument[9] = "FFFFFFFF";
-            // Intended: see docs/quirks.md, "Scans start at sector 1".
             ScanRequest request;
             request.dest = ReportDest::Batch;
             request.report_path = report_path;
-            request.first = 1;
+            // A chosen format's records are listed from the start of the file.
+            // Intended: see docs/quirks.md, "Scans start at sector 1".
+            request.first = records != nullptr ? 0 : 1;
+            request.records = records;
             request.last = files.last_sector;
             request.argument = argument;
             const bool ran = run_scan(request);
@@ -171,7 +173,7 @@ int run_secview(int argc, const char* const* argv, bool force_report) {
             clear_screen();
             return ran ? 0 : 1;
         }
-        const KeyCode left_with = browse_sectors();
+        const KeyCode left_with = browse_sectors(records);
         close_viewed_file();
         if (left_with == KEY_F1) continue;
         // Intended: see docs/quirks.md, "The screen stays at the end".

@@ -35,3 +35,13 @@ bool record_matches(const ScanWork& work, const Record& rec, const ScanPattern& 
     }
     return match;
 }
+
+bool record_bytes_match(const uint8_t* data, int len, const ScanPattern& pattern) {
+    for (int j = 0; j < 4; ++j) {
+        const uint8_t want = pattern.bytes[j];
+        if (want == SCAN_WILDCARD) continue;
+        const int at = pattern.offset + j;
+        if (at < 0 || at >= len || data[at] != want) return false;
+    }
+    return true;
+}

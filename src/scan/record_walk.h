@@ -50,6 +50,10 @@ struct Record {
 // Intended: see docs/quirks.md, "The comparison reaches past the record".
 bool record_matches(const ScanWork& work, const Record& rec, const ScanPattern& pattern);
 
+// The same test on a record of a chosen format, its len bytes at data: a
+// pattern byte other than FF past the record's end never matches.
+bool record_bytes_match(const uint8_t* data, int len, const ScanPattern& pattern);
+
 // The report file's masks, in their order, each reading the buffer as the
 // previous one left it:
 //   d[L-3] = 55h: d[L-5] to d[L-1] become FF

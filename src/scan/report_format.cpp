@@ -47,8 +47,12 @@ void format_header_piece(int i, const ReportHeader& h, char* out, int size) {
 
 // Intended: see docs/quirks.md, "Report offset is of the first data byte".
 void format_record_head(int64_t sector, const Record& rec, char* out, int size) {
-    std::snprintf(out, static_cast<size_t>(size), "%06llX %02X  ",
-                  as_unsigned(sector * SECTOR_SIZE + rec.data), static_cast<unsigned>(rec.len));
+    format_record_head_at(sector * SECTOR_SIZE + rec.data, rec.len, out, size);
+}
+
+void format_record_head_at(int64_t offset, int len, char* out, int size) {
+    std::snprintf(out, static_cast<size_t>(size), "%06llX %02X  ", as_unsigned(offset),
+                  static_cast<unsigned>(len));
 }
 
 void format_data_byte(uint8_t byte, char* out) {

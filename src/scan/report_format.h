@@ -30,6 +30,8 @@ constexpr int REPORT_HEADER_PIECE_MAX = 6 + HEADING_NAME_MAX + 8 + 1;
 void format_header_piece(int i, const ReportHeader& header, char* out, int size);
 // "%06X %02X  ": the file offset of the record's first data byte and its length.
 void format_record_head(int64_t sector, const Record& rec, char* out, int size);
+// The same for the record whose first data byte is at offset of the file.
+void format_record_head_at(int64_t offset, int len, char* out, int size);
 // One data byte as two hex digits (out holds at least 3 bytes).
 void format_data_byte(uint8_t byte, char* out);
 

@@ -47,12 +47,14 @@ bool ask_hex(char* text, int row, int16_t length, bool extended_exit, bool upcas
 }
 
 // The four fields; false after Esc in any of them.
-bool ask_values(char* text, int64_t& first, int64_t& last, char* argument, int16_t& offset) {
+// first_default: the first sector offered.
+bool ask_values(char* text, int64_t first_default, int64_t& first, int64_t& last, char* argument,
+                int16_t& offset) {
     const int width = sector_field_width();
 
     write_prompt(0, "Enter first sector to scan:");
     // Intended: see docs/quirks.md, "Scans start at sector 1".
-    sector_to_text(1, width, text);
+    sector_to_text(first_default, width, text);
     if (sector_field(text, kDialog.field(0), {}, first) == SectorFieldEnd::Escape) return false;
 
     set_rendition(rendition_for(DIALOG_PROMPT));
@@ -81,7 +83,7 @@ bool ask_values(char* text, int64_t& first, int64_t& last, char* argument, int16
 
 }  // namespace
 
-void scan_dialog(ReportDest dest, const char* report_path) {
+void scan_dialog(ReportDest dest, const char* report_path, const RecordFormat* records) {
     char text[SECTOR_DIGITS_MAX + 1] = {};
     char argument[9] = {};
     int64_t first = 0, last = 0;
@@ -92,7 +94,10 @@ void scan_dialog(ReportDest dest, const char* report_path) {
     set_rendition(rendition_for(FRAME));
     draw_box(box);
     set_rendition(rendition_for(DIALOG_PROMPT));
-    if (!ask_values(text, first, last, argument, offset)) return;
+    // A chosen format's records start in sector 0 (a header is skipped by the
+    // format's start); the records packed into sectors from sector 1.
+    const int64_t first_default = records != nullptr ? 0 : 1;
+    if (!ask_values(text, first_default, first, last, argument, offset)) return;
 
     clear_window(box);
     draw_box(box);
@@ -104,5 +109,6 @@ void scan_dialog(ReportDest dest, const char* report_path) {
     request.last = last;
     request.argument = argument;
     request.offset = offset;
+    request.records = records;
     run_scan(request);
 }

@@ -8,5 +8,6 @@
 constexpr char kScreenReportName[] = "VORKELIN";
 
 // The scan dialog, then the scan to dest; report_path names the report file
-// for ReportDest::File.
-void scan_dialog(ReportDest dest, const char* report_path);
+// for ReportDest::File; records is the chosen records' format, or null for the
+// records packed into each sector.
+void scan_dialog(ReportDest dest, const char* report_path, const RecordFormat* records = nullptr);

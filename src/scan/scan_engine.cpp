@@ -14,6 +14,7 @@
 #include "model/sector.h"
 #include "platform/locale_charset.h"
 #include "print/printer_output.h"
+#include "scan/format_records.h"
 #include "scan/record_walk.h"
 #include "scan/report_chunks.h"
 #include "scan/report_file.h"
@@ -53,28 +54,44 @@ class PrinterSink final {
     bool listed = false;
 
     bool matched(const uint8_t* b, const Record& rec) {
+        if (!heading()) return false;
+        return list(b + rec.data, sector * SECTOR_SIZE + rec.data, rec.len);
+    }
+
+    // A record of a chosen format: the heading first, then its lines.
+    static bool list_format(void* context, const uint8_t* data, int64_t offset, int len) {
+        PrinterSink& sink = *static_cast<PrinterSink*>(context);
+        return sink.heading() && sink.list(data, offset, len);
+    }
+
+  private:
+    // The header before the first listed record.
+    bool heading() {
+        if (listed) return true;
+        listed = true;
         char line[PRINT_LINE_SIZE];
-        const int size = sizeof line;
-        if (!listed) {
-            listed = true;
-            char heading[REPORT_HEADER_PIECE_MAX];
-            format_header_piece(0, header_, heading, sizeof heading);
-            if (print_heading_line(heading, utf8_names_) != 0) return false;
-            for (int i = 1; i < REPORT_HEADER_PIECES; ++i) {
-                format_header_piece(i, header_, line, size);
-                if (!send(line)) return false;
-            }
+        char first_piece[REPORT_HEADER_PIECE_MAX];
+        format_header_piece(0, header_, first_piece, sizeof first_piece);
+        if (print_heading_line(first_piece, utf8_names_) != 0) return false;
+        for (int i = 1; i < REPORT_HEADER_PIECES; ++i) {
+            format_header_piece(i, header_, line, sizeof line);
+            if (!send(line)) return false;
         }
-        format_record_head(sector, rec, line, size);
+        return true;
+    }
+
+    // The lines of one record: its head, its bytes and the line end.
+    bool list(const uint8_t* data, int64_t offset, int len) {
+        char line[PRINT_LINE_SIZE];
+        format_record_head_at(offset, len, line, sizeof line);
         if (!send(line)) return false;
-        for (int k = 0; k < rec.len; ++k) {
-            format_data_byte(b[rec.data + k], line);
+        for (int k = 0; k < len; ++k) {
+            format_data_byte(data[k], line);
             if (!send(line)) return false;
         }
         return send("\r\n");
     }
 
-  private:
     // False when the user voided the report.
     static bool send(const char* line) { return print_line(line) == 0; }
     const ReportHeader& header_;
@@ -115,12 +132,53 @@ bool walk_range(int64_t first, int64_t last, const ScanPattern& pattern, uint8_t
     return true;
 }
 
+// The printed report's header; the file's name goes into shown_name.
+ReportHeader printer_header(const ScanRequest& request, char (&shown_name)[HEADING_NAME_MAX + 1],
+                            bool utf8_names) {
+    ReportHeader header;
+    header.file_name = heading_name(shown_name, sizeof shown_name, utf8_names);
+    header.char_mode = charset.char_mode;
+    header.code_page = charset.code_page;
+    header.first = request.first;
+    header.last = request.last;
+    header.argument = request.argument != nullptr ? request.argument : "";
+    header.offset = request.offset;
+    return header;
+}
+
 // Shows the nothing-found message over "Print in Progress ".
 void show_no_records() {
     set_cursor(PAPER_PROMPT.status);
     put_string("No Records found  ");
     beep(1);
     press_any_letter();
+}
+
+// The scan of a chosen format's records, once the report file, if any, is
+// there (report, or -1 for the printer); pattern is made. Returns what
+// scan_and_list returns.
+bool scan_format(const ScanRequest& request, int16_t report, const ScanPattern& pattern) {
+    const RecordFormat& format = *request.records;
+    FormatScanResult result;
+    if (report >= 0) {
+        result = list_format_records(format, files.file_handle, files.file_size, request.first,
+                                     request.last, pattern, {report, request.report_path});
+    } else {
+        char shown_name[HEADING_NAME_MAX + 1];
+        const bool utf8_names = platform::locale_is_utf8();
+        const ReportHeader header = printer_header(request, shown_name, utf8_names);
+        PrinterSink sink(header, utf8_names);
+        result = scan_format_records(format, files.file_handle, files.file_size, request.first,
+                                     request.last, pattern, {PrinterSink::list_format, &sink});
+    }
+    if (result.end == FormatScanEnd::stopped) return false;
+    if (result.end == FormatScanEnd::broken) {
+        show_record_chain_broken(result.fault_at, chain_fault_words(result.fault, format),
+                                 files.file_path);
+        return false;
+    }
+    if (!result.listed) show_no_records();
+    return true;
 }
 
 // The run once the report file, if any, is there (report, or -1 for the
@@ -131,6 +189,7 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
     char* const argument = request.argument;
     const int16_t offset = request.offset;
     const ScanPattern pattern = make_pattern(argument, offset);
+    if (request.records != nullptr) return scan_format(request, report, pattern);
     // The scan reads into its own buffers; the browser's sector stays as it is.
     if (dos_lseek(files.file_handle, first * SECTOR_SIZE, DOS_SEEK_SET) < 0) {
         show_scan_error("Error Reading File -lseek:", "error reading", files.file_path);
@@ -161,16 +220,9 @@ bool scan_and_list(const ScanRequest& request, int16_t report) {
             show_scan_error("Error Reading File ", "error reading", files.file_path);
             return false;
         }
-        ReportHeader header;
         char shown_name[HEADING_NAME_MAX + 1];
         const bool utf8_names = platform::locale_is_utf8();
-        header.file_name = heading_name(shown_name, sizeof shown_name, utf8_names);
-        header.char_mode = charset.char_mode;
-        header.code_page = charset.code_page;
-        header.first = first;
-        header.last = last;
-        header.argument = argument != nullptr ? argument : "";
-        header.offset = offset;
+        const ReportHeader header = printer_header(request, shown_name, utf8_names);
         PrinterSink sink(header, utf8_names);
         if (!walk_range(first, last, pattern, data, count, sink)) return false;
         listed = sink.listed;

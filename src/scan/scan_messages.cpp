@@ -118,3 +118,21 @@ void show_report_cut(int64_t sector, int16_t code, int err, const char* name) {
     beep(1);
     press_any_letter(line.line());
 }
+
+void show_record_chain_broken(int64_t offset, const char* why, const char* name) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Bad record at %06llX - %s",
+                  static_cast<unsigned long long>(offset), why);
+    char shown[NAME_PATH_MAX + 1];
+    printable_text(name, shown, sizeof shown, platform::locale_is_utf8());
+    char line[NAME_PATH_MAX + 160];
+    std::snprintf(line, sizeof line, "secview: %s: %s; the records before it are listed", shown,
+                  text);
+    set_cursor(MAIN_SCREEN.message_line);
+    clear_to_eol();
+    set_rendition(rendition_for(FILE_ERROR));
+    put_string(text);
+    set_rendition(RENDITION_NORMAL);
+    beep(1);
+    press_any_letter(line);
+}

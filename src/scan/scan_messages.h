@@ -28,3 +28,8 @@ void show_report_not_replaced();
 // (MAIN_SCREEN.message_line), a beep and the letter prompt (unattended, the line goes to stderr,
 // with the system's words for err where the read failed).
 void show_report_cut(int64_t sector, int16_t code, int err, const char* name);
+// A chosen format's chain of records broken at offset (the descriptor's, or a
+// fixed record's first byte), why in a few words: "Bad record at 0007D0 -
+// length below 4" over the whole message row, a beep and the letter prompt
+// (unattended, the line goes to stderr with the file's name).
+void show_record_chain_broken(int64_t offset, const char* why, const char* name);
