@@ -5,6 +5,7 @@
 #include "app/charset_option.h"
 #include "app/code_page_option.h"
 #include "app/command_line.h"
+#include "app/export_command.h"
 #include "app/find_command.h"
 #include "app/inspect_command.h"
 #include "app/journal_command.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     if (int code = take_journal_options(line); code >= 0) return code;
     if (is_journal_command(line)) return run_journal_command(line);
     if (line.layout_table) return run_layout_command(line);
+    if (line.export_format != nullptr) return run_export_command(line);
     if (line.find_pattern != nullptr) return run_find_command(line);
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;
