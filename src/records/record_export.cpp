@@ -99,10 +99,6 @@ bool is_text(const FieldType& t) {
     return t.usage == FieldUsage::Text || t.usage == FieldUsage::Edited;
 }
 
-bool left_out(const LayoutField& f) {
-    return f.redefines >= 0 || same_copybook_name(f.name, "FILLER");
-}
-
 // The state of one record's line.
 struct Line {
     ExportPlan& plan;
@@ -111,8 +107,12 @@ struct Line {
     Out out;
     ExportFaults faults;
     int fault_count = 0;
+    // The fields (and their occurrence from 1, or 0) from the top down to the
+    // one being written: its name is made of them only when it is needed.
+    int path_field[kCopybookMaxLevels] = {};
+    int path_occurrence[kCopybookMaxLevels] = {};
+    int depth = 0;
     char path[kMaxPath + 1] = {};
-    int path_length = 0;
     Out errors;  // JSON: the "errors" object's members so far
     char error_text[kErrorsRoom];
     Line(ExportPlan& p, const uint8_t* b, int n, char* o, int cap, ExportFaults f)
@@ -121,37 +121,49 @@ struct Line {
     }
 };
 
-// Adds a piece to the column name; returns the length to go back to.
-int push_path(Line& line, const char* name, int occurrence) {
-    const int mark = line.path_length;
-    Out p{line.path + mark, line.path + kMaxPath};
-    if (mark > 0) p.put('_');
-    put_name(p, name);
-    if (occurrence > 0) {
-        p.put('_');
-        put_count(p, occurrence);
+// Goes one field down the path; returns the depth to go back to.
+int push_path(Line& line, int field, int occurrence) {
+    const int mark = line.depth;
+    if (mark < kCopybookMaxLevels) {
+        line.path_field[mark] = field;
+        line.path_occurrence[mark] = occurrence;
     }
-    line.path_length = static_cast<int>(p.at - line.path);
-    line.path[line.path_length] = '\0';
+    ++line.depth;
     return mark;
 }
 void pop_path(Line& line, int mark) {
-    line.path_length = mark;
-    line.path[mark] = '\0';
+    line.depth = mark;
+}
+// The name of the field being written, as its CSV column: the path's names
+// joined by '_', each with its occurrence.
+const char* path_name(Line& line) {
+    Out p{line.path, line.path + kMaxPath};
+    const int depth = line.depth < kCopybookMaxLevels ? line.depth : kCopybookMaxLevels;
+    for (int d = 0; d < depth; ++d) {
+        if (d > 0) p.put('_');
+        put_name(p, line.plan.layout->fields[line.path_field[d]].name);
+        if (line.path_occurrence[d] > 0) {
+            p.put('_');
+            put_count(p, line.path_occurrence[d]);
+        }
+    }
+    *p.at = '\0';
+    return line.path;
 }
 
 void fault(Line& line, int offset, int length, const char* reason) {
     ++line.fault_count;
+    const char* name = path_name(line);
     if (line.plan.format == ExportFormat::Jsonl) {
         if (line.errors.at != line.error_text) line.errors.put(',');
-        put_json_string(line.errors, line.path);
+        put_json_string(line.errors, name);
         line.errors.put(':');
         put_json_string(line.errors, reason);
     }
     if (line.faults.report == nullptr) return;
     const int have = offset >= line.length ? 0 : line.length - offset;
-    line.faults.report(line.faults.context, {line.path, offset, line.bytes + offset,
-                                             length < have ? length : have, reason});
+    line.faults.report(line.faults.context,
+                       {name, offset, line.bytes + offset, length < have ? length : have, reason});
 }
 
 // The value of an elementary field at offset, or nothing (empty, null) when it
@@ -236,7 +248,7 @@ void put_fields(Line& line, int parent, int first, int last, int shift, bool& fi
     const LayoutField* fields = line.plan.layout->fields;
     for (int i = first; i < last; i = line.plan.subtree_end[i]) {
         const LayoutField& f = fields[i];
-        if (f.parent != parent || left_out(f)) continue;
+        if (f.parent != parent || line.plan.left_out[i]) continue;
         const int count = f.occurs_clause ? occurrences(line, f) : 1;
         if (json) {
             if (!first_member) line.out.put(',');
@@ -244,7 +256,7 @@ void put_fields(Line& line, int parent, int first, int last, int shift, bool& fi
             line.out.put('"');
             put_name(line.out, f.name);
             line.out.put("\":", 2);
-            const int mark = push_path(line, f.name, 0);
+            const int mark = push_path(line, i, 0);
             if (f.occurs_clause) {
                 line.out.put('[');
                 for (int k = 0; k < count; ++k) {
@@ -261,7 +273,7 @@ void put_fields(Line& line, int parent, int first, int last, int shift, bool& fi
         // CSV: every occurrence has its columns, those past the counter empty.
         const int columns = f.occurs_clause ? f.occurs : 1;
         for (int k = 0; k < columns; ++k) {
-            const int mark = push_path(line, f.name, f.occurs_clause ? k + 1 : 0);
+            const int mark = push_path(line, i, f.occurs_clause ? k + 1 : 0);
             if (k < count) {
                 if (f.group) {
                     put_one(line, i, shift + k * f.length, first_member);
@@ -292,16 +304,16 @@ void put_heading(Line& line, int parent, int first, int last, bool& first_column
     const LayoutField* fields = line.plan.layout->fields;
     for (int i = first; i < last; i = line.plan.subtree_end[i]) {
         const LayoutField& f = fields[i];
-        if (f.parent != parent || left_out(f)) continue;
+        if (f.parent != parent || line.plan.left_out[i]) continue;
         const int columns = f.occurs_clause ? f.occurs : 1;
         for (int k = 0; k < columns; ++k) {
-            const int mark = push_path(line, f.name, f.occurs_clause ? k + 1 : 0);
+            const int mark = push_path(line, i, f.occurs_clause ? k + 1 : 0);
             if (f.group) {
                 put_heading(line, i, i + 1, line.plan.subtree_end[i], first_column);
             } else {
                 if (!first_column) line.out.put(',');
                 first_column = false;
-                put_csv_text(line.out, line.path);
+                put_csv_text(line.out, path_name(line));
             }
             pop_path(line, mark);
         }
@@ -342,6 +354,8 @@ void plan_export(const Layout& layout, int record, ExportFormat format, const De
             ++j;
         }
         plan.subtree_end[i] = j;
+        const LayoutField& f = layout.fields[i];
+        plan.left_out[i] = f.redefines >= 0 || same_copybook_name(f.name, "FILLER");
     }
 }
 

@@ -21,6 +21,7 @@ struct ExportPlan {
     ExportFormat format = ExportFormat::Jsonl;
     DecodeContext decode;
     int subtree_end[kCopybookMaxFields] = {};  // one past the last field below each field
+    bool left_out[kCopybookMaxFields] = {};    // a REDEFINES or a FILLER
     // Room for one decoded value: the longest record's text at 4 bytes a character.
     static constexpr int kValueRoom = 4 * 65535 + 128;
     char value[kValueRoom] = {};
