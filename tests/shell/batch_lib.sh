@@ -30,3 +30,12 @@ check_refused() {
     [ "$(wc -l <err.txt)" = 1 ] || fail "$what: stderr is not one line: $(cat err.txt)"
     [ ! -s out.txt ] || fail "$what: wrote to stdout"
 }
+
+# run_batch ARGS...: runs secview without a terminal; sets rc, and leaves
+# stdout and stderr in out.txt and err.txt.
+run_batch() {
+    timeout 60 "$SECVIEW" "$@" </dev/null >out.txt 2>err.txt
+    rc=$?
+}
+# expect_rc STATUS WHAT: the last run_batch ended with STATUS.
+expect_rc() { [ "$rc" = "$1" ] || fail "$2: exit status $rc, expected $1 (stderr: $(cat err.txt))"; }

@@ -6,14 +6,6 @@ set -u
 
 source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" batch
 
-# Runs secview without a terminal; sets rc, and leaves stdout and stderr in
-# out.txt and err.txt.
-run_batch() {
-    timeout 60 "$SECVIEW" "$@" </dev/null >out.txt 2>err.txt
-    rc=$?
-}
-
-expect_rc() { [ "$rc" = "$1" ] || fail "$2: exit status $rc, expected $1 (stderr: $(cat err.txt))"; }
 expect_err() {
     if [ -z "$1" ]; then
         [ ! -s err.txt ] || fail "$2: stderr was [$(cat err.txt)], expected nothing"

@@ -7,11 +7,6 @@ set -u
 
 source "$(dirname "${BASH_SOURCE[0]}")/batch_lib.sh" records
 
-run_batch() {
-    timeout 60 "$SECVIEW" "$@" </dev/null >out.txt 2>err.txt
-    rc=$?
-}
-expect_rc() { [ "$rc" = "$1" ] || fail "$2: exit status $rc, expected $1 (stderr: $(cat err.txt))"; }
 # The report file's lines of fixed records of length $2 of file $1, made by xxd.
 fixed_lines() { xxd -p -u -c "$2" "$1" | sed 's/$/\r/'; }
 
