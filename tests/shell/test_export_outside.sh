@@ -32,6 +32,35 @@ for n, (e, g) in enumerate(zip(expected, got), 1):
         sys.exit(f"record {n}: {g} != {e}")
 PY
 
+# cobrix test1: REDEFINES and OCCURS DEPENDING ON. The expected file writes
+# every definition of a REDEFINES; the export writes the first only, so the
+# redefining fields are dropped from the expected records before comparing.
+"$SECVIEW" --layout "$DATA/cobrix/test1_copybook.cob" --codepage IBM037 --export jsonl \
+    "$DATA/cobrix/test1_data__example.bin" >test1.jsonl 2>err.txt
+rc=$?
+[ "$rc" = 0 ] || fail "test1: exit status $rc ($(cat err.txt))"
+python3 - "$DATA/cobrix/test1_expected__test1.txt" test1.jsonl <<'PY' || fail "test1: values differ"
+import json, sys
+from decimal import Decimal
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        return [json.loads(l, parse_float=Decimal, parse_int=Decimal) for l in f if l.strip()]
+def drop(v):
+    if isinstance(v, dict):
+        return {k: drop(x) for k, x in v.items() if k not in ("COMPANY_ID_STR", "ACCOUNT_TYPE_X")}
+    if isinstance(v, list):
+        return [drop(x) for x in v]
+    return v
+expected, got = [drop(r) for r in load(sys.argv[1])], load(sys.argv[2])
+if len(expected) != len(got):
+    sys.exit(f"{len(got)} records, expected {len(expected)}")
+for n, (e, g) in enumerate(zip(expected, got), 1):
+    if e != g:
+        sys.exit(f"record {n}: {g} != {e}")
+if not any(len(r["METADATA"]["ACCOUNT"]["ACCOUNT_DETAIL"]) != 1 for r in got):
+    print("note: every record of test1 has one account")
+PY
+
 # jrecord DTAR020: CSV against its tab-separated expected file, column by
 # column (the headings there drop the names' prefix).
 "$SECVIEW" --layout "$DATA/jrecord/DTAR020.cbl" --codepage IBM037 --export csv \
