@@ -19,7 +19,8 @@ constexpr const char* kLayoutUsage =
     "usage: secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]";
 constexpr const char* kExportUsage =
     "usage: secview --layout COPYBOOK [--layout-record NAME] [--records FORMAT]\n"
-    "               [--codepage NAME] [--keep-blanks] [--errors FILE] [-o FILE]\n"
+    "               [--codepage NAME] [--layout-float ibm|ieee] [--keep-blanks]\n"
+    "               [--errors FILE] [-o FILE]\n"
     "               --export csv|jsonl FILE";
 constexpr const char* kFindUsage =
     "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE";
@@ -70,6 +71,8 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char* a) { l.output = a; }},
     {"errors", '\0', true, false, "a file name", kExportUsage,
      [](CommandLine& l, const char* a) { l.errors = a; }},
+    {"layout-float", '\0', true, false, "ibm or ieee", kExportUsage,
+     [](CommandLine& l, const char* a) { l.layout_float = a; }},
     {"keep-blanks", '\0', false, false, nullptr, nullptr,
      [](CommandLine& l, const char*) { l.keep_blanks = true; }},
 };

@@ -31,6 +31,7 @@ struct CommandLine {
     const char* output = nullptr;          // -o FILE, --output FILE
     const char* errors = nullptr;          // --errors FILE
     bool keep_blanks = false;              // --keep-blanks
+    const char* layout_float = nullptr;    // --layout-float ibm|ieee
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};

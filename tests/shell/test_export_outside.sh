@@ -61,6 +61,36 @@ if not any(len(r["METADATA"]["ACCOUNT"]["ACCOUNT_DETAIL"]) != 1 for r in got):
     print("note: every record of test1 has one account")
 PY
 
+# cobrix test6: every numeric kind, its COMP-1 and COMP-2 IEEE big-endian.
+# The expected file reads the edited pictures (EX_NUM_*, and S9(3).99 and the
+# like, NUM_STR_EDEC*) as numbers; the export gives them as their text, so
+# those are left out of the comparison.
+"$SECVIEW" --layout "$DATA/cobrix/test6_copybook.cob" --layout-float ieee --codepage IBM037 \
+    --export jsonl "$DATA/cobrix/test6_data__INTEGR.TYPES.NOV28.DATA.dat" >test6.jsonl 2>err.txt
+rc=$?
+[ "$rc" = 0 ] || fail "test6: exit status $rc ($(cat err.txt))"
+python3 - "$DATA/cobrix/test6_expected__test6.txt" test6.jsonl <<'PY' || fail "test6: values differ"
+import json, sys
+from decimal import Decimal
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        return [json.loads(l, parse_float=Decimal, parse_int=Decimal) for l in f if l.strip()]
+edited = lambda k: k.startswith("EX_NUM_") or k.startswith("NUM_STR_EDEC")
+expected, got = load(sys.argv[1]), load(sys.argv[2])
+if len(expected) != len(got):
+    sys.exit(f"{len(got)} records, expected {len(expected)}")
+compared = 0
+for n, (e, g) in enumerate(zip(expected, got), 1):
+    for k, v in e.items():
+        if edited(k):
+            continue
+        compared += 1
+        if g.get(k, "missing") != v:
+            sys.exit(f"record {n}: {k} is {g.get(k, 'missing')}, expected {v}")
+if compared < 1000:
+    sys.exit(f"only {compared} values compared")
+PY
+
 # jrecord DTAR020: CSV against its tab-separated expected file, column by
 # column (the headings there drop the names' prefix).
 "$SECVIEW" --layout "$DATA/jrecord/DTAR020.cbl" --codepage IBM037 --export csv \
