@@ -18,8 +18,8 @@ cat >rec.cpy <<'CPY'
                10  QTY     PIC 9(2).
            05  PAIR        PIC 9 OCCURS 2.
 CPY
-# Two records of 23 bytes (EBCDIC): N = 2 and N = 0 with a bad packed sign.
-printf 'C1C2C3C4 01900C 40 F2 C1C1F0F1 C2C2F0F2 4040F0F0 F1F2
+# Two records of 23 bytes (EBCDIC): an ID with a comma and a quote, N = 2 and N = 0 with a bad packed sign.
+printf 'C16B7FC2 01900C 40 F2 C1C1F0F1 C2C2F0F2 4040F0F0 F1F2
         C5C64040 019000 40 F0 404040404040404040404040 F3F4' | xxd -r -p >rec.bin
 [ "$(wc -c <rec.bin)" = 46 ] || fail "the test's file is not two records"
 
@@ -32,7 +32,7 @@ python3 - out.jsonl <<'PY' || fail "jsonl: the lines are not the records"
 import json, sys
 lines = [json.loads(l) for l in open(sys.argv[1])]
 want = [
-    {"ID": "ABCD", "AMOUNT": 19.0, "N": 2,
+    {"ID": "A,\"B", "AMOUNT": 19.0, "N": 2,
      "ITEM": [{"CODE": "AA", "QTY": 1}, {"CODE": "BB", "QTY": 2}], "PAIR": [1, 2]},
     {"ID": "EF", "AMOUNT": None, "N": 0, "ITEM": [], "PAIR": [3, 4],
      "errors": {"AMOUNT": "sign nibble 0 is no sign"}},
@@ -47,7 +47,7 @@ grep -q '"AMOUNT":19.00,' out.jsonl || fail "jsonl: 19.00 lost its digits: $(hea
 [ $? = 1 ] || fail "csv: exit status not 1"
 cat >want.csv <<'CSV'
 ID,AMOUNT,N,ITEM_1_CODE,ITEM_1_QTY,ITEM_2_CODE,ITEM_2_QTY,ITEM_3_CODE,ITEM_3_QTY,PAIR_1,PAIR_2
-ABCD,19.00,2,AA,1,BB,2,,,1,2
+"A,""B",19.00,2,AA,1,BB,2,,,1,2
 EF  ,,0,,,,,,,3,4
 CSV
 cmp -s want.csv out.csv || fail "csv: $(diff want.csv out.csv)"
@@ -71,6 +71,7 @@ printf '       01  BAD PIC.\n' >bad.cpy
 cases=(
     "--layout bad.cpy --export csv -o x.csv rec.bin"
     "--layout rec.cpy --export xml -o x.csv rec.bin"
+    "--layout rec.cpy --layout-float vax --export csv -o x.csv rec.bin"
     "--layout rec.cpy --records F:0 --export csv -o x.csv rec.bin"
     "--layout rec.cpy --records V --export csv -o x.csv rec.bin"
     "--layout rec.cpy --export csv -o x.csv missing.bin"
