@@ -5,6 +5,7 @@
 #include "app/charset_option.h"
 #include "app/code_page_option.h"
 #include "app/command_line.h"
+#include "app/export_command.h"
 #include "app/find_command.h"
 #include "app/inspect_command.h"
 #include "app/journal_command.h"
@@ -27,6 +28,9 @@ void print_usage() {
         "               [--text [--ascii]] FILE\n"
         "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
         "       secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]\n"
+        "       secview --layout COPYBOOK [--records FORMAT] [--layout-float ibm|ieee]\n"
+        "               [--keep-blanks] [--errors ERRFILE] [-o OUTFILE]\n"
+        "               --export csv|jsonl FILE\n"
         "       secview [--journal PATH | --no-journal] --journal-list [FILE]\n"
         "       secview [--journal PATH | --no-journal] --undo FILE [N]\n"
         "       secview --help | -h | --version\n"
@@ -54,6 +58,15 @@ void print_usage() {
         "FILE it checks FILE against records of that length (exit status 0, 2 error,\n"
         "a copybook it cannot read named with its line and column). --layout-record\n"
         "NAME picks one record of several 01 records.\n"
+        "--export writes every record of FILE (fixed records of the layout's length,\n"
+        "or --records FORMAT) as a line of CSV, after a heading line, or of JSON:\n"
+        "groups nested, OCCURS as arrays, numbers with their exact decimals, text\n"
+        "through the code page, trimmed unless --keep-blanks; only a REDEFINES' first\n"
+        "definition, no FILLER. A field that does not fit its picture is empty (CSV)\n"
+        "or null with an \"errors\" object (JSON); --errors ERRFILE lists each one a\n"
+        "line. -o OUTFILE writes there instead of stdout, renamed into place when\n"
+        "whole. --layout-float ieee reads COMP-1 and COMP-2 as IEEE, not IBM hex.\n"
+        "Exit status 0 all fitted, 1 some did not, 2 error.\n"
         "Options may stand before or after FILE; -- ends them, so a file named like\n"
         "an option opens as -- --help or as ./--help.\n"
         "Every write-back (F3) goes first into a journal, by default\n"
@@ -103,11 +116,11 @@ void print_usage() {
         "\n"
         "Exit status: 0 done (--find: a match found); 1 batch mode ended with an error\n"
         "message (the file could not be opened or read, the report could not be\n"
-        "written), --find found nothing, --undo could not undo all; 2 a wrong command\n"
-        "line, a REPORT that is no report (without --force), no usable terminal, an\n"
-        "error of --find, --inspect, --layout-table, --journal-list or --undo, or output\n"
-        "that could not be written; 129 the terminal went away; 255 Esc at the file\n"
-        "prompt.\n"
+        "written), --find found nothing, --export met fields that did not fit, --undo\n"
+        "could not undo all; 2 a wrong command line, a REPORT that is no report\n"
+        "(without --force), no usable terminal, an error of --find, --inspect,\n"
+        "--layout-table, --export, --journal-list or --undo, or output that could not\n"
+        "be written; 129 the terminal went away; 255 Esc at the file prompt.\n"
         "\n"
         "Sector fields are four hex digits wide, or as wide as the last sector of a\n"
         "bigger file needs. A file that can only be read shows READ-ONLY on the\n"
@@ -133,6 +146,7 @@ int main(int argc, char** argv) {
     if (int code = take_journal_options(line); code >= 0) return code;
     if (is_journal_command(line)) return run_journal_command(line);
     if (line.layout_table) return run_layout_command(line);
+    if (line.export_format != nullptr) return run_export_command(line);
     if (line.find_pattern != nullptr) return run_find_command(line);
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;

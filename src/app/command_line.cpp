@@ -17,6 +17,11 @@ constexpr const char* kInspectUsage =
     "usage: secview --inspect OFFSET [--json] [--codepage NAME] FILE";
 constexpr const char* kLayoutUsage =
     "usage: secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]";
+constexpr const char* kExportUsage =
+    "usage: secview --layout COPYBOOK [--layout-record NAME] [--records FORMAT]\n"
+    "               [--codepage NAME] [--layout-float ibm|ieee] [--keep-blanks]\n"
+    "               [--errors FILE] [-o FILE]\n"
+    "               --export csv|jsonl FILE";
 constexpr const char* kFindUsage =
     "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE";
 
@@ -60,6 +65,16 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char* a) { l.records = a; }},
     {"records-start", '\0', true, false, "an offset", nullptr,
      [](CommandLine& l, const char* a) { l.records_start = a; }},
+    {"export", '\0', true, false, "csv or jsonl", kExportUsage,
+     [](CommandLine& l, const char* a) { l.export_format = a; }},
+    {"output", 'o', true, false, "a file name", kExportUsage,
+     [](CommandLine& l, const char* a) { l.output = a; }},
+    {"errors", '\0', true, false, "a file name", kExportUsage,
+     [](CommandLine& l, const char* a) { l.errors = a; }},
+    {"layout-float", '\0', true, false, "ibm or ieee", kExportUsage,
+     [](CommandLine& l, const char* a) { l.layout_float = a; }},
+    {"keep-blanks", '\0', false, false, nullptr, nullptr,
+     [](CommandLine& l, const char*) { l.keep_blanks = true; }},
 };
 
 void unknown_option(const char* what, const char* option) {

@@ -27,6 +27,11 @@ struct CommandLine {
     bool layout_table = false;             // --layout-table [FILE]
     const char* records = nullptr;         // --records FORMAT
     const char* records_start = nullptr;   // --records-start OFFSET
+    const char* export_format = nullptr;   // --export csv|jsonl FILE
+    const char* output = nullptr;          // -o FILE, --output FILE
+    const char* errors = nullptr;          // --errors FILE
+    bool keep_blanks = false;              // --keep-blanks
+    const char* layout_float = nullptr;    // --layout-float ibm|ieee
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};

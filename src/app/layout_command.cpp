@@ -24,38 +24,6 @@ void usage_error(const char* what) {
                  what);
 }
 
-const char* layout_path(const CommandLine& line) {
-    if (line.layout != nullptr) return line.layout;
-    const char* env = std::getenv("SECVIEW_LAYOUT");
-    return env != nullptr && env[0] != '\0' ? env : nullptr;
-}
-
-// Reads the copybook and picks the record: its index, or -1 after the line on
-// stderr.
-int load_layout(const char* path, const char* record_name, Layout& layout) {
-    CopybookError error;
-    const ShownArgument shown(path);
-    if (!read_copybook(path, layout, error)) {
-        if (error.line == 0)
-            std::fprintf(stderr, "secview: %s: %s\n", shown.text(), error.message);
-        else
-            std::fprintf(stderr, "secview: %s:%d:%d: %s\n", shown.text(), error.line, error.column,
-                         error.message);
-        return -1;
-    }
-    if (record_name == nullptr) return 0;
-    const int record = find_layout_record(layout, record_name);
-    if (record >= 0) return record;
-    std::fprintf(stderr, "secview: %s has no record %s; its records:", shown.text(),
-                 ShownArgument(record_name).text());
-    for (int r = 0; r < layout.record_count; ++r) {
-        const char* name = layout_record_name(layout, r);
-        std::fprintf(stderr, " %s", name[0] != '\0' ? name : "(one without 01)");
-    }
-    std::fputc('\n', stderr);
-    return -1;
-}
-
 int depth_of(const Layout& layout, const LayoutField& f) {
     int depth = 0;
     for (int p = f.parent; p >= 0; p = layout.fields[p].parent) ++depth;
@@ -135,6 +103,36 @@ int print_record_count(std::FILE* out, const char* file, int length) {
 }
 
 }  // namespace
+
+const char* layout_path(const CommandLine& line) {
+    if (line.layout != nullptr) return line.layout;
+    const char* env = std::getenv("SECVIEW_LAYOUT");
+    return env != nullptr && env[0] != '\0' ? env : nullptr;
+}
+
+int load_layout(const char* path, const char* record_name, Layout& layout) {
+    CopybookError error;
+    const ShownArgument shown(path);
+    if (!read_copybook(path, layout, error)) {
+        if (error.line == 0)
+            std::fprintf(stderr, "secview: %s: %s\n", shown.text(), error.message);
+        else
+            std::fprintf(stderr, "secview: %s:%d:%d: %s\n", shown.text(), error.line, error.column,
+                         error.message);
+        return -1;
+    }
+    if (record_name == nullptr) return 0;
+    const int record = find_layout_record(layout, record_name);
+    if (record >= 0) return record;
+    std::fprintf(stderr, "secview: %s has no record %s; its records:", shown.text(),
+                 ShownArgument(record_name).text());
+    for (int r = 0; r < layout.record_count; ++r) {
+        const char* name = layout_record_name(layout, r);
+        std::fprintf(stderr, " %s", name[0] != '\0' ? name : "(one without 01)");
+    }
+    std::fputc('\n', stderr);
+    return -1;
+}
 
 int run_layout_command(const CommandLine& line, std::FILE* out) {
     const char* path = layout_path(line);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "records/record_layout.h"
 
 // Prints the layout table of the chosen record and, with a FILE, the count of
 // its fixed records. Exit status 0, or 2 after one line on stderr (a copybook
@@ -16,3 +17,9 @@ int run_layout_command(const CommandLine& line, std::FILE* out = stdout);
 // program with its line (2) rather than being passed over; -1 to go on, with
 // the chosen record's length in *record_length (0 without a layout).
 int check_layout_option(const CommandLine& line, int* record_length);
+
+// The copybook's path: --layout, else SECVIEW_LAYOUT; nullptr for none.
+const char* layout_path(const CommandLine& line);
+// Reads the copybook at path into layout and picks the record named
+// record_name (the first for nullptr): its index, or -1 after the line on stderr.
+int load_layout(const char* path, const char* record_name, Layout& layout);
