@@ -93,8 +93,8 @@ bool finish_beside(BesideFile& file, bool keep) {
     if (keep && !file.sink.failed)
         std::fprintf(stderr, "secview: cannot write %s: %s\n", ShownArgument(file.sink.name).text(),
                      dos_error_words(dos_state.dos_error, dos_state.last_errno));
-    platform::keep_on_signal(file.temp);
     std::remove(file.temp);
+    platform::keep_on_signal(file.temp);
     return false;
 }
 

@@ -15,10 +15,15 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
-// The name is written while named is false, so a handler on any thread sees a
-// whole name or none.
-char g_path[PATH_MAX];
-std::atomic<bool> g_named{false};
+// A few files at once (an export's output and its list of bad fields). Each
+// name is written while its slot's named is false, so a handler on any thread
+// sees a whole name or none.
+constexpr int kSlots = 4;
+struct Slot {
+    char path[PATH_MAX];
+    std::atomic<bool> named;
+};
+Slot g_slots[kSlots];
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 struct sigaction g_before[kSignalCount];
@@ -42,7 +47,8 @@ void end_by(int sig) {
 
 void on_terminate(int sig, siginfo_t* info, void* context) {
     const int saved_errno = errno;
-    if (g_named.exchange(false)) unlink(g_path);
+    for (Slot& slot : g_slots)
+        if (slot.named.exchange(false)) unlink(slot.path);
     const int i = signal_index(sig);
     if (i >= 0 && (g_before[i].sa_flags & SA_SIGINFO) != 0) {
         g_before[i].sa_sigaction(sig, info, context);
@@ -79,19 +85,28 @@ void uninstall() {
 }  // namespace
 
 bool remove_on_signal(const char* path) {
-    g_named = false;
     const size_t n = std::strlen(path);
-    if (n >= sizeof g_path) return false;
-    std::memcpy(g_path, path, n + 1);
+    if (n >= PATH_MAX) return false;
+    // The slot of the same name, or a free one.
+    Slot* free = nullptr;
+    for (Slot& slot : g_slots) {
+        if (slot.named && std::strcmp(slot.path, path) == 0) return true;
+        if (!slot.named && free == nullptr) free = &slot;
+    }
+    if (free == nullptr) return false;
+    std::memcpy(free->path, path, n + 1);
     install();
-    g_named = true;
+    free->named = true;
     return true;
 }
 
 void keep_on_signal(const char* path) {
-    if (!g_named || std::strcmp(path, g_path) != 0) return;
-    g_named = false;
-    uninstall();
+    bool any = false;
+    for (Slot& slot : g_slots) {
+        if (slot.named && std::strcmp(path, slot.path) == 0) slot.named = false;
+        any = any || slot.named;
+    }
+    if (!any) uninstall();
 }
 
 }  // namespace platform

@@ -8,13 +8,15 @@
 
 namespace platform {
 
-// Names the file to remove; called before the file is created, so that no
+// Names a file to remove; called before the file is created, so that no
 // moment is left in which the file is there and unnamed. The first call
-// installs the handlers; a later one names another file in place of the first.
-// False, with nothing named, when path is too long to keep.
+// installs the handlers; a few files can be named at once (an export's output
+// and its list of bad fields). False, with nothing named, when path is too
+// long to keep or every place for a name is taken.
 bool remove_on_signal(const char* path);
-// When path is the file named, forgets it (it has been renamed, or was never
-// created) and puts the handlers that were there before back.
+// When path is a file named, forgets it (it has been renamed, or was never
+// created); with no file named any more, puts the handlers that were there
+// before back.
 void keep_on_signal(const char* path);
 
 }  // namespace platform

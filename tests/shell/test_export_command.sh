@@ -86,5 +86,27 @@ for c in "${cases[@]}"; do
     [ ! -e x.csv ] || { fail "$c: left x.csv"; rm -f x.csv; }
 done
 
+# SIGTERM while both -o and --errors are written beside their names: neither
+# part file is left, and the program ends by the signal. A sparse file of zero
+# bytes gives a bad packed field in every record, so both files grow.
+truncate -s 1T huge.bin
+"$SECVIEW" --layout rec.cpy --export csv -o huge.csv --errors huge.bad huge.bin </dev/null \
+    >/dev/null 2>err.txt &
+pid=$!
+for _ in $(seq 1200); do
+    [ -e ".huge.csv.$pid-0.part" ] && [ -e ".huge.bad.$pid-0.part" ] && break
+    sleep 0.05
+done
+[ -e ".huge.csv.$pid-0.part" ] && [ -e ".huge.bad.$pid-0.part" ] ||
+    fail "a signal: no two part files while the export ran"
+kill -s TERM "$pid"
+wait "$pid" 2>/dev/null
+rc=$?
+[ "$rc" = 143 ] || fail "a signal: exit status $rc, expected 143"
+left=$(find . -maxdepth 1 -name '*.part')
+[ -z "$left" ] || fail "a signal: left $left behind"
+[ ! -e huge.csv ] && [ ! -e huge.bad ] || fail "a signal: an output took its name"
+rm -f huge.bin ./.*.part
+
 [ "$failures" = 0 ] || exit 1
 echo "PASS"
