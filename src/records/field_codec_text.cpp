@@ -1,24 +1,14 @@
 // Text fields through a code page table, to and from UTF-8.
 #include "records/field_codec_text.h"
 
+#include "platform/utf8.h"
+
 namespace {
 
 void put_utf8(TextSink& sink, char32_t c) {
-    if (c < 0x80) {
-        sink.put(static_cast<char>(c));
-    } else if (c < 0x800) {
-        sink.put(static_cast<char>(0xC0 | c >> 6));
-        sink.put(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        sink.put(static_cast<char>(0xE0 | c >> 12));
-        sink.put(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        sink.put(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        sink.put(static_cast<char>(0xF0 | c >> 18));
-        sink.put(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-        sink.put(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        sink.put(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    char bytes[4];
+    const size_t n = platform::utf8_encode(c, bytes);
+    for (size_t i = 0; i < n; ++i) sink.put(bytes[i]);
 }
 
 // The next character of `text` at `at`, moving `at` past it; -1 for a byte
