@@ -29,6 +29,8 @@ pkgs=(
     parallel openssh-server openssh-client rsync
     # benchmarks and the programs they are measured against
     xxd time strace hexedit
+    # the pictures of the README and the guide: a terminal capture drawn as PNG
+    python3-pil fonts-dejavu-core
 )
 missing=()
 for p in "${pkgs[@]}"; do
