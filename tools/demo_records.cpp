@@ -1,7 +1,6 @@
 #include "demo_records.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "demo_file.h"
 #include "model/charset.h"
@@ -58,9 +57,5 @@ std::vector<uint8_t> demo_records_file_bytes() {
 }
 
 bool write_demo_records_file(const std::string& path) {
-    std::vector<uint8_t> bytes = demo_records_file_bytes();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return write_bytes_file(path, demo_records_file_bytes());
 }

@@ -32,6 +32,11 @@ PALETTE = [
     (0x55, 0x55, 0xFF), (0xFF, 0x55, 0xFF), (0x55, 0xFF, 0xFF), (0xFF, 0xFF, 0xFF),
 ]
 DEFAULT_FG, DEFAULT_BG = 7, 0
+# The SGR codes of the 16 colours and the defaults: what each one sets.
+BASIC_COLOURS = {39: ("fg", DEFAULT_FG), 49: ("bg", DEFAULT_BG)}
+for i in range(8):
+    BASIC_COLOURS.update({30 + i: ("fg", i), 90 + i: ("fg", 8 + i),
+                          40 + i: ("bg", i), 100 + i: ("bg", 8 + i)})
 
 # Light box lines, by the arms they have: up, down, left, right.
 BOX_ARMS = {
@@ -79,18 +84,8 @@ class Pen:
                 self.reverse = True
             elif c == 27:
                 self.reverse = False
-            elif 30 <= c <= 37:
-                self.fg = c - 30
-            elif 90 <= c <= 97:
-                self.fg = c - 90 + 8
-            elif c == 39:
-                self.fg = DEFAULT_FG
-            elif 40 <= c <= 47:
-                self.bg = c - 40
-            elif 100 <= c <= 107:
-                self.bg = c - 100 + 8
-            elif c == 49:
-                self.bg = DEFAULT_BG
+            elif c in BASIC_COLOURS:
+                setattr(self, *BASIC_COLOURS[c])
             elif c in (38, 48) and i + 1 < len(codes):
                 if codes[i + 1] == 5 and i + 2 < len(codes):
                     value, i = ("256", codes[i + 2]), i + 2
