@@ -173,11 +173,13 @@ void put_hex_column(int16_t row, int16_t col, int16_t next_col, const char* hex)
 }
 
 void draw_line(int16_t row, const RecordLineText& t, const RecordLine& line, bool selected) {
-    const Rendition base = rendition_for(t.fault ? BAD_FIELD : DIALOG_TEXT);
-    if (selected)
-        set_rendition_pair(base, rendition_for(SELECTED_FIELD));
+    // Selected: in reverse video, a bad field's in the error colour on it.
+    if (selected && t.fault)
+        set_rendition_pair(rendition_for(SELECTED_FIELD), rendition_for(BAD_FIELD));
+    else if (selected)
+        set_rendition_pair(RENDITION_NORMAL, rendition_for(SELECTED_FIELD));
     else
-        set_rendition_pair(RENDITION_NORMAL, base);
+        set_rendition_pair(RENDITION_NORMAL, rendition_for(t.fault ? BAD_FIELD : DIALOG_TEXT));
     const int16_t right = static_cast<int16_t>(kWindow.right - 1);
     set_cursor({row, static_cast<int16_t>(kWindow.left + 1)});
     put_char(' ');

@@ -102,8 +102,7 @@ TEST(RecordLines, BadFieldsCarryTheirReasons) {
     // A packed byte with a nibble above 9, and a blank in the zoned status.
     const auto bytes = hex("C1C2F1F2 40 01A3456D 0001 F0F0F5 F0F0F0 F0F0F0 D9");
     const auto lines = described(*p, bytes);
-    EXPECT_EQ(lines[2], "  05 STATUS-CODE|4|1|9|40|blank in a number||fault")
-        << lines[2];
+    EXPECT_EQ(lines[2], "  05 STATUS-CODE|4|1|9|40|blank in a number||fault") << lines[2];
     EXPECT_NE(lines[3].find("|fault"), std::string::npos) << lines[3];
     EXPECT_NE(lines[3].find("above 9"), std::string::npos) << lines[3];
     // One item by its counter; the fields after it stay in place.
@@ -220,8 +219,8 @@ TEST(RecordLocate, FixedRecordsByByteAndByNumber) {
         int64_t offset;
         int64_t record;
     };
-    for (const Case c : {Case{0, 0}, Case{10, 0}, Case{36, 0}, Case{37, 1}, Case{144, 4},
-                         Case{148, 4}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{10, 0}, Case{36, 0}, Case{37, 1}, Case{144, 4}, Case{148, 4}}) {
         ASSERT_EQ(record_holding(*walk, format, file.size(), file.reader(), c.offset, span),
                   RecordFound::Found);
         EXPECT_EQ(span.number, c.record) << c.offset;
