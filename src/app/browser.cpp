@@ -136,9 +136,14 @@ int64_t record_window_byte(int64_t marked, int64_t editor_byte) {
 }
 
 // The record window, and the editor on the bytes of the value typed there.
-void record_window_step(RecordWindowSetup& setup, int64_t first) {
+// False, after the one line that says so, without a layout.
+bool record_window_step(RecordWindowSetup& setup, int64_t first) {
+    if (setup.layout == nullptr) {
+        show_error_message(MAIN_SCREEN.message, kNoLayoutMessage, RENDITION_BLINK);
+        return false;
+    }
     const RecordChange change = record_window_from_main_screen(browser.sector, first, setup);
-    if (!change.made) return;
+    if (!change.made) return true;
     browser.cur_sector = change.offset / SECTOR_SIZE;
     check_step();
     read_step();
@@ -150,6 +155,19 @@ void record_window_step(RecordWindowSetup& setup, int64_t first) {
                            .offset = browser.sector.offset,
                            .file_bytes = browser.sector.len},
                 index, &typed);
+    return true;
+}
+
+// F2: the editor on the sector shown; the offset of the byte its cursor was
+// left on.
+int64_t edit_shown_sector(int64_t marked) {
+    // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
+    return browser.sector.offset + edit_sector(browser.sector.bytes,
+                                               EditTarget{.handle = files.file_handle,
+                                                          .path = files.file_path,
+                                                          .offset = browser.sector.offset,
+                                                          .file_bytes = browser.sector.len},
+                                               editor_first_byte(marked));
 }
 
 void switch_char_mode() {
@@ -229,14 +247,7 @@ KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) 
                 switch_char_mode();
                 break;
             case KEY_F2:
-                // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
-                editor_byte = browser.sector.offset +
-                              edit_sector(browser.sector.bytes,
-                                          EditTarget{.handle = files.file_handle,
-                                                     .path = files.file_path,
-                                                     .offset = browser.sector.offset,
-                                                     .file_bytes = browser.sector.len},
-                                          editor_first_byte(marked));
+                editor_byte = edit_shown_sector(marked);
                 break;
             case KEY_F4:
                 scan_dialog(ReportDest::Printer, nullptr, records);
@@ -276,11 +287,8 @@ KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) 
                                                 marked >= 0 ? marked : browser.sector.offset);
                 break;
             case 'l':
-                if (record_window.layout == nullptr) {
-                    show_error_message(MAIN_SCREEN.message, kNoLayoutMessage, RENDITION_BLINK);
+                if (!record_window_step(record_window, record_window_byte(marked, edited_at)))
                     continue;
-                }
-                record_window_step(record_window, record_window_byte(marked, edited_at));
                 break;
             case KEY_UNDO:
                 done = undo_write_back(false);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "records_window/line_text.h"
+
 namespace {
 
 struct Walk {
@@ -61,11 +63,6 @@ void add_fields(Walk& w, int parent, int first, int last, int shift, int depth) 
     }
 }
 
-template <typename... T>
-void format(char* out, size_t size, const char* form, T... args) {
-    if (std::snprintf(out, size, form, args...) < 0) out[0] = '\0';
-}
-
 const char* usage_short(const FieldType& t) {
     switch (t.usage) {
         case FieldUsage::Binary:
@@ -90,11 +87,12 @@ const char* usage_short(const FieldType& t) {
 
 void put_type(const LayoutField& f, char* out) {
     if (f.group)
-        format(out, kLineType, "group");
+        format_line(out, kLineType, "group");
     else if (f.type.usage == FieldUsage::Float32 || f.type.usage == FieldUsage::Float64)
-        format(out, kLineType, "%s", f.type.usage == FieldUsage::Float32 ? "COMP-1" : "COMP-2");
+        format_line(out, kLineType, "%s",
+                    f.type.usage == FieldUsage::Float32 ? "COMP-1" : "COMP-2");
     else
-        format(out, kLineType, "%s%s", f.picture, usage_short(f.type));
+        format_line(out, kLineType, "%s%s", f.picture, usage_short(f.type));
 }
 
 // A decimal's text split for comparing: its sign, its integer digits without
@@ -260,10 +258,10 @@ void describe_record_line(const RecordLines& lines, int i, const uint8_t* bytes,
     const LayoutField& f = lines.layout->fields[line.field];
     const int indent = 2 * (line.depth < 8 ? line.depth : 8);
     if (line.occurrence > 0)
-        format(text.name, kLineName, "%*s%02d %s(%d)", indent, "", f.level, f.name,
-               line.occurrence);
+        format_line(text.name, kLineName, "%*s%02d %s(%d)", indent, "", f.level, f.name,
+                    line.occurrence);
     else
-        format(text.name, kLineName, "%*s%02d %s", indent, "", f.level, f.name);
+        format_line(text.name, kLineName, "%*s%02d %s", indent, "", f.level, f.name);
     put_type(f, text.type);
     text.group = f.group;
     text.label = nullptr;
@@ -274,7 +272,7 @@ void describe_record_line(const RecordLines& lines, int i, const uint8_t* bytes,
     text.value[0] = '\0';
     if (f.group) return;
     if (text.past_end) {
-        format(text.value, kLineValue, "past the record's end");
+        format_line(text.value, kLineValue, "past the record's end");
         text.fault = true;
         return;
     }

@@ -13,6 +13,7 @@
 #include "model/file_state.h"
 #include "records/field_codec.h"
 #include "records/record_layout.h"
+#include "records_window/line_text.h"
 #include "records_window/record_lines.h"
 #include "records_window/record_locate.h"
 #include "records_window/record_selection.h"
@@ -49,11 +50,6 @@ constinit WindowState state;
 
 int32_t read_viewed(void* /*context*/, int64_t offset, uint8_t* buffer, int32_t count) {
     return dos_read_at(files.file_handle, buffer, static_cast<uint32_t>(count), offset);
-}
-
-template <typename... T>
-void format(char* out, size_t size, const char* form, T... args) {
-    if (std::snprintf(out, size, form, args...) < 0) out[0] = '\0';
 }
 
 struct View {
@@ -93,12 +89,12 @@ bool take_found(View& v, RecordFound found, const RecordSpan& span) {
         return true;
     }
     if (found == RecordFound::None) {
-        format(v.message, sizeof v.message, "The file holds no record of this format");
+        format_line(v.message, sizeof v.message, "The file holds no record of this format");
         return false;
     }
-    format(v.message, sizeof v.message, "The records' chain breaks at offset %lld: %s",
-           static_cast<long long>(state.walk.fault_offset()),
-           chain_fault_words(state.walk.fault(), v.format));
+    format_line(v.message, sizeof v.message, "The records' chain breaks at offset %lld: %s",
+                static_cast<long long>(state.walk.fault_offset()),
+                chain_fault_words(state.walk.fault(), v.format));
     return false;
 }
 
@@ -185,14 +181,17 @@ void draw_line(int16_t row, const RecordLineText& t, const RecordLine& line, boo
     put_char(' ');
     put_column(row, kWindow.name_col, kWindow.offset_col, t.name);
     char number[16];
-    format(number, sizeof number, "%5d", line.offset);
+    format_line(number, sizeof number, "%5d", line.offset);
     put_column(row, kWindow.offset_col, kWindow.length_col, number);
-    format(number, sizeof number, "%5d", line.length);
+    format_line(number, sizeof number, "%5d", line.length);
     put_column(row, kWindow.length_col, kWindow.type_col, number);
     put_column(row, kWindow.type_col, kWindow.hex_col, t.type);
     put_hex_column(row, kWindow.hex_col, kWindow.value_col, t.hex);
     char value[kLineValue + kCopybookMaxName + 2];
-    format(value, sizeof value, t.label != nullptr ? "%s %s" : "%s", t.value, t.label);
+    if (t.label != nullptr)
+        format_line(value, sizeof value, "%s %s", t.value, t.label);
+    else
+        format_line(value, sizeof value, "%s", t.value);
     put_cell_text(row, kWindow.value_col, static_cast<int16_t>(right + 1), value);
 }
 
@@ -211,10 +210,12 @@ void draw_detail(int16_t row, const View& v) {
     const LayoutField& f = v.setup.layout->fields[line.field];
     char text[kLineValue + 128];
     if (t.group)
-        format(text, sizeof text, "%s: group at %d, %d bytes", f.name, line.offset, line.length);
+        format_line(text, sizeof text, "%s: group at %d, %d bytes", f.name, line.offset,
+                    line.length);
+    else if (t.label != nullptr)
+        format_line(text, sizeof text, "%s: %s (%s)", f.name, t.value, t.label);
     else
-        format(text, sizeof text, t.label != nullptr ? "%s: %s (%s)" : "%s: %s", f.name, t.value,
-               t.label);
+        format_line(text, sizeof text, "%s: %s", f.name, t.value);
     set_rendition_pair(RENDITION_NORMAL, rendition_for(t.fault ? BAD_FIELD : DIALOG_TEXT));
     put_cell_text(row, kWindow.text_col, end, text);
 }
@@ -288,20 +289,20 @@ bool change_value(View& v, RecordChange& change) {
     const RecordLine& line = state.lines.lines[v.selection.selected];
     const LayoutField& f = v.setup.layout->fields[line.field];
     if (f.group) {
-        format(v.message, sizeof v.message, "%s is a group: choose one of its fields", f.name);
+        format_line(v.message, sizeof v.message, "%s is a group: choose one of its fields", f.name);
         return false;
     }
     if (line.offset + line.length > v.length) {
-        format(v.message, sizeof v.message, "%s lies past the record's end", f.name);
+        format_line(v.message, sizeof v.message, "%s lies past the record's end", f.name);
         return false;
     }
     const int64_t at = v.span.offset + line.offset;
     const int64_t first = at / SECTOR_SIZE, last = (at + line.length - 1) / SECTOR_SIZE;
     if (first != last) {
         // One write-back is one sector: a field across two is never written by halves.
-        format(v.message, sizeof v.message,
-               "%s spans sectors %llX and %llX: change its bytes with F2 in each", f.name,
-               static_cast<unsigned long long>(first), static_cast<unsigned long long>(last));
+        format_line(v.message, sizeof v.message,
+                    "%s spans sectors %llX and %llX: change its bytes with F2 in each", f.name,
+                    static_cast<unsigned long long>(first), static_cast<unsigned long long>(last));
         return false;
     }
     char buffer[kValueFieldLength + 1] = {};
@@ -330,7 +331,7 @@ void find_field(View& v) {
     field_text(chars, kFindFieldLength, name, sizeof name);
     const int found = find_record_line(state.lines, v.selection.selected + 1, name);
     if (found < 0) {
-        format(v.message, sizeof v.message, "No field named %s in this record", name);
+        format_line(v.message, sizeof v.message, "No field named %s in this record", name);
         return;
     }
     select_line(v.selection, state.lines.count, found, kWindow.field_rows);
@@ -348,14 +349,14 @@ void go_to_record(View& v, int64_t number) {
 void next_type(View& v) {
     const Layout& layout = *v.setup.layout;
     if (layout.record_count < 2) {
-        format(v.message, sizeof v.message, "The layout has one record type");
+        format_line(v.message, sizeof v.message, "The layout has one record type");
         return;
     }
     v.setup.record = (v.setup.record + 1) % layout.record_count;
     v.selection = {};
     load_record(v);
-    format(v.message, sizeof v.message, "Record type %d of %d: %s", v.setup.record + 1,
-           layout.record_count, layout_record_name(layout, v.setup.record));
+    format_line(v.message, sizeof v.message, "Record type %d of %d: %s", v.setup.record + 1,
+                layout.record_count, layout_record_name(layout, v.setup.record));
     v.message_is_fault = false;
 }
 
