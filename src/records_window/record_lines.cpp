@@ -236,18 +236,9 @@ void build_record_lines(const Layout& layout, int record, const uint8_t* bytes, 
     lines.count = 0;
     lines.cut = false;
     Walk w{layout, bytes, length, decode, lines, {}};
+    fill_subtree_ends(layout, record, w.subtree_end);
     const LayoutRecord& r = layout.records[record];
     const int last = r.first_field + r.field_count;
-    for (int i = r.first_field; i < last; ++i) {
-        int j = i + 1;
-        while (j < last) {
-            int p = layout.fields[j].parent;
-            while (p >= 0 && p != i) p = layout.fields[p].parent;
-            if (p != i) break;
-            ++j;
-        }
-        w.subtree_end[i] = j;
-    }
     const int top = r.field_count > 0 ? layout.fields[r.first_field].parent : -1;
     add_fields(w, top, r.first_field, last, 0, 0);
 }

@@ -6,6 +6,7 @@
 # that COBOL itself writes for that value), u, at 80 x 25 and 80 x 24.
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
+source "$SECVIEW_SOURCE/tests/tmux/record_window_lib.sh"
 
 if ! command -v cobc >/dev/null 2>&1; then
     echo "SKIP: cobc (GnuCOBOL, Debian's gnucobol3) is not installed"
@@ -103,16 +104,7 @@ for rows in 25 24; do
         tmux_fail "$rows rows: the packed bytes are $(xxd -s 23 -l 4 -p sales.dat)"
     cmp -s sales.dat want.dat || tmux_fail "$rows rows: the file is not what COBOL writes for 99.99"
 
-    tmux_wait_for "F2 Change Data" || tmux_fail "$rows rows: no main screen after F3"
-    tmux_type "u"
-    tmux_wait_for "Undo this write? (Y/N)" || tmux_fail "$rows rows: no undo question"
-    tmux_type "y"
-    tmux_wait_for "SECTOR RESTORED" || tmux_fail "$rows rows: not undone"
-    tmux_type "x"
-    cmp -s sales.dat original.dat || tmux_fail "$rows rows: u did not give the bytes back"
-    tmux_type "q"
-    [ "$(tmux_wait_exit)" = 0 ] || tmux_fail "$rows rows: the program did not end"
-    tmux_stop
+    undo_and_end "$rows rows" sales.dat original.dat
 done
 
 echo "PASS: the record window on GnuCOBOL's records at 80 x 25 and 80 x 24"

@@ -6,6 +6,7 @@
 # and Esc gives the screen back.
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
+source "$SECVIEW_SOURCE/tests/tmux/record_window_lib.sh"
 
 DATA="$SECVIEW_SOURCE/../shared/testdata/records/jrecord"
 if [ ! -f "$DATA/DTAR020_small_error.bin" ] || [ ! -f "$DATA/DTAR020.cbl" ]; then
@@ -78,16 +79,7 @@ for rows in 25 24; do
     cmp -s <(tail -c +28 e.bin) <(tail -c +28 original.bin) || tmux_fail "$rows rows: bytes after the field changed"
 
     # 5. u undoes it.
-    tmux_wait_for "F2 Change Data" || tmux_fail "$rows rows: no main screen after F3"
-    tmux_type "u"
-    tmux_wait_for "Undo this write? (Y/N)" || tmux_fail "$rows rows: no undo question"
-    tmux_type "y"
-    tmux_wait_for "SECTOR RESTORED" || tmux_fail "$rows rows: not undone"
-    tmux_type "x"
-    cmp -s e.bin original.bin || tmux_fail "$rows rows: u did not give the bytes back: $(hex_at 21 6)"
-    tmux_type "q"
-    [ "$(tmux_wait_exit)" = 0 ] || tmux_fail "$rows rows: the program did not end"
-    tmux_stop
+    undo_and_end "$rows rows" e.bin original.bin
 done
 
 echo "PASS: the record window on DTAR020_small_error.bin at 80 x 25 and 80 x 24"
