@@ -230,3 +230,39 @@ TEST_F(RecordWindowRun, WithoutALayoutLSaysSoInOneLine) {
     const std::string after = golden_text(screens[1]);
     EXPECT_NE(after.find("No layout: start with --layout"), std::string::npos) << after;
 }
+
+TEST_F(RecordWindowRun, VariableRecordsArePagedThroughTheirDescriptors) {
+    // Three V records of the NOTE type: 5, 30 and 12 data bytes; then a
+    // descriptor that breaks the chain.
+    std::vector<uint8_t> file;
+    for (const int n : {5, 30, 12}) {
+        file.insert(file.end(), {0, static_cast<uint8_t>(n + 4), 0, 0});
+        file.insert(file.end(), static_cast<size_t>(n), 0xC1);
+    }
+    file.insert(file.end(), {0, 2, 0, 0});
+    write_file("sales.dat", file);
+    choice.record = 1;
+    RecordFormat format;
+    format.kind = RecordKind::Variable;
+    keys({'l', KEY_PGDN});
+    AnsweringUser user({KEY_PGDN, KEY_PGDN, KEY_HOME, KEY_ESC, KEY_ESC});
+    const char* argv[] = {"sales.dat"};
+    EXPECT_EQ(run_secview(1, argv, false, &format, &choice), 0);
+    ASSERT_EQ(user.at_wait.size(), 5U);
+    const std::string second = golden_text(user.at_wait[0]);
+    EXPECT_NE(second.find("Record 2 NOTE at 13 (Dh), 30 bytes"), std::string::npos) << second;
+    EXPECT_NE(second.find("05 TEXT-LINE               0    30 X(30)        C1C1C1C1>  AAAAAAAA"),
+              std::string::npos)
+        << second;
+    const std::string third = golden_text(user.at_wait[1]);
+    EXPECT_NE(third.find("Record 3 NOTE at 47 (2Fh), 12 bytes"), std::string::npos) << third;
+    // Its 12 bytes are too few for the 30 of TEXT-LINE.
+    EXPECT_NE(third.find("X(30)        C1C1C1C1>  past the record'"), std::string::npos) << third;
+    const std::string broken = golden_text(user.at_wait[2]);
+    EXPECT_NE(broken.find("Record 3 NOTE at 47"), std::string::npos) << broken;
+    EXPECT_NE(broken.find("The records' chain breaks at offset 59: length below 4"),
+              std::string::npos)
+        << broken;
+    const std::string first = golden_text(user.at_wait[3]);
+    EXPECT_NE(first.find("Record 1 NOTE at 4 (4h), 5 bytes"), std::string::npos) << first;
+}
