@@ -136,13 +136,15 @@ int64_t record_window_byte(int64_t marked, int64_t editor_byte) {
 }
 
 // The record window, and the editor on the bytes of the value typed there.
-// False, after the one line that says so, without a layout.
+// False, after the one line that says why, when it could not open (no layout,
+// no record).
 bool record_window_step(RecordWindowSetup& setup, int64_t first) {
     if (setup.layout == nullptr) {
         show_error_message(MAIN_SCREEN.message, kNoLayoutMessage, RENDITION_BLINK);
         return false;
     }
     const RecordChange change = record_window_from_main_screen(browser.sector, first, setup);
+    if (!change.opened) return false;
     if (!change.made) return true;
     browser.cur_sector = change.offset / SECTOR_SIZE;
     check_step();

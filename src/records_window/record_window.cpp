@@ -390,6 +390,7 @@ RecordChange record_window_from_main_screen(const Sector& shown, int64_t offset,
         show_error_message(MAIN_SCREEN.message_line, v.message, RENDITION_BLINK);
         return change;
     }
+    change.opened = true;
     state.sector.number = -1;
     load_record(v);
     // The field that holds the byte selected.

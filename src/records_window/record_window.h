@@ -32,6 +32,7 @@ struct RecordWindowSetup {
 // The bytes of a value typed for a field: where in the file they go, all in
 // one sector.
 struct RecordChange {
+    bool opened = false;  // false: the window could not open, and a message says why
     bool made = false;
     int64_t offset = 0;
     int count = 0;

@@ -266,3 +266,11 @@ TEST_F(RecordWindowRun, VariableRecordsArePagedThroughTheirDescriptors) {
     const std::string first = golden_text(user.at_wait[3]);
     EXPECT_NE(first.find("Record 1 NOTE at 4 (4h), 5 bytes"), std::string::npos) << first;
 }
+
+TEST_F(RecordWindowRun, AFileTooShortForOneRecordSaysSoAndStays) {
+    write_file("sales.dat", std::vector<uint8_t>(20, 0x40));
+    const auto screens = waits({'l', KEY_ESC});
+    ASSERT_EQ(screens.size(), 2U);
+    const std::string after = golden_text(screens[1]);
+    EXPECT_NE(after.find("The file holds no record of this format"), std::string::npos) << after;
+}
