@@ -274,3 +274,26 @@ TEST_F(RecordWindowRun, AFileTooShortForOneRecordSaysSoAndStays) {
     const std::string after = golden_text(screens[1]);
     EXPECT_NE(after.find("The file holds no record of this format"), std::string::npos) << after;
 }
+
+TEST_F(RecordWindowRun, LOpensOnTheMarkedByteOrTheEditorsCursor) {
+    // A go-to to 64h (record 4 from 5Ah, its QTY from 10), then l.
+    keys({'g', '6', '4', KEY_ENTER, 'l'});
+    auto screens = waits_after_typed({KEY_ESC, KEY_ESC});
+    ASSERT_EQ(screens.size(), 2U);
+    std::string shown = golden_text(screens[0]);
+    EXPECT_NE(shown.find("Record 4 SALE at 90 (5Ah), 30 bytes"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("QTY: 3"), std::string::npos) << shown;
+    // The editor left on byte 30h (record 2, its STATE), then l.
+    keys({KEY_F2, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ESC, 'l'});
+    screens = waits_after_typed({KEY_ESC, KEY_ESC});
+    ASSERT_EQ(screens.size(), 2U);
+    shown = golden_text(screens[0]);
+    EXPECT_NE(shown.find("Record 2 SALE at 30 (1Eh), 30 bytes"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("STATE: S (SOLD)"), std::string::npos) << shown;
+    // Any other key between: the sector's first byte.
+    keys({KEY_F2, KEY_DOWN, KEY_ESC, KEY_F9, KEY_F9, 'l'});
+    screens = waits_after_typed({KEY_ESC, KEY_ESC});
+    ASSERT_EQ(screens.size(), 2U);
+    shown = golden_text(screens[0]);
+    EXPECT_NE(shown.find("Record 1 SALE at 0 (0h), 30 bytes"), std::string::npos) << shown;
+}
