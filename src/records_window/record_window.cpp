@@ -231,6 +231,7 @@ void draw_window(const View& v, int16_t top) {
                   static_cast<long long>(v.span.number + 1), name[0] != '\0' ? " " : "", name,
                   static_cast<long long>(v.span.offset),
                   static_cast<unsigned long long>(v.span.offset), v.span.length);
+    if (state.lines.cut) screen_printf("(its first %d lines) ", kRecordLinesMax);
     set_cursor({box.bottom, kWindow.text_col});
     put_string(kKeysText);
     const RecordSelection& s = v.selection;

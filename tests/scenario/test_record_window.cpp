@@ -297,3 +297,19 @@ TEST_F(RecordWindowRun, LOpensOnTheMarkedByteOrTheEditorsCursor) {
     shown = golden_text(screens[0]);
     EXPECT_NE(shown.find("Record 1 SALE at 0 (0h), 30 bytes"), std::string::npos) << shown;
 }
+
+TEST_F(RecordWindowRun, ARecordOfMoreLinesThanTheWindowHoldsSaysSo) {
+    const std::string copybook = "01 BIG.\n  05 CELL OCCURS 5000 TIMES PIC X.\n";
+    CopybookError error;
+    ASSERT_TRUE(parse_copybook(copybook.data(), static_cast<int>(copybook.size()), *layout, error))
+        << error.message;
+    write_file("sales.dat", std::vector<uint8_t>(5000, 0xC1));
+    keys({'l'});
+    const auto screens = waits_after_typed({KEY_ESC, KEY_ESC});
+    ASSERT_EQ(screens.size(), 2U);
+    const std::string shown = golden_text(screens[0]);
+    EXPECT_NE(shown.find("Record 1 BIG at 0 (0h), 5000 bytes (its first 4000 lines)"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("05 CELL(8)"), std::string::npos) << shown;
+}
