@@ -33,7 +33,8 @@ void print_usage() {
         "\n"
         "Shows FILE as numbered 256-byte sectors: a hex dump with an EBCDIC or ASCII\n"
         "column. On the main screen ? lists the keys: find (F5, /), go to (g), inspect\n"
-        "(i), change bytes (F2, then F3 writes them), undo (u), print (F7), scan (F4).\n"
+        "(i), change bytes (F2, then F3 writes them), undo (u), print (F7), scan (F4),\n"
+        "the fields of a --layout record (l).\n"
         "--find prints the offset of every match, --inspect the values at an offset\n"
         "(hex), --layout-table a copybook's fields, --export the records as CSV or\n"
         "JSON lines, --journal-list the write-backs that --undo takes back.\n"
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;
     int layout_length = 0;
-    if (int code = check_layout_option(line, &layout_length); code >= 0) return code;
+    LayoutChoice layout;
+    if (int code = check_layout_option(line, &layout_length, &layout); code >= 0) return code;
     RecordFormat records;
     bool records_chosen = false;
     if (int code = take_records_options(line, layout_length, records, records_chosen); code >= 0)
@@ -97,14 +99,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         platform::headless().set_unattended(true);
-        return run_secview(nargs, args, line.force, chosen);
+        return run_secview(nargs, args, line.force, chosen, &layout);
     }
     char why[160];
     if (!platform::terminal_start(why, sizeof why)) {
         std::fprintf(stderr, "secview: cannot use this terminal: %s\n", why);
         return 2;
     }
-    int code = run_secview(nargs, args, line.force, chosen);
+    int code = run_secview(nargs, args, line.force, chosen, &layout);
     platform::terminal_stop();
     return code;
 }
