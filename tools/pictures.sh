@@ -43,6 +43,7 @@ for tool in tmux "$python"; do
     command -v "$tool" >/dev/null || { echo "pictures.sh: $tool is missing (make deps)" >&2; exit 1; }
 done
 [ -x "$build/secview" ] || { echo "pictures.sh: no program at $build/secview" >&2; exit 1; }
+build=$(cd "$build" && pwd)  # the runs start in other folders
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/secview-pictures.XXXXXX") || exit 1
 sock=secview-pictures-$$
