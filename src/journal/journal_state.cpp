@@ -6,10 +6,12 @@
 
 #include "dos/dos.h"
 #include "dos/dos_file_identity.h"
+#include "journal/journal_file.h"
 
 JournalState journal_state;
 
 void reset_journal_state() {
+    forget_kept_journal();
     journal_state = JournalState{};
 }
 
@@ -59,6 +61,7 @@ void settle() {
 }  // namespace
 
 void choose_journal(const char* path, bool off) {
+    forget_kept_journal();
     journal_state = JournalState{};
     journal_state.chosen = true;
     journal_state.off = off;
