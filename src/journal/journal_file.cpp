@@ -270,3 +270,9 @@ bool read_journal_entry(const JournalReader& reader, int64_t index, JournalEntry
     return index >= 0 && index < reader.entries && read_entry_bytes(reader.handle, index, bytes) &&
            decode_journal_entry(bytes, e);
 }
+
+bool read_journal_head(const JournalReader& reader, int64_t index, uint8_t* head) {
+    return index >= 0 && index < reader.entries &&
+           dos_read_at(reader.handle, head, JOURNAL_HEAD_SIZE, entry_at(index)) ==
+               JOURNAL_HEAD_SIZE;
+}

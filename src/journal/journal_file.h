@@ -64,3 +64,5 @@ JournalOpen open_journal_reader(const char* path, JournalReader* reader);
 void close_journal_reader(JournalReader* reader);
 // Entry index (0 the oldest). False when it is not a whole entry.
 bool read_journal_entry(const JournalReader& reader, int64_t index, JournalEntry* e);
+// The first JOURNAL_HEAD_SIZE bytes of entry index. False when they cannot be read.
+bool read_journal_head(const JournalReader& reader, int64_t index, uint8_t* head);
