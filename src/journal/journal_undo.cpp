@@ -213,9 +213,9 @@ bool walk(const JournalReader& r, const Stack& s, bool redo, int16_t file, int64
     return true;
 }
 
-// The file's entries of a few steps back: read first, then four times as many
-// each time the answer lies further back.
-constexpr int kFirstEntries = 16;
+// The file's newest entry is read first, then four times as many each time
+// the answer lies further back.
+constexpr int kFirstEntries = 1;
 
 }  // namespace
 
