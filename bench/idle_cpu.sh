@@ -23,7 +23,6 @@ done
 # The program takes DOS file names: 8.3 for each part of the path.
 work=$(mktemp -d /tmp/svidleXXX)
 trap 'rm -rf "$work"' EXIT
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # random FILE SECTORS: a file of random bytes.
 random() { LC_ALL=C awk -v n=$(($2 * 256)) 'BEGIN { srand(15); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }' >"$1"; }
 

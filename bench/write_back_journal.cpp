@@ -104,12 +104,16 @@ uint8_t value_of(int64_t i) {
 
 // The data file of kSectors sectors, and a journal of bytes (at most) of its
 // write-backs, one sector after another, as a session of F3s leaves them: each
-// sector holds what its newest write-back wrote. Both synced to the disk.
-void make_files(const std::string& file, const std::string& journal, int64_t bytes) {
+// sector holds what its newest write-back wrote. With others, all but the
+// first kSectors entries are another file's: the file's write-backs lie under
+// them. Both synced to the disk.
+void make_files(const std::string& file, const std::string& journal, int64_t bytes,
+                bool others = false) {
     const int64_t entries =
         std::max<int64_t>((bytes - JOURNAL_HEADER_SIZE) / JOURNAL_ENTRY_SIZE - kRoomEntries, 1);
+    const int64_t own = others ? std::min<int64_t>(kSectors, entries) : entries;
     std::vector<uint8_t> data(kSectors * SECTOR_SIZE);
-    for (int64_t i = std::max<int64_t>(entries - kSectors, 0); i < entries; ++i)
+    for (int64_t i = std::max<int64_t>(own - kSectors, 0); i < own; ++i)
         std::memset(data.data() + (i % kSectors) * SECTOR_SIZE, value_of(i), SECTOR_SIZE);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -124,7 +128,10 @@ void make_files(const std::string& file, const std::string& journal, int64_t byt
     std::snprintf(e.path, sizeof e.path, "%s", full.c_str());
     std::vector<uint8_t> out(JOURNAL_HEADER_SIZE + entries * JOURNAL_ENTRY_SIZE);
     encode_journal_header(out.data());
+    const DosFileId id = e.file;
+    const DosFileId other{.device = id.device, .inode = id.inode + 1};
     for (int64_t i = 0; i < entries; ++i) {
+        e.file = i < own ? id : other;
         e.kind = JournalKind::Write;
         e.offset = (i % kSectors) * SECTOR_SIZE;
         e.count = SECTOR_SIZE;
@@ -230,7 +237,7 @@ double time_process(const std::vector<std::string>& args) {
 }
 
 struct Figures {
-    std::vector<double> with, without, undo_key, undo_command, dd;
+    std::vector<double> with, without, undo_key, undo_key_under_others, undo_command, dd;
 };
 
 void round_at(const std::string& dir, int64_t bytes, int r, const std::string& secview,
@@ -255,6 +262,8 @@ void round_at(const std::string& dir, int64_t bytes, int r, const std::string& s
     }
     fresh();
     f.undo_key.push_back(time_undo_key(file, journal));
+    make_files(file, journal, bytes, true);
+    f.undo_key_under_others.push_back(time_undo_key(file, journal));
 
     // Each --undo takes back the next older write-back; dd writes a copy.
     fresh();
@@ -321,13 +330,17 @@ int main() {
                     static_cast<long long>(kRoomEntries));
         std::printf("    F3 with the journal %s, without %s: ratio %.2f (goal <= 1.3)\n",
                     ms(with).c_str(), ms(without).c_str(), with / without);
+        const double under = median(f.undo_key_under_others);
         std::printf("    u to its question %s (goal <= 1 ms)\n", ms(u).c_str());
+        std::printf("    u to its question, its write-backs under all the others' entries: %s\n",
+                    ms(under).c_str());
         std::printf("    secview --undo %s, synced one-sector dd %s: ratio %.2f (goal <= 2)\n",
                     ms(cmd).c_str(), ms(dd).c_str(), cmd / dd);
         const std::string at_size = std::string(" (journal ") + names[s] + ")";
         table_row("F3 with the journal / without" + at_size, fixed(with / without),
                   ms(with) + " / " + ms(without), "<= 1.3", yes_no(with / without <= 1.3));
         table_row("u to its question" + at_size, ms(u), "-", "<= 1 ms", yes_no(u <= 1e-3));
+        table_row("u, under the entries of another file" + at_size, ms(under), "-", "-", "-");
         table_row("--undo / synced 1-sector dd" + at_size, fixed(cmd / dd),
                   ms(cmd) + " / dd " + ms(dd), "<= 2", yes_no(cmd / dd <= 2));
     }
