@@ -61,13 +61,15 @@ DosPrivate open_locked(const char* path, DosPrivateMode mode, DosPrivateFile* fi
 struct KeptJournal {
     DosPrivateFile file;
     DosPrivateMode mode = DosPrivateMode::Read;
+    uint64_t choice = 0;  // journal_choice() at its open
     bool in_use = false;
     char path[JOURNAL_PATH_MAX + 1] = "";
 };
 constinit KeptJournal session_journal;
 
 bool kept_for(const char* path, DosPrivateMode mode) {
-    return session_journal.file.handle >= 0 && std::strcmp(session_journal.path, path) == 0 &&
+    return session_journal.file.handle >= 0 && session_journal.choice == journal_choice() &&
+           std::strcmp(session_journal.path, path) == 0 &&
            (mode == DosPrivateMode::Read || session_journal.mode == DosPrivateMode::Append);
 }
 
@@ -96,6 +98,7 @@ DosPrivate hold_journal(const char* path, DosPrivateMode mode, JournalHold* hold
     if (why != DosPrivate::Ok) return why;
     std::memcpy(session_journal.path, path, len + 1);
     session_journal.mode = mode;
+    session_journal.choice = journal_choice();
     session_journal.in_use = true;
     hold->kept = true;
     return DosPrivate::Ok;

@@ -40,7 +40,7 @@ JournalFault journal_record(const char* path, JournalEntry& e, int64_t limit);
 // (fstat: still the user's own private file of one name) and that its name
 // still names it; a journal replaced, moved, removed or trimmed by another
 // program is opened anew, with every check. Closes the kept journal: the next
-// use opens it anew (a new journal chosen, a new run).
+// use opens it anew. A new choice of the journal (journal_choice) does the same.
 void forget_kept_journal();
 
 // The journal as one use of it holds it, locked: the session's kept-open

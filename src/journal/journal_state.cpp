@@ -6,12 +6,19 @@
 
 #include "dos/dos.h"
 #include "dos/dos_file_identity.h"
-#include "journal/journal_file.h"
 
 JournalState journal_state;
 
+namespace {
+uint64_t choices = 0;
+}  // namespace
+
+uint64_t journal_choice() {
+    return choices;
+}
+
 void reset_journal_state() {
-    forget_kept_journal();
+    ++choices;
     journal_state = JournalState{};
 }
 
@@ -61,7 +68,7 @@ void settle() {
 }  // namespace
 
 void choose_journal(const char* path, bool off) {
-    forget_kept_journal();
+    ++choices;
     journal_state = JournalState{};
     journal_state.chosen = true;
     journal_state.off = off;
