@@ -84,7 +84,10 @@ DosPrivate hold_journal(const char* path, DosPrivateMode mode, JournalHold* hold
             forget_kept_journal();
             return DosPrivate::Failed;
         }
-        if (dos_private_unchanged(session_journal.file)) {
+        // Its name in its folder, and the path as a whole (a folder on the
+        // way moved or replaced): each still names the file held.
+        if (dos_private_unchanged(session_journal.file) &&
+            dos_same_file(session_journal.file.handle, path)) {
             session_journal.in_use = true;
             hold->kept = true;
             return DosPrivate::Ok;

@@ -300,6 +300,13 @@ TEST_F(JournalFiles, TheJournalKeptOpenIsCheckedAgainAtTheNextF3) {
          true, 2},
         {"moved away: a new journal is made at the name",
          [](const std::string& j) { fs::rename(j, j + ".moved"); }, true, 1},
+        {"its folder moved and another made in its place: a new journal in the new folder",
+         [](const std::string& j) {
+             const std::string state = fs::path(j).parent_path().string();
+             fs::rename(state, state + ".moved");
+             make_folder(state, 0700);
+         },
+         true, 1},
         {"made open to others", [](const std::string& j) { chmod(j.c_str(), 0644); }, false, 0},
         {"given a second name",
          [](const std::string& j) { fs::create_hard_link(j, j + ".second"); }, false, 0},
@@ -314,6 +321,7 @@ TEST_F(JournalFiles, TheJournalKeptOpenIsCheckedAgainAtTheNextF3) {
         SCOPED_TRACE(c.name);
         for (const char* suffix : {"", ".second", ".moved", ".copy", ".link"})
             fs::remove(journal + suffix);
+        fs::remove_all(folder + ".moved");
         ASSERT_EQ(chmod(decoy.c_str(), 0644), 0);
         use_journal(journal);
         ASSERT_EQ(f3(), WriteOutcome::Written);
