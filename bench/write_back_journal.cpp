@@ -296,9 +296,10 @@ std::string yes_no(bool met) {
 }  // namespace
 
 int main() {
-    // The files go where the program's journal would: a file system on a disk.
+    // The files go where the program's journal would: a file system on a disk, by
+    // default /var/tmp (kept on disk, unlike a tmpfs /tmp), never the source tree.
     const char* base = std::getenv("BENCH_DIR");
-    const fs::path dir = (base && *base ? fs::path(base) : fs::current_path()) /
+    const fs::path dir = (base && *base ? fs::path(base) : fs::path("/var/tmp")) /
                          ("secview-bench-journal-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::permissions(dir, fs::perms::owner_all);
