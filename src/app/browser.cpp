@@ -3,11 +3,13 @@
 
 #include <cstring>
 
+#include "app/outer_view.h"
 #include "app/status_marks.h"
 #include "app/undo_keys.h"
 #include "edit/editor.h"
 #include "find/find_keys.h"
 #include "help/keys_help.h"
+#include "inspect/inspect_panel.h"
 #include "inspect/inspect_window.h"
 #include "keyed/keyed_lookup.h"
 #include "model/browser_state.h"
@@ -36,6 +38,8 @@ namespace {
 // q stand in for Alt-F4, F1 and Esc, which desktops and terminals often take;
 // i inspects; u undoes a write-back, Ctrl-R redoes it.
 constexpr char kLetterKeys[] = "/nNg?roqiu\x12";
+// The same and Tab, while the live panel shows a record's fields that take keys.
+constexpr char kLetterKeysWithPanel[] = "/nNg?roqiu\x12\t";
 
 // The menu's texts, column by column, each column's three rows from the top.
 constexpr const char* kMenuTexts[4][3] = {
@@ -93,7 +97,7 @@ KeyCode field_step() {
     field.type = FIELD_HEX;
     field.exit_when_full = true;
     field.extended_exit = true;
-    field.exit_chars = kLetterKeys;
+    field.exit_chars = panel_has_keys() ? kLetterKeysWithPanel : kLetterKeys;
     // Intended: see docs/quirks.md, "Typed numbers fill from the left".
     const KeyCode key = field_input(field);
     upcase_text(browser.sector_text, width);
@@ -164,13 +168,17 @@ void write_status_line() {
 }
 
 KeyCode browse_sectors(const RecordFormat* records) {
+    install_outer_view();
+    set_outer_line_keys(MAIN_LINE_KEYS);
     read_step();
+    show_outer_step(browser.sector, FeatureOutcome{});
     for (;;) {
         // Bytes marked by a find or a go-to stay until the next key.
         if (find_mark_shown()) wait_until_key_waiting();
         const int64_t marked = clear_find_mark(browser.sector);
         const int64_t shown_sector = browser.cur_sector;
         KeyCode key = field_step();
+        clear_outer_line_message();
         // What the key's feature did: the sector to show next, the bytes to mark.
         FeatureOutcome done = note_key_after_mark(key, browser.cur_sector == shown_sector, marked);
         switch (key) {
@@ -194,7 +202,8 @@ KeyCode browse_sectors(const RecordFormat* records) {
             case KEY_F9:
                 switch_char_mode();
                 break;
-            case KEY_F2:
+            case KEY_F2: {
+                const LineKeys keys(MAIN_LINE_KEYS);
                 // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
                 edit_sector(browser.sector.bytes,
                             EditTarget{.handle = files.file_handle,
@@ -203,24 +212,35 @@ KeyCode browse_sectors(const RecordFormat* records) {
                                        .file_bytes = browser.sector.len},
                             editor_first_byte(marked));
                 break;
-            case KEY_F4:
+            }
+            case KEY_F4: {
+                const LineKeys keys(SCAN_LINE_KEYS);
                 scan_dialog(ReportDest::Printer, nullptr, records);
                 break;
+            }
             case KEY_ALT_F4:
-            case 'r':
+            case 'r': {
+                const LineKeys keys(SCAN_LINE_KEYS);
                 scan_dialog(ReportDest::File, kScreenReportName, records);
                 break;
-            case KEY_F7:
+            }
+            case KEY_F7: {
+                const LineKeys keys(PRINT_LINE_KEYS);
                 print_dialog(browser.cur_sector, browser.sector_text);
                 break;
-            case KEY_F8:
+            }
+            case KEY_F8: {
+                const LineKeys keys(KEYED_LINE_KEYS);
                 // Intended: see docs/quirks.md, "Cancelled hash lookup shows sector 0".
                 done.sector = keyed_lookup();
                 break;
+            }
             case KEY_F5:
-            case '/':
+            case '/': {
+                const LineKeys keys(FIND_LINE_KEYS);
                 done = find_dialog(browser.sector);
                 break;
+            }
             case KEY_F6:
             case 'n':
                 done = find_again(browser.sector, FindDirection::Forward);
@@ -230,22 +250,32 @@ KeyCode browse_sectors(const RecordFormat* records) {
                 done = find_again(browser.sector, FindDirection::Backward);
                 break;
             case KEY_F10:
-            case 'g':
+            case 'g': {
+                const LineKeys keys(GOTO_LINE_KEYS);
                 done = goto_offset_dialog();
                 break;
-            case '?':
+            }
+            case '?': {
+                const LineKeys keys(HELP_LINE_KEYS);
                 show_keys_help();
                 continue;
-            case 'i':
+            }
+            case 'i': {
+                const LineKeys keys(INSPECT_LINE_KEYS);
                 done = inspect_from_main_screen(browser.sector,
                                                 marked >= 0 ? marked : browser.sector.offset);
                 break;
+            }
             case KEY_UNDO:
-                done = undo_write_back(false);
+            case KEY_REDO: {
+                const LineKeys keys(UNDO_LINE_KEYS);
+                done = undo_write_back(key == KEY_REDO);
                 break;
-            case KEY_REDO:
-                done = undo_write_back(true);
-                break;
+            }
+            case KEY_TAB:
+                // Only while the panel has keys to take: Tab is no exit key otherwise.
+                if (!panel_takes_keys()) beep(1);
+                continue;
             case KEY_ESC:
             case KEY_F1:
                 return key;
@@ -261,5 +291,6 @@ KeyCode browse_sectors(const RecordFormat* records) {
         check_step();
         read_step();
         show_find_mark(browser.sector, done);
+        show_outer_step(browser.sector, done);
     }
 }

@@ -1,20 +1,25 @@
 // The sector editor: the user types hex digits over the dump's digits or
 // characters over its character column; the bytes change in the buffer only,
 // until F3 writes the sector back.
+#include <cstdio>
 #include <cstring>
 
 #include "edit/edit_cursor.h"
 #include "edit/editor.h"
+#include "inspect/inspect_panel.h"
 #include "inspect/inspect_window.h"
 #include "model/charset.h"
 #include "model/dump.h"
+#include "model/file_state.h"
 #include "model/hex_text.h"
 #include "model/sector.h"
+#include "model/sector_width.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "screen/char_class.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
+#include "screen/outer_line.h"
 #include "screen/overdrawn.h"
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
@@ -46,6 +51,24 @@ void draw_editor_menu() {
     put_string("F3 SAVE changes");
     set_cursor(EDITOR.esc_key);
     put_string("Esc no changes");
+}
+
+// The cursor byte's place and the mode on the program's own line, and its
+// values on the live panel, as the bytes stand edited.
+void show_place(const EditCursor& c, const uint8_t* buffer, const EditTarget& target) {
+    const int index = edit_byte_index(c);
+    const int64_t offset = target.offset + index;
+    const int64_t size = files.file_size;
+    char line[160];
+    std::snprintf(
+        line, sizeof line,
+        "Offset %06llXh = %lld  sector %0*llX byte %02Xh  %s  size %lld bytes  %lld%%",
+        static_cast<unsigned long long>(offset), static_cast<long long>(offset),
+        sector_field_width(), static_cast<unsigned long long>(target.offset / SECTOR_SIZE),
+        static_cast<unsigned>(index), c.char_mode ? "CHAR" : "HEX", static_cast<long long>(size),
+        static_cast<long long>(size > 0 ? offset * 100 / size : 0));
+    set_outer_line_keys(line);
+    show_inspect_panel(buffer, target.file_bytes, target.offset, index);
 }
 
 void place_cursor(const EditCursor& c) {
@@ -126,6 +149,7 @@ void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
     EditCursor cursor = edit_cursor_at(first_byte);
     cursor.col_shift = dump_layout(target.offset / SECTOR_SIZE).shift;
     place_cursor(cursor);
+    show_place(cursor, buffer, target);
     InspectWindow inspector;
     bool inspecting = false;
     for (;;) {
@@ -157,6 +181,7 @@ void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
         } else {
             close_inspect_window(inspector);
         }
+        show_place(cursor, buffer, target);
         place_cursor(cursor);
     }
 }
