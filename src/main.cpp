@@ -12,6 +12,7 @@
 #include "app/layout_command.h"
 #include "app/records_option.h"
 #include "app/standard_output.h"
+#include "app/start_mode.h"
 #include "app/startup.h"
 #include "help_keys.h"
 #include "platform/headless.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;
+    if (int code = take_start_mode(line.ascii); code >= 0) return code;
     int layout_length = 0;
     if (int code = check_layout_option(line, &layout_length); code >= 0) return code;
     RecordFormat records;

@@ -38,8 +38,6 @@ namespace {
 // q stand in for Alt-F4, F1 and Esc, which desktops and terminals often take;
 // i inspects; u undoes a write-back, Ctrl-R redoes it.
 constexpr char kLetterKeys[] = "/nNg?roqiu\x12";
-// The same and Tab, while the live panel shows a record's fields that take keys.
-constexpr char kLetterKeysWithPanel[] = "/nNg?roqiu\x12\t";
 
 // The menu's texts, column by column, each column's three rows from the top.
 constexpr const char* kMenuTexts[4][3] = {
@@ -97,7 +95,7 @@ KeyCode field_step() {
     field.type = FIELD_HEX;
     field.exit_when_full = true;
     field.extended_exit = true;
-    field.exit_chars = panel_has_keys() ? kLetterKeysWithPanel : kLetterKeys;
+    field.exit_chars = kLetterKeys;
     // Intended: see docs/quirks.md, "Typed numbers fill from the left".
     const KeyCode key = field_input(field);
     upcase_text(browser.sector_text, width);
@@ -141,6 +139,36 @@ void switch_char_mode() {
     }
 }
 
+// The keys the program's own line gives while the key's window is open; the
+// main screen's for a key that opens none (the editor gives its own place).
+const char* line_keys_for(KeyCode key) {
+    switch (key) {
+        case KEY_F4:
+        case KEY_ALT_F4:
+        case 'r':
+            return SCAN_LINE_KEYS;
+        case KEY_F7:
+            return PRINT_LINE_KEYS;
+        case KEY_F8:
+            return KEYED_LINE_KEYS;
+        case KEY_F5:
+        case '/':
+            return FIND_LINE_KEYS;
+        case KEY_F10:
+        case 'g':
+            return GOTO_LINE_KEYS;
+        case '?':
+            return HELP_LINE_KEYS;
+        case 'i':
+            return INSPECT_LINE_KEYS;
+        case KEY_UNDO:
+        case KEY_REDO:
+            return UNDO_LINE_KEYS;
+        default:
+            return MAIN_LINE_KEYS;
+    }
+}
+
 }  // namespace
 
 // "FILE: name  MODE: " in green; the name's bytes all show as characters, so a
@@ -179,6 +207,7 @@ KeyCode browse_sectors(const RecordFormat* records) {
         const int64_t shown_sector = browser.cur_sector;
         KeyCode key = field_step();
         clear_outer_line_message();
+        const LineKeys line_keys(line_keys_for(key));
         // What the key's feature did: the sector to show next, the bytes to mark.
         FeatureOutcome done = note_key_after_mark(key, browser.cur_sector == shown_sector, marked);
         switch (key) {
@@ -202,8 +231,7 @@ KeyCode browse_sectors(const RecordFormat* records) {
             case KEY_F9:
                 switch_char_mode();
                 break;
-            case KEY_F2: {
-                const LineKeys keys(MAIN_LINE_KEYS);
+            case KEY_F2:
                 // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
                 edit_sector(browser.sector.bytes,
                             EditTarget{.handle = files.file_handle,
@@ -212,35 +240,24 @@ KeyCode browse_sectors(const RecordFormat* records) {
                                        .file_bytes = browser.sector.len},
                             editor_first_byte(marked));
                 break;
-            }
-            case KEY_F4: {
-                const LineKeys keys(SCAN_LINE_KEYS);
+            case KEY_F4:
                 scan_dialog(ReportDest::Printer, nullptr, records);
                 break;
-            }
             case KEY_ALT_F4:
-            case 'r': {
-                const LineKeys keys(SCAN_LINE_KEYS);
+            case 'r':
                 scan_dialog(ReportDest::File, kScreenReportName, records);
                 break;
-            }
-            case KEY_F7: {
-                const LineKeys keys(PRINT_LINE_KEYS);
+            case KEY_F7:
                 print_dialog(browser.cur_sector, browser.sector_text);
                 break;
-            }
-            case KEY_F8: {
-                const LineKeys keys(KEYED_LINE_KEYS);
+            case KEY_F8:
                 // Intended: see docs/quirks.md, "Cancelled hash lookup shows sector 0".
                 done.sector = keyed_lookup();
                 break;
-            }
             case KEY_F5:
-            case '/': {
-                const LineKeys keys(FIND_LINE_KEYS);
+            case '/':
                 done = find_dialog(browser.sector);
                 break;
-            }
             case KEY_F6:
             case 'n':
                 done = find_again(browser.sector, FindDirection::Forward);
@@ -250,30 +267,24 @@ KeyCode browse_sectors(const RecordFormat* records) {
                 done = find_again(browser.sector, FindDirection::Backward);
                 break;
             case KEY_F10:
-            case 'g': {
-                const LineKeys keys(GOTO_LINE_KEYS);
+            case 'g':
                 done = goto_offset_dialog();
                 break;
-            }
-            case '?': {
-                const LineKeys keys(HELP_LINE_KEYS);
+            case '?':
                 show_keys_help();
                 continue;
-            }
-            case 'i': {
-                const LineKeys keys(INSPECT_LINE_KEYS);
+            case 'i':
                 done = inspect_from_main_screen(browser.sector,
                                                 marked >= 0 ? marked : browser.sector.offset);
                 break;
-            }
             case KEY_UNDO:
-            case KEY_REDO: {
-                const LineKeys keys(UNDO_LINE_KEYS);
-                done = undo_write_back(key == KEY_REDO);
+                done = undo_write_back(false);
                 break;
-            }
+            case KEY_REDO:
+                done = undo_write_back(true);
+                break;
             case KEY_TAB:
-                // Only while the panel has keys to take: Tab is no exit key otherwise.
+                // To the live panel while it shows fields that take keys.
                 if (!panel_takes_keys()) beep(1);
                 continue;
             case KEY_ESC:

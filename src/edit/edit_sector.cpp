@@ -12,6 +12,7 @@
 #include "model/dump.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
+#include "model/no_code_hint.h"
 #include "model/sector.h"
 #include "model/sector_width.h"
 #include "platform/backend.h"
@@ -103,6 +104,18 @@ int typed_bytes(const EditCursor& c, const uint8_t* buffer, uint8_t key, char32_
     return ch != 0 ? ascii_code_of(ch, out, room) : 0;
 }
 
+// A character the built-in EBCDIC table has no code for, named on the line
+// below a classic screen with the way to a national code page.
+void tell_no_code(const EditCursor& c, uint8_t key, char32_t typed) {
+    if (!c.char_mode || charset.char_mode != CharMode::Ebcdic || charset.code_page[0] != '\0')
+        return;
+    const char32_t ch = typed != 0 ? typed : platform::cp437_glyph(key);
+    if (ch == 0 || built_in_lacking(&ch, 1) == 0) return;
+    char hint[128];
+    built_in_no_code_text(ch, hint, sizeof hint);
+    show_outer_line_message(hint);
+}
+
 // Stores a typed key's bytes at the cursor and shows them bright, their digits
 // and their characters, then steps on. A key that stores nothing, or that would
 // change a byte past the end of the file (in its short last sector), beeps.
@@ -113,6 +126,7 @@ void type_key(uint8_t* buffer, int file_bytes, EditCursor& c, uint8_t key, char3
     const int n = typed_bytes(c, buffer, key, typed, coded, end - index);
     if (n == 0) {
         beep(1);
+        tell_no_code(c, key, typed);
         return;
     }
     set_rendition_pair(RENDITION_NORMAL, rendition_for(EDITED_BYTE));

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "inspect/inspect_window.h"
+#include "inspect/inspect_bytes.h"
 #include "model/charset.h"
 #include "screen/key_codes.h"
 #include "screen/keyboard.h"

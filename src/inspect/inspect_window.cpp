@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "dos/dos.h"
+#include "inspect/inspect_bytes.h"
 #include "inspect/inspect_panel.h"
 #include "inspect/inspect_values.h"
 #include "model/charset.h"
@@ -187,22 +188,6 @@ void show_dump_with_byte(const Sector& sector, int index) {
 }
 
 }  // namespace
-
-int gather_inspect_bytes(const uint8_t* buffer, int file_bytes, int64_t sector_offset, int index,
-                         uint8_t bytes[INSPECT_BYTES]) {
-    int n = 0;
-    while (n < INSPECT_BYTES && index + n < file_bytes) {
-        bytes[n] = buffer[index + n];
-        ++n;
-    }
-    if (n < INSPECT_BYTES && file_bytes == SECTOR_SIZE && files.file_handle >= 0) {
-        const int32_t got =
-            dos_read_at(files.file_handle, bytes + n, static_cast<uint32_t>(INSPECT_BYTES - n),
-                        sector_offset + index + n);
-        if (got > 0) n += got;
-    }
-    return n;
-}
 
 void show_inspect_window(InspectWindow& window, const uint8_t* buffer, int file_bytes,
                          int64_t sector_offset, int index) {

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "inspect/inspect_values.h"
 #include "model/feature_outcome.h"
 #include "model/sector.h"
 
@@ -28,10 +27,5 @@ FeatureOutcome inspect_from_main_screen(const Sector& shown, int64_t offset);
 // and shows the values anew.
 void show_inspect_window(InspectWindow& window, const uint8_t* buffer, int file_bytes,
                          int64_t sector_offset, int index);
-// The bytes from `index` of the sector in buffer on: those of the sector
-// (file_bytes of them are the file's), then those after it, read from the
-// file; returns how many there are.
-int gather_inspect_bytes(const uint8_t* buffer, int file_bytes, int64_t sector_offset, int index,
-                         uint8_t bytes[INSPECT_BYTES]);
 // Gives the screen under the window back.
 void close_inspect_window(InspectWindow& window);
