@@ -191,9 +191,10 @@ void print_dialog(int64_t sector, const char* sector_text) {
     const int64_t printed = print_run(range);
     end_print_job();
     // Where the listing went, on the program's own line of a larger terminal.
+    const bool whole = printed == range.last - range.first + 1;
     char told[300];
-    std::snprintf(told, sizeof told, "%lld sector%s printed to %.200s",
-                  static_cast<long long>(printed), printed == 1 ? "" : "s",
-                  print_destination_name());
+    std::snprintf(told, sizeof told, "%s%lld sector%s printed to %.200s",
+                  whole ? "" : "Printing stopped: ", static_cast<long long>(printed),
+                  printed == 1 ? "" : "s", print_destination_name());
     show_outer_line_message(told);
 }
