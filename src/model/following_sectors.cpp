@@ -30,7 +30,7 @@ void put_dump_line(int16_t row, const Sector& sector, int i, const FollowingMark
     for (int k = 0; k < DUMP_BYTES_PER_LINE; ++k) {
         const int b = DumpLayout::first_byte(i) + k;
         const int64_t at = sector.offset + b;
-        const bool is_marked = mark.count > 0 && at >= mark.from && at < mark.from + mark.count;
+        const bool is_marked = mark.count > 0 && at >= mark.from && at - mark.from < mark.count;
         const ShownCell cell = shown_cell(sector.bytes, b);
         const uint8_t attr = is_marked ? marked : bytes;
         const int16_t col = layout.char_col(b);

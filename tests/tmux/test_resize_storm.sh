@@ -19,14 +19,21 @@ storm() {
     done
 }
 
-# Waits until the screen stands still (two equal pictures in a row).
+# Waits until the screen stands still: the same picture for half a second,
+# longer than the program takes to draw after a resize even in the sanitizer
+# build on a loaded machine.
 settled() {
-    local before now tries=$VIEWER_TRIES
+    local before now still=0 tries=$((VIEWER_TRIES * 4))
     before=$(tmux_screen)
     while [ $tries -gt 0 ]; do
         sleep "$TMUX_POLL"
         now=$(tmux_screen)
-        [ "$now" = "$before" ] && return 0
+        if [ "$now" = "$before" ]; then
+            still=$((still + 1))
+            [ $still -ge $((TMUX_POLLS_PER_SECOND / 2)) ] && return 0
+        else
+            still=0
+        fi
         before=$now
         tries=$((tries - 1))
     done
