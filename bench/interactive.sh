@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program's keys and waits against hexedit, both in an 80 x 25 pty on the
-# same 1 MiB file (terminal_pty measures). Each figure is the median of
+# same 1 MiB file (terminal_pty measures), and the same at 160 x 50, where the
+# program also draws its own line, the live panel and a following sector. Each figure is the median of
 # alternating runs (BENCH_RUNS, default 5; the 5 s idle figure 3). A Down key of
 # the program (one sector) is set beside hexedit's PgDn (one screen). CPU times
 # count every thread of the process (terminal_pty sums them).
@@ -33,8 +34,8 @@ measure() {
     shift 2
     : >"$work/sv" && : >"$work/hx"
     for ((i = 0; i < n; i++)); do
-        "$pty" "$figure" "$@" -- "$secview" "$file" >>"$work/sv"
-        "$pty" "$figure" --key '\e[6~' --quit '\x18' -- hexedit "$file" >>"$work/hx"
+        "$pty" "$figure" --size "$size" "$@" -- "$secview" "$file" >>"$work/sv"
+        "$pty" "$figure" --size "$size" --key '\e[6~' --quit '\x18' -- hexedit "$file" >>"$work/hx"
     done
 }
 pick() {
@@ -45,6 +46,7 @@ pick() {
 at_most() { awk -v a="$1" -v b="$2" 'BEGIN { print (a != "nan" && a + 0 <= b + 0) ? "yes" : "no" }'; }
 calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
 
+size=80x25
 measure keys "$runs"
 pick cpu_ms_per_key
 table_row "CPU per key, ms (Down; hexedit PgDn)" "$(calc "$sv" 3)" "hexedit $(calc "$hx" 3)" "<= 0.5" "$(at_most "$sv" 0.5)"
@@ -83,5 +85,22 @@ if [ $have_strace = 1 ]; then
     table_row "system calls in 5 s of waiting (strace)" "$sv" "hexedit $hx" "<= 2" "$(at_most "$sv" 2)"
 else
     echo "interactive: strace is missing: no idle figure (make deps installs it)" >&2
+fi
+# At 160 x 50: the figures that the larger layout could change.
+size=160x50
+measure keys "$runs"
+pick cpu_ms_per_key
+table_row "160 x 50: CPU per key, ms" "$(calc "$sv" 3)" "hexedit $(calc "$hx" 3)" "<= 0.5" "$(at_most "$sv" 0.5)"
+pick bytes_per_key
+goal=$(calc "0.6 * $hx" 0)
+table_row "160 x 50: bytes per key" "$(calc "$sv" 0)" "hexedit $(calc "$hx" 0)" "<= 0.6 x = $goal" "$(at_most "$sv" "$goal")"
+measure startup "$runs"
+pick startup_ms
+goal=$(calc "1.1 * $hx" 3)
+table_row "160 x 50: start to first full screen, ms" "$(calc "$sv" 3)" "hexedit $(calc "$hx" 3)" "<= 1.1 x = $goal" "$(at_most "$sv" "$goal")"
+if [ $have_strace = 1 ]; then
+    measure idle "${BENCH_IDLE_RUNS:-3}"
+    pick idle_syscalls
+    table_row "160 x 50: system calls in 5 s of waiting" "$sv" "hexedit $hx" "<= 2" "$(at_most "$sv" 2)"
 fi
 table_end

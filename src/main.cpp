@@ -22,7 +22,7 @@ namespace {
 
 void print_usage() {
     std::printf(
-        "usage: secview [--force] [--codepage NAME] [--charset NAME]\n"
+        "usage: secview [--force] [--codepage NAME] [--charset NAME] [--ascii]\n"
         "               [--records FORMAT [--records-start OFFSET]] [FILE [REPORT]]\n"
         "       secview --codepage list\n"
         "       secview [--codepage NAME] [--charset NAME] --find PATTERN\n"
@@ -91,6 +91,8 @@ void print_usage() {
         "                       also SECVIEW_CHARSET=NAME. UTF-8 shows a character\n"
         "                       on its first byte and the bytes after it as dots.\n"
         "                       Without it the ASCII side is CP437, the PC's.\n"
+        "      --ascii          start in ASCII mode; also SECVIEW_MODE=ascii, or =auto\n"
+        "                       to choose from the file's first sectors\n"
         "  -f, --force          batch mode: replace REPORT whatever it holds\n"
         "                       (never the viewed file itself)\n"
         "      --journal PATH   keep the journal in PATH (also SECVIEW_JOURNAL=PATH)\n"

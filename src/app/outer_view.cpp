@@ -27,9 +27,9 @@ void show_outer_step(const Sector& shown, const FeatureOutcome& done) {
     }
     draw_following_sectors(shown.number, mark);
     // Counted from the sector's start: its last offset may be the largest there is.
-    const int64_t at = mark.count > 0 && mark.from >= shown.offset &&
-                               mark.from - shown.offset < SECTOR_SIZE
-                           ? mark.from
-                           : shown.offset;
+    const int64_t at =
+        mark.count > 0 && mark.from >= shown.offset && mark.from - shown.offset < SECTOR_SIZE
+            ? mark.from
+            : shown.offset;
     show_inspect_panel(shown.bytes, shown.len, shown.offset, static_cast<int>(at - shown.offset));
 }

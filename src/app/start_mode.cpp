@@ -10,12 +10,6 @@
 #include "model/file_state.h"
 #include "screen/outer_line.h"
 
-StartModeState start_mode;
-
-void reset_start_mode() {
-    start_mode = {};
-}
-
 int take_start_mode(bool ascii_option) {
     start_mode = {};
     if (ascii_option) {

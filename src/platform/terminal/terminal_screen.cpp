@@ -148,8 +148,8 @@ bool TerminalScreen::present() {
         out_.put(kClear);
         term_ = TermState{0, 0, 0x07, false};
         if (blank_is_plain_) {
-            for (auto& row : shown_)
-                for (Cell& cell : row) cell = Cell{' ', 0x07};
+            for (int r = 0; r < rows_; ++r)
+                for (int c = 0; c < cols_; ++c) shown_[r][c] = Cell{' ', 0x07};
             shown_valid_ = true;
         }
         clear_first_ = false;
