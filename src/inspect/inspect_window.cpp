@@ -13,6 +13,7 @@
 #include "model/charset.h"
 #include "model/dump.h"
 #include "model/file_state.h"
+#include "model/following_sectors.h"
 #include "model/sector.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
@@ -223,6 +224,7 @@ FeatureOutcome inspect_from_main_screen(const Sector& shown, int64_t offset) {
             read_sector(sector, inspected);
         }
         show_dump_with_byte(inspected, index);
+        draw_following_sectors(inspected.number, FollowingMark{});
         show_values(window, inspected.bytes, inspected.len, inspected.offset, index);
         show_inspect_panel(inspected.bytes, inspected.len, inspected.offset, index);
 

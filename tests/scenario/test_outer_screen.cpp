@@ -291,6 +291,30 @@ TEST_F(OuterScreen, LineTellsWhereThePrintWent) {
     }
 }
 
+// A character the built-in EBCDIC table has no code for, typed in the editor's
+// character mode or searched for in the find dialog, is named on row 26 with
+// the way to a national code page; the 80 x 25 screen keeps its words.
+TEST_F(OuterScreen, LineNamesACharacterWithoutACode) {
+    const std::string hint =
+        " No code for \u00DF in the built-in table; --codepage list shows the national pages";
+    keys({KEY_F2, KEY_F10});
+    platform::headless().push_typed("\u00DF");
+    keys({KEY_ESC, KEY_ESC});
+    EXPECT_EQ(start({}), 0);
+    ASSERT_EQ(run.at_key.size(), 5u);
+    EXPECT_EQ(run.at_key[3].line, hint) << "after the refused character";
+    EXPECT_EQ(beeps(), 1);
+
+    SetUp();
+    keys({'/', KEY_TAB});
+    platform::headless().push_typed("Wei\u00DF");
+    keys({KEY_ENTER, KEY_PAUSE, KEY_ESC, KEY_ESC, KEY_ESC});
+    EXPECT_EQ(start({}), 0);
+    bool named = false;
+    for (const Seen& seen : run.at_key) named = named || seen.line == hint;
+    EXPECT_TRUE(named) << "the find dialog's refusal on row 26";
+}
+
 // With the start mode auto, an ASCII file opens in ASCII mode and says so.
 TEST_F(OuterScreen, AutoModeChoosesAsciiForText) {
     ScopedVariable mode("SECVIEW_MODE", "auto");
