@@ -20,70 +20,9 @@
 
 namespace {
 
-void print_usage() {
+// The help from --charset on, and the keys.
+void print_usage_end() {
     std::printf(
-        "usage: secview [--force] [--codepage NAME] [--charset NAME] [--ascii]\n"
-        "               [--records FORMAT [--records-start OFFSET]] [FILE [REPORT]]\n"
-        "       secview --codepage list\n"
-        "       secview [--codepage NAME] [--charset NAME] --find PATTERN\n"
-        "               [--text [--ascii]] FILE\n"
-        "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
-        "       secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]\n"
-        "       secview --layout COPYBOOK [--records FORMAT] [--layout-float ibm|ieee]\n"
-        "               [--keep-blanks] [--errors ERRFILE] [-o OUTFILE]\n"
-        "               --export csv|jsonl FILE\n"
-        "       secview [--journal PATH | --no-journal] --journal-list [FILE]\n"
-        "       secview [--journal PATH | --no-journal] --undo FILE [N]\n"
-        "       secview --help | -h | --version\n"
-        "\n"
-        "Shows FILE as numbered 256-byte sectors in a full-screen hex dump with an\n"
-        "EBCDIC or ASCII character column. Without FILE it asks for a file name.\n"
-        "With REPORT it runs as a batch job: every record of sectors 1 to the last is\n"
-        "listed into the report file REPORT, and the program ends. A REPORT that\n"
-        "exists is replaced only when it is empty or holds nothing but report lines\n"
-        "(upper-case hex digits, each line ended by CR LF); anything else is kept,\n"
-        "with exit status 2, unless --force is given. The report is written beside\n"
-        "REPORT and takes its name at the end, so a reader never sees half of one;\n"
-        "a FIFO, a device or /dev/stdout is written directly.\n"
-        "--find prints the offset of every match of PATTERN in FILE in hex, one a line\n"
-        "(exit status 0 found, 1 none, 2 error). PATTERN is hex bytes, blanks allowed\n"
-        "between them, ?? any byte and ? any nibble (\"C1 ?? F?\"); with --text it is\n"
-        "text coded as EBCDIC (in the code page chosen), or with --ascii in the\n"
-        "character set of the ASCII column (CP437, or that of --charset).\n"
-        "Matches may overlap.\n"
-        "--inspect prints what the bytes from OFFSET (hex) on hold, one \"name: value\"\n"
-        "a line, or one JSON object with --json: integers, packed and zoned decimal,\n"
-        "IBM and IEEE floating point, text, Unix time (exit status 0, 2 error).\n"
-        "--layout-table prints every field of the record that the COBOL copybook of\n"
-        "--layout describes (level, name, start, end and length from 1, type); with\n"
-        "FILE it checks FILE against records of that length (exit status 0, 2 error,\n"
-        "a copybook it cannot read named with its line and column). --layout-record\n"
-        "NAME picks one record of several 01 records.\n"
-        "--export writes every record of FILE (fixed records of the layout's length,\n"
-        "or --records FORMAT) as a line of CSV, after a heading line, or of JSON:\n"
-        "groups nested, OCCURS as arrays, numbers with their exact decimals, text\n"
-        "through the code page, trimmed unless --keep-blanks; only a REDEFINES' first\n"
-        "definition, no FILLER. A field that does not fit its picture is empty (CSV)\n"
-        "or null with an \"errors\" object (JSON); --errors ERRFILE lists each one a\n"
-        "line. -o OUTFILE writes there instead of stdout, renamed into place when\n"
-        "whole. --layout-float ieee reads COMP-1 and COMP-2 as IEEE, not IBM hex.\n"
-        "Exit status 0 all fitted, 1 some did not, 2 error.\n"
-        "Options may stand before or after FILE; -- ends them, so a file named like\n"
-        "an option opens as -- --help or as ./--help.\n"
-        "Every write-back (F3) goes first into a journal, by default\n"
-        "$XDG_STATE_HOME/secview/journal (~/.local/state/secview/journal), so that\n"
-        "u on the main screen, or --undo, can take it back; --journal-list shows it.\n"
-        "--journal PATH (or SECVIEW_JOURNAL=PATH) keeps it elsewhere; --no-journal\n"
-        "(or SECVIEW_JOURNAL=off) writes without one, and without undo. --undo exits\n"
-        "0 when all N were undone, 1 when one could not be, 2 after an error.\n"
-        "\n"
-        "  -C, --codepage NAME  read the EBCDIC character column (screen, printed\n"
-        "                       listing, editor) in the code page NAME of the\n"
-        "                       system's iconv, e.g. IBM037, IBM1047, IBM273;\n"
-        "                       also SECVIEW_CODEPAGE=NAME. 'list' prints the\n"
-        "                       names that work here. Without it the built-in\n"
-        "                       table shows the letters, digits and common signs.\n"
-        "                       Example: secview --codepage IBM1047 data.bin\n"
         "      --charset NAME   read the ASCII side (the character column in ASCII mode,\n"
         "                       the editor, the find text, the printed listing) in\n"
         "                       the character set NAME of the system's iconv, e.g.\n"
@@ -130,6 +69,75 @@ void print_usage() {
         "status line.\n");
     std::fputs(kHelpKeys, stdout);
 }
+
+void print_usage() {
+    std::printf(
+        "usage: secview [--force] [--codepage NAME] [--charset NAME] [--ascii]\n"
+        "               [--records FORMAT [--records-start OFFSET]] [FILE [REPORT]]\n"
+        "       secview --codepage list\n"
+        "       secview [--codepage NAME] [--charset NAME] --find PATTERN\n"
+        "               [--text [--ascii]] FILE\n"
+        "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
+        "       secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]\n"
+        "       secview --layout COPYBOOK [--records FORMAT] [--layout-float ibm|ieee]\n"
+        "               [--keep-blanks] [--errors ERRFILE] [-o OUTFILE]\n"
+        "               --export csv|jsonl FILE\n"
+        "       secview [--journal PATH | --no-journal] --journal-list [FILE]\n"
+        "       secview [--journal PATH | --no-journal] --undo FILE [N]\n"
+        "       secview --help | -h | --version\n"
+        "\n"
+        "Shows FILE as numbered 256-byte sectors in a full-screen hex dump with an\n"
+        "EBCDIC or ASCII character column. Without FILE it asks for a file name.\n"
+        "With REPORT it runs as a batch job: every record of sectors 1 to the last is\n"
+        "listed into the report file REPORT, and the program ends. A REPORT that\n"
+        "exists is replaced only when it is empty or holds nothing but report lines\n"
+        "(upper-case hex digits, each line ended by CR LF); anything else is kept,\n"
+        "with exit status 2, unless --force is given. The report is written beside\n"
+        "REPORT and takes its name at the end, so a reader never sees half of one;\n"
+        "a FIFO, a device or /dev/stdout is written directly.\n"
+        "--find prints the offset of every match of PATTERN in FILE in hex, one a line\n"
+        "(exit status 0 found, 1 none, 2 error). PATTERN is hex bytes, blanks allowed\n"
+        "between them, ?? any byte and ? any nibble (\"C1 ?? F?\"); with --text it is\n"
+        "text coded as EBCDIC (in the code page chosen), or with --ascii in the\n"
+        "character set of the ASCII column (CP437, or that of --charset).\n"
+        "Matches may overlap.\n"
+        "--inspect prints what the bytes from OFFSET (hex) on hold, one \"name: value\"\n"
+        "a line, or one JSON object with --json: integers, packed and zoned decimal,\n"
+        "IBM and IEEE floating point, text, Unix time (exit status 0, 2 error).\n"
+        "--layout-table prints every field of the record that the COBOL copybook of\n"
+        "--layout describes (level, name, start, end and length from 1, type); with\n"
+        "FILE it checks FILE against records of that length (exit status 0, 2 error,\n"
+        "a copybook it cannot read named with its line and column). --layout-record\n"
+        "NAME picks one record of several 01 records. On the screen, l opens the\n"
+        "record window: the fields of the record under the marked byte, decoded,\n"
+        "bad ones with their reasons, each changed by typing its value.\n"
+        "--export writes every record of FILE (fixed records of the layout's length,\n"
+        "or --records FORMAT) as a line of CSV, after a heading line, or of JSON:\n"
+        "groups nested, OCCURS as arrays, numbers with their exact decimals, text\n"
+        "through the code page, trimmed unless --keep-blanks; only a REDEFINES' first\n"
+        "definition, no FILLER. A field that does not fit its picture is empty (CSV)\n"
+        "or null with an \"errors\" object (JSON); --errors ERRFILE lists each one a\n"
+        "line. -o OUTFILE writes there instead of stdout, renamed into place when\n"
+        "whole. --layout-float ieee reads COMP-1 and COMP-2 as IEEE, not IBM hex.\n"
+        "Exit status 0 all fitted, 1 some did not, 2 error.\n"
+        "Options may stand before or after FILE; -- ends them, so a file named like\n"
+        "an option opens as -- --help or as ./--help.\n"
+        "Every write-back (F3) goes first into a journal, by default\n"
+        "$XDG_STATE_HOME/secview/journal (~/.local/state/secview/journal), so that\n"
+        "u on the main screen, or --undo, can take it back; --journal-list shows it.\n"
+        "--journal PATH (or SECVIEW_JOURNAL=PATH) keeps it elsewhere; --no-journal\n"
+        "(or SECVIEW_JOURNAL=off) writes without one, and without undo. --undo exits\n"
+        "0 when all N were undone, 1 when one could not be, 2 after an error.\n"
+        "\n"
+        "  -C, --codepage NAME  read the EBCDIC character column (screen, printed\n"
+        "                       listing, editor) in the code page NAME of the\n"
+        "                       system's iconv, e.g. IBM037, IBM1047, IBM273;\n"
+        "                       also SECVIEW_CODEPAGE=NAME. 'list' prints the\n"
+        "                       names that work here. Without it the built-in\n"
+        "                       table shows the letters, digits and common signs.\n"
+        "                       Example: secview --codepage IBM1047 data.bin\n");
+    print_usage_end();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,7 +164,8 @@ int main(int argc, char** argv) {
     if (!plain_arguments_ok(line)) return 2;
     if (int code = take_start_mode(line.ascii); code >= 0) return code;
     int layout_length = 0;
-    if (int code = check_layout_option(line, &layout_length); code >= 0) return code;
+    LayoutChoice layout;
+    if (int code = check_layout_option(line, &layout_length, &layout); code >= 0) return code;
     RecordFormat records;
     bool records_chosen = false;
     if (int code = take_records_options(line, layout_length, records, records_chosen); code >= 0)
@@ -173,14 +182,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         platform::headless().set_unattended(true);
-        return run_secview(nargs, args, line.force, chosen);
+        return run_secview(nargs, args, line.force, chosen, &layout);
     }
     char why[160];
     if (!platform::terminal_start(why, sizeof why)) {
         std::fprintf(stderr, "secview: cannot use this terminal: %s\n", why);
         return 2;
     }
-    int code = run_secview(nargs, args, line.force, chosen);
+    int code = run_secview(nargs, args, line.force, chosen, &layout);
     platform::terminal_stop();
     return code;
 }

@@ -19,6 +19,12 @@ void install_outer_view() {
     platform::set_resize_hook(draw_outer_view);
 }
 
+void start_outer_view(const Sector& shown) {
+    install_outer_view();
+    set_outer_line_keys(MAIN_LINE_KEYS);
+    show_outer_step(shown, FeatureOutcome{});
+}
+
 void show_outer_step(const Sector& shown, const FeatureOutcome& done) {
     FollowingMark mark;
     if (done.mark_from >= 0 && done.mark_count > 0) {

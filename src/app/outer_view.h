@@ -23,10 +23,15 @@ inline constexpr const char* SCAN_LINE_KEYS =
     "hex digits: first, last sector, data, offset  Enter next field  Esc cancel";
 inline constexpr const char* KEYED_LINE_KEYS = "hex digits: the key  Enter look up  Esc cancel";
 inline constexpr const char* HELP_LINE_KEYS = "PgDn/PgUp page  any other key back";
+inline constexpr const char* RECORD_LINE_KEYS =
+    "Up/Down field  PgUp/PgDn record  Home/End first/last  / find a field  Tab record type  "
+    "Enter change  Esc close";
 inline constexpr const char* UNDO_LINE_KEYS = "Y write back  any other key keeps the file";
 
 // Draws beyond the screen again whenever the terminal's size changes.
 void install_outer_view();
+// The main screen's start: the hook, its keys on the line, and the first step.
+void start_outer_view(const Sector& shown);
 // After a step of the main screen: the following sectors after the one shown,
 // with the outcome's mark, and the panel at the mark or the sector's first
 // byte.
@@ -44,3 +49,10 @@ class LineKeys {
   private:
     OuterLineText saved_;
 };
+
+// After a key of the main screen: the message of the key before goes, and the
+// line gives the keys of what the key opens while it is open.
+inline LineKeys line_keys_after(const char* keys) {
+    clear_outer_line_message();
+    return LineKeys(keys);
+}
