@@ -104,6 +104,31 @@ void size_words(int64_t bytes, char* out, size_t size) {
     std::snprintf(out, size, "%lld %s", static_cast<long long>(shown), units[unit]);
 }
 
+// A report no larger than this has its records counted (one line each).
+constexpr int64_t kCountedReportBytes = 16LL << 20;
+
+// The report's lines (its records), or -1 where it is larger than
+// kCountedReportBytes or cannot be read; bytes gets its size either way.
+int64_t report_lines(const char* path, int64_t& bytes) {
+    bytes = 0;
+    const int16_t handle = dos_open(path, DOS_OPEN_READ);
+    if (handle < 0) return -1;
+    bytes = dos_lseek(handle, 0, DOS_SEEK_END);
+    int64_t lines = bytes >= 0 && bytes <= kCountedReportBytes ? 0 : -1;
+    constinit static char block[65536] = {};
+    for (int64_t at = 0; lines >= 0 && at < bytes;) {
+        const int32_t got = dos_read_at(handle, block, sizeof block, at);
+        if (got <= 0) {
+            lines = -1;
+            break;
+        }
+        for (int32_t i = 0; i < got; ++i) lines += block[i] == '\n';
+        at += got;
+    }
+    dos_close(handle);
+    return lines;
+}
+
 // Where the listing went, on the program's own line of a larger terminal: the
 // report file's name, size and the time it took, or the printer.
 void tell_listing(const ScanRequest& request, int64_t started) {
@@ -115,17 +140,22 @@ void tell_listing(const ScanRequest& request, int64_t started) {
     }
     int64_t took = hundredths_now() - started;
     if (took < 0) took += 24LL * 60 * 60 * 100;  // past midnight
+    const long long whole = took / 100, tenths = took % 100 / 10;
     int64_t bytes = 0;
-    const int16_t handle = dos_open(request.report_path, DOS_OPEN_READ);
-    if (handle >= 0) {
-        bytes = dos_lseek(handle, 0, DOS_SEEK_END);
-        dos_close(handle);
+    const int64_t lines = report_lines(request.report_path, bytes);
+    if (lines >= 0) {
+        std::snprintf(told, sizeof told, "%lld record%s to %.200s in %lld.%lld s",
+                      static_cast<long long>(lines), lines == 1 ? "" : "s", request.report_path,
+                      whole, tenths);
+    } else if (bytes < 0) {  // no size to give: a pipe or a device
+        std::snprintf(told, sizeof told, "Report written to %.200s in %lld.%lld s",
+                      request.report_path, whole, tenths);
+    } else {
+        char size[32];
+        size_words(bytes, size, sizeof size);
+        std::snprintf(told, sizeof told, "Report written to %.200s: %s in %lld.%lld s",
+                      request.report_path, size, whole, tenths);
     }
-    char size[32];
-    size_words(bytes, size, sizeof size);
-    std::snprintf(told, sizeof told, "Report written to %.200s: %s in %lld.%lld s",
-                  request.report_path, size, static_cast<long long>(took / 100),
-                  static_cast<long long>(took % 100 / 10));
     show_outer_line_message(told);
 }
 

@@ -91,6 +91,17 @@ for size in 100x30 120x40 160x50; do
 done
 [ -s secview.prn ] || tmux_fail "nothing printed"
 
+# A report: how many records went to VORKELIN, counted as its lines.
+start 100 30
+tmux_keys r
+expect_row 26 " hex digits: first, last sector, data, offset  Enter next field  Esc cancel"
+tmux_keys Enter Enter Enter Enter
+tmux_wait_for "to VORKELIN in" || tmux_fail "no record count of the report"
+records=$(wc -l <VORKELIN)
+[ "$records" -gt 0 ] || tmux_fail "an empty report"
+expect_row_soon 26 " $records records to VORKELIN in "
+tmux_stop
+
 # --ascii starts in ASCII mode, SECVIEW_MODE=auto chooses from the first bytes.
 printf 'Plain text of a log file.\nSecond line of it.\n' >text.log
 tmux_start whole-ascii 120 30 "$SECVIEW_BUILD/secview" --ascii demo.dat
