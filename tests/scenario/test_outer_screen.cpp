@@ -11,6 +11,7 @@
 #include "app/start_mode.h"
 #include "app/startup.h"
 #include "dos/dos.h"
+#include "inspect/inspect_panel.h"
 #include "memory_printer.h"
 #include "model/file_state.h"
 #include "platform/video.h"
@@ -313,6 +314,66 @@ TEST_F(OuterScreen, LineNamesACharacterWithoutACode) {
     bool named = false;
     for (const Seen& seen : run.at_key) named = named || seen.line == hint;
     EXPECT_TRUE(named) << "the find dialog's refusal on row 26";
+}
+
+// The record window's fields through the panel's source: shown after the
+// values, a bad field in the error rendition; Tab hands the keys to the
+// panel, which passes them on until Tab gives them back to the dump.
+struct FakeFields {
+    static inline std::vector<int> keys_taken;
+    static inline int64_t asked_for = -1;
+    static int lines(int64_t offset, PanelFieldLine* out, int max) {
+        asked_for = offset;
+        const char* texts[] = {"05 CUST-ID      1001", "05 CUST-NAME    ABERNATHY",
+                               "05 BALANCE  not packed"};
+        const int n = max < 3 ? max : 3;
+        for (int i = 0; i < n; ++i) {
+            std::snprintf(out[i].text, sizeof out[i].text, "%s", texts[i]);
+            out[i].selected = i == 1;
+            out[i].bad = i == 2;
+        }
+        return n;
+    }
+    static bool take_key(int key) {
+        keys_taken.push_back(key);
+        return key == KEY_DOWN;
+    }
+};
+
+TEST_F(OuterScreen, PanelShowsRecordFieldsAndTakesKeysAfterTab) {
+    FakeFields::keys_taken.clear();
+    set_panel_field_source({FakeFields::lines, FakeFields::take_key});
+    std::vector<std::string> field_rows;
+    struct Probe {
+        std::vector<std::string>* rows;
+        static void at(void* c) {
+            static_cast<Probe*>(c)->rows->push_back(outer_text(30, 82, 120));
+        }
+    } probe{&field_rows};
+    platform::headless().set_read_observer(Probe::at, &probe);
+    EXPECT_EQ(start({KEY_TAB, KEY_DOWN, KEY_LEFT, KEY_TAB, KEY_ESC}), 0);
+    EXPECT_EQ(FakeFields::keys_taken, (std::vector<int>{KEY_DOWN, KEY_LEFT}));
+    EXPECT_EQ(beeps(), 1) << "the key the panel did not take";
+    EXPECT_EQ(FakeFields::asked_for, 0);
+    // 2 heading rows and 30 values from row 1, row 26 left out: the fields
+    // from row 35 on, after a blank row.
+    EXPECT_EQ(outer_text(34, 82, 120), "");
+    EXPECT_EQ(outer_text(35, 82, 120), "05 CUST-ID      1001");
+    EXPECT_EQ(outer_text(37, 82, 120), "05 BALANCE  not packed");
+    set_rendition(RENDITION_NORMAL);
+    set_rendition(rendition_for(ERROR_MESSAGE));
+    EXPECT_EQ(outer_attr(37, 82), screen.cur_attribute) << "a bad field";
+    set_rendition(RENDITION_NORMAL);
+    set_rendition(rendition_for(INSPECTED_BYTE));
+    EXPECT_NE(outer_attr(36, 82), screen.cur_attribute)
+        << "selected only while the panel has the keys";
+    set_panel_field_source({});
+}
+
+// Without a source Tab stays a refused key, as on the 80 x 25 screen.
+TEST_F(OuterScreen, TabWithoutFieldsBeeps) {
+    EXPECT_EQ(start({KEY_TAB, KEY_ESC}), 0);
+    EXPECT_EQ(beeps(), 1);
 }
 
 // With the start mode auto, an ASCII file opens in ASCII mode and says so.
