@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program's keys and waits against hexedit, both in an 80 x 25 pty on the
 # same 1 MiB file (terminal_pty measures), and the same at 160 x 50, where the
-# program also draws its own line, the live panel and a following sector. Each figure is the median of
-# alternating runs (BENCH_RUNS, default 5; the 5 s idle figure 3). A Down key of
+# program also draws its own line, the live panel and a following sector.
+# Each figure is the median of alternating runs (BENCH_RUNS, default 5; the 5 s idle figure 3). A Down key of
 # the program (one sector) is set beside hexedit's PgDn (one screen). CPU times
 # count every thread of the process (terminal_pty sums them).
 #   bench/interactive.sh BUILD_DIR
