@@ -2,9 +2,10 @@
 # The program's keys and waits against hexedit, both in an 80 x 25 pty on the
 # same 1 MiB file (terminal_pty measures), and the same at 160 x 50, where the
 # program also draws its own line, the live panel and a following sector.
-# Each figure is the median of alternating runs (BENCH_RUNS, default 5; the 5 s idle figure 3). A Down key of
-# the program (one sector) is set beside hexedit's PgDn (one screen). CPU times
-# count every thread of the process (terminal_pty sums them).
+# Each figure is the median of alternating runs (BENCH_RUNS, default 5; the
+# 5 s idle figure 3). A Down key of the program (one sector) is set beside
+# hexedit's PgDn (one screen). CPU times count every thread of the process
+# (terminal_pty sums them).
 #   bench/interactive.sh BUILD_DIR
 set -u
 build=$(cd "${1:-build}" 2>/dev/null && pwd) || { echo "interactive: no build dir ${1:-build}" >&2; exit 1; }
