@@ -12,6 +12,7 @@
 #include "app/layout_command.h"
 #include "app/records_option.h"
 #include "app/standard_output.h"
+#include "app/start_mode.h"
 #include "app/startup.h"
 #include "platform/headless.h"
 #include "platform/terminal/terminal.h"
@@ -42,6 +43,7 @@ void print_usage() {
         "Options:\n"
         "  -C, --codepage NAME   the EBCDIC code page, e.g. IBM037, IBM1047, IBM273\n"
         "      --charset NAME    the ASCII column's character set, e.g. UTF-8, CP1252\n"
+        "      --ascii           start in ASCII mode (SECVIEW_MODE=auto: by the file)\n"
         "      --layout COPYBOOK the COBOL copybook of FILE's records\n"
         "      --records FORMAT  the records to scan: F:LENGTH, F, V or VB\n"
         "  -f, --force           batch mode: replace a REPORT that holds no report\n"
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;
+    if (int code = take_start_mode(line.ascii); code >= 0) return code;
     int layout_length = 0;
     LayoutChoice layout;
     if (int code = check_layout_option(line, &layout_length, &layout); code >= 0) return code;
