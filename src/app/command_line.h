@@ -32,6 +32,9 @@ struct CommandLine {
     const char* errors = nullptr;          // --errors FILE
     bool keep_blanks = false;              // --keep-blanks
     const char* layout_float = nullptr;    // --layout-float ibm|ieee
+    const char* layout_binary = nullptr;   // --layout-binary big|little
+    const char* first_record = nullptr;    // --first-record N
+    const char* record_count = nullptr;    // --count N
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};

@@ -23,8 +23,9 @@ void usage_error(const char* what) {
     std::fprintf(stderr,
                  "secview: %s\n"
                  "usage: secview --layout COPYBOOK [--layout-record NAME] [--records FORMAT]\n"
-                 "               [--codepage NAME] [--layout-float ibm|ieee] [--keep-blanks]\n"
-                 "               [--errors FILE] [-o FILE]\n"
+                 "               [--codepage NAME] [--layout-float ibm|ieee]\n"
+                 "               [--layout-binary big|little] [--keep-blanks]\n"
+                 "               [--errors FILE] [-o FILE] [--first-record N] [--count N]\n"
                  "               --export csv|jsonl FILE\n",
                  what);
 }
@@ -206,15 +207,6 @@ int run_export_command(const CommandLine& line) {
         usage_error("--export takes csv or jsonl");
         return kExitError;
     }
-    FloatFormat floats = FloatFormat::IbmHex;
-    if (line.layout_float != nullptr) {
-        if (!std::strcmp(line.layout_float, "ieee")) {
-            floats = FloatFormat::Ieee;
-        } else if (std::strcmp(line.layout_float, "ibm") != 0) {
-            usage_error("--layout-float takes ibm or ieee");
-            return kExitError;
-        }
-    }
     const char* path = layout_path(line);
     if (path == nullptr) {
         usage_error("--export needs --layout COPYBOOK (or SECVIEW_LAYOUT)");
@@ -231,8 +223,7 @@ int run_export_command(const CommandLine& line) {
     constinit static char32_t chars[256];
     const int record = load_layout(path, line.layout_record, layout);
     if (record < 0) return kExitError;
-    // COMP-1 and COMP-2 as the file was written: IBM hexadecimal, or IEEE.
-    for (int i = 0; i < layout.field_count; ++i) layout.fields[i].type.float_format = floats;
+    if (!apply_layout_data_options(line, layout, usage_error)) return kExitError;
     RecordFormat records;
     bool chosen = false;
     CommandLine with_format = line;
