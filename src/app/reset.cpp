@@ -1,6 +1,7 @@
 // The one call that puts every global back: one reset per owner.
 #include "app/reset.h"
 
+#include "app/export_records.h"
 #include "dos/dos.h"
 #include "find/find_state.h"
 #include "journal/journal_state.h"
@@ -21,4 +22,5 @@ void reset_all_state() {
     reset_scan_state();
     reset_find_state();
     reset_journal_state();
+    reset_export_state();
 }
