@@ -125,8 +125,9 @@ bool export_one(ExportPlan& plan, const uint8_t* bytes, int length, int64_t numb
     const int64_t counted = faults.count;
     for (int tries = 0; tries < 2; ++tries) {
         int line_faults = 0;
-        const int n = export_record(plan, bytes, length, out.buffer + out.used,
-                                    kExportOutRoom - out.used, {report_fault, &faults}, line_faults);
+        const int n =
+            export_record(plan, bytes, length, out.buffer + out.used, kExportOutRoom - out.used,
+                          {report_fault, &faults}, line_faults);
         if (n >= 0) {
             out.used += n;
             return out.used <= kExportOutRoom / 2 || flush(out);
@@ -166,7 +167,8 @@ bool walk_records(const ExportJob& job, int64_t end, Progress& progress) {
     }
     if (step == WalkStep::Broken) {
         std::fprintf(stderr, "secview: %s: the descriptor at %lld breaks the chain: %s\n",
-                     ShownArgument(job.file).text(), static_cast<long long>(job.walk.fault_offset()),
+                     ShownArgument(job.file).text(),
+                     static_cast<long long>(job.walk.fault_offset()),
                      chain_fault_words(job.walk.fault(), job.format));
         return false;
     }
@@ -198,6 +200,8 @@ struct Chunks {
     int64_t records = 0;
     int per_chunk = 1;
     bool list_faults = false;
+    int out_room = kChunkOutBytes;
+    int fault_room = kChunkFaultBytes;
     Progress* progress = nullptr;
     bool failed = false;
 };
@@ -205,6 +209,7 @@ struct Chunks {
 struct SlotFaults {
     Slot* slot;
     bool list;
+    int room;
     int64_t record;
     int64_t offset;
 };
@@ -214,8 +219,8 @@ void slot_fault(void* context, const ExportFault& fault) {
     Slot& s = *f.slot;
     ++s.faults;
     if (!f.list || s.fault_full) return;
-    const int n = fault_line(s.fault_text + s.fault_len, kChunkFaultBytes - s.fault_len, f.record,
-                             f.offset, fault);
+    const int n =
+        fault_line(s.fault_text + s.fault_len, f.room - s.fault_len, f.record, f.offset, fault);
     if (n < 0)
         s.fault_full = true;
     else
@@ -237,8 +242,8 @@ void make_chunk(void* context, int64_t k, int slot) {
     const int32_t want = s.count * length;
     s.got = 0;
     while (s.got < want) {
-        const int32_t n = dos_read_at(job.handle, s.in + s.got, static_cast<uint32_t>(want - s.got),
-                                      at + s.got);
+        const int32_t n =
+            dos_read_at(job.handle, s.in + s.got, static_cast<uint32_t>(want - s.got), at + s.got);
         if (n <= 0) break;
         s.got += n;
     }
@@ -246,11 +251,11 @@ void make_chunk(void* context, int64_t k, int slot) {
     for (; s.done < s.count; ++s.done) {
         const int fault_mark = s.fault_len;
         const int64_t fault_count = s.faults;
-        SlotFaults faults{&s, c.list_faults, s.first + s.done + 1, at + s.done * length};
+        SlotFaults faults{&s, c.list_faults, c.fault_room, s.first + s.done + 1,
+                          at + s.done * length};
         int line_faults = 0;
-        const int n =
-            export_record(s.plan, s.in + s.done * length, length, s.out + s.out_len,
-                          kChunkOutBytes - s.out_len, {slot_fault, &faults}, line_faults);
+        const int n = export_record(s.plan, s.in + s.done * length, length, s.out + s.out_len,
+                                    c.out_room - s.out_len, {slot_fault, &faults}, line_faults);
         if (n < 0 || s.fault_full) {
             // The writer formats this record and the rest.
             s.fault_len = fault_mark;
@@ -316,10 +321,13 @@ bool export_fixed_chunks(const ExportJob& job, int64_t end, Progress& progress, 
     c.job = &job;
     c.first = job.range.first;
     c.records = stop > c.first ? stop - c.first : 0;
-    c.per_chunk = export_settings.chunk_records > 0 ? export_settings.chunk_records
-                                                    : kChunkInBytes / length;
+    c.per_chunk =
+        export_settings.chunk_records > 0 ? export_settings.chunk_records : kChunkInBytes / length;
     if (c.per_chunk * int64_t{length} > kChunkInBytes) c.per_chunk = kChunkInBytes / length;
     c.list_faults = job.faults.sink != nullptr;
+    const int room = export_settings.chunk_room;
+    if (room > 0 && room < kChunkOutBytes) c.out_room = room;
+    if (room > 0 && room < kChunkFaultBytes) c.fault_room = room;
     c.progress = &progress;
     if (c.records > 0) {
         platform::OrderedRun run;

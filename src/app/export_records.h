@@ -42,10 +42,13 @@ struct RecordRange {
 
 // Threads of an export of fixed records, the writing one included: 0
 // chooses from the machine and the file, 1 to platform::kMaxWorkers forces
-// that many. Records a chunk: 0 chooses from the record length.
+// that many. Records a chunk: 0 chooses from the record length. The room of
+// a chunk's lines and of its faults' lines: 0 for the whole buffer, else
+// less, so that a chunk is cut short and the writer formats its rest.
 struct ExportSettings {
     int threads = 0;
     int chunk_records = 0;
+    int chunk_room = 0;
 };
 extern ExportSettings export_settings;
 void reset_export_state();
