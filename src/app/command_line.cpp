@@ -244,6 +244,11 @@ bool plain_arguments_ok(const CommandLine& line) {
                      line.text ? "--text" : "--ascii");
         return false;
     }
+    if (line.first_record != nullptr || line.record_count != nullptr) {
+        std::fprintf(stderr, "secview: %s goes with --export only\n",
+                     line.first_record != nullptr ? "--first-record" : "--count");
+        return false;
+    }
     if (line.operand_count > 2) {
         std::fprintf(stderr, "secview: %s: more than FILE and REPORT\n%s\n",
                      ShownArgument(line.operands[2]).text(), kPlainUsage);

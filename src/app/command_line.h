@@ -75,5 +75,5 @@ const char* single_file_operand(const CommandLine& line, const char* missing,
 
 // True when the browser or batch mode can run with what was parsed; false
 // after a message on stderr (exit status 2): --text or --ascii without --find,
-// or more than FILE and REPORT.
+// --first-record or --count without --export, or more than FILE and REPORT.
 bool plain_arguments_ok(const CommandLine& line);

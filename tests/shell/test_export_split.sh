@@ -62,5 +62,11 @@ for kind in "csv F rec.bin" "jsonl V rec.v"; do
     [ "$(wc -l <whole.err)" = 136 ] || fail "$format: $(wc -l <whole.err) bad fields, expected 136"
 done
 
+# Without --export the range has nothing to choose from: refused.
+for option in --first-record --count; do
+    check_refused "$option without --export" "$SECVIEW" "$option" 2 rec.bin rec.rep
+    [ -e rec.rep ] && fail "$option without --export: a report was written"
+done
+
 [ "$failures" = 0 ] && echo PASS
 exit $((failures > 0))
