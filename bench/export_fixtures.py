@@ -2,7 +2,7 @@
 """The inputs of bench/export_speed.sh, made from the shared record samples.
 
     export_fixtures.py dtar DATA MIB OUT.bin
-        DTAR020.bin repeated to at least MIB MiB.
+        DTAR020.bin repeated to at least MIB MiB (0: once).
     export_fixtures.py test6 DATA MIB TABLE OUT.bin OUT.cpy OUT.cob
         test6-like records: the fields of test6's records that a COBOL
         program can read (no COMP-1 or COMP-2, which GnuCOBOL keeps in IEEE,
@@ -19,9 +19,11 @@ import sys
 
 
 def repeat(data, mib, out):
+    """data once, then again until the file holds mib MiB (0: once)."""
     want = mib * 1024 * 1024
     with open(out, "wb") as f:
-        n = 0
+        f.write(data)
+        n = len(data)
         while n < want:
             f.write(data)
             n += len(data)

@@ -6,7 +6,9 @@
 # COMP-5 in the machine's order whatever the option, so that column is
 # checked in the little-endian file only); and a COBOL program
 # that reads DTAR020.bin through its copybook and writes CSV writes what
-# secview --export csv writes, byte for byte.
+# secview --export csv writes, byte for byte; and so for test6-like records
+# (the fields of the shared test6 records that GnuCOBOL reads, with the
+# COBOL program that the export benchmark makes for them).
 set -u
 
 if ! command -v cobc >/dev/null 2>&1; then
@@ -116,8 +118,19 @@ if [ -f "$DATA/jrecord/DTAR020.bin" ]; then
         >secview.csv 2>err.txt || fail "DTAR020: exit status $? ($(cat err.txt))"
     [ "$(wc -l <cobol.csv)" = 380 ] || fail "DTAR020: the COBOL program wrote $(wc -l <cobol.csv) lines"
     cmp -s cobol.csv secview.csv || fail "DTAR020: $(diff cobol.csv secview.csv | head -5)"
+    command -v python3 >/dev/null || fail "python3 is missing (make deps installs it)"
+    "$SECVIEW" --layout "$DATA/cobrix/test6_copybook.cob" --layout-table >test6.table &&
+        python3 "$here/../../bench/export_fixtures.py" test6 "$DATA" 0 test6.table t6.bin t6like.cpy \
+            t6like.cob || fail "test6-like: the fixtures could not be made"
+    cobc -x -O2 -fbinary-size=2-4-8 -o t6like_csv t6like.cob 2>cobc.txt ||
+        fail "t6like.cob: $(cat cobc.txt)"
+    ./t6like_csv t6.bin cobol6.csv || fail "the test6-like COBOL program failed"
+    "$SECVIEW" --layout t6like.cpy --export csv t6.bin >secview6.csv 2>err.txt ||
+        fail "test6-like: exit status $? ($(cat err.txt))"
+    [ "$(wc -l <cobol6.csv)" = 101 ] || fail "test6-like: the COBOL program wrote $(wc -l <cobol6.csv) lines"
+    cmp -s cobol6.csv secview6.csv || fail "test6-like: $(cmp cobol6.csv secview6.csv)"
 else
-    echo "DTAR020 skipped: no $DATA/jrecord (the shared record files are absent)"
+    echo "DTAR020 and test6 skipped: no $DATA (the shared record files are absent)"
 fi
 
 [ "$failures" = 0 ] && echo PASS
