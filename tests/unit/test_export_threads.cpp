@@ -84,6 +84,7 @@ class ExportThreads : public ::testing::Test {
 };
 
 TEST_F(ExportThreads, EveryThreadCountAndChunkGivesTheSameBytes) {
+    ASSERT_EQ(records(kRecords, 0).size(), size_t{kRecords} * kLength);
     const std::string data = write_file("rec.bin", records(kRecords, 0));
     for (const char* format : {"csv", "jsonl"}) {
         export_settings = {.threads = 1, .chunk_records = 0, .chunk_room = 0};
