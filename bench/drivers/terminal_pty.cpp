@@ -1,4 +1,5 @@
-// One interactive program in an 80 x 25 pseudo-terminal, measured from outside:
+// One interactive program in a pseudo-terminal (80 x 25 unless --size says),
+// measured from outside:
 // what the user waits for, what the terminal is sent, what the process costs.
 //
 //   terminal_pty FIGURE [options] -- COMMAND [ARG...]
@@ -9,12 +10,15 @@
 //   paste     ms until the screen settles after all keys arrive in one burst,
 //             and the bytes it took (settle time counts from the first key)
 //   idle      system calls (strace -c -f) and CPU ms over 5 s of waiting
+//   wait      CPU ms of every thread over 5 s of waiting, untraced
 //   esc       ms from the Esc key to the end of the process
 // options:
 //   --key SEQ    the key to send (C escapes: \e \x1b ...), default "\e[B"
 //   --count N    how many keys (keys: 100, paste: 2000)
 //   --quit SEQ   how the program is ended afterwards, default "\e"
 //   --env N=V    an environment variable for the program (repeatable)
+//   --size CxR   the terminal's columns and rows, default 80x25
+//   --quiet MS   paste: the screen has settled after MS ms without output (500)
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -94,10 +98,10 @@ struct Session {
     size_t bytes = 0;      // terminal output so far
     double last_byte = 0;  // when the latest output arrived
 
-    bool start(char** argv, const std::vector<std::string>& env) {
+    bool start(char** argv, const std::vector<std::string>& env, int cols, int rows) {
         winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ws.ws_col = static_cast<unsigned short>(cols);
         pid = forkpty(&fd, nullptr, nullptr, &ws);
         if (pid < 0) return false;
         if (pid == 0) {
@@ -130,6 +134,14 @@ struct Session {
         pollfd p{fd, POLLIN, 0};
         while (poll(&p, 1, quiet_ms) > 0)
             if (!read_some()) return;
+    }
+    // Reads whatever comes for ms.
+    void read_for(int ms) {
+        const double until = now_ms() + ms;
+        for (double left = ms; left > 0; left = until - now_ms()) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, int(left) + 1) > 0 && !read_some()) return;
+        }
     }
     // Writes all of data while reading what the program sends meanwhile.
     void send(const std::string& data) {
@@ -215,8 +227,8 @@ long strace_calls(pid_t pid, int secs) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: terminal_pty startup|keys|paste|idle|esc [--key SEQ] [--count N]"
-                 " [--quit SEQ] [--env N=V] -- COMMAND [ARG...]\n");
+                 "usage: terminal_pty startup|keys|paste|idle|wait|esc [--key SEQ] [--count N]"
+                 " [--quit SEQ] [--env N=V] [--quiet MS] [--size CxR] -- COMMAND [ARG...]\n");
     return 2;
 }
 
@@ -227,7 +239,9 @@ int main(int argc, char** argv) {
     const std::string figure = argv[1];
     std::string key = unescape("\\e[B"), quit = unescape("\\e");
     int count = figure == "paste" ? 2000 : 100;
+    int quiet_ms = 500;
     std::vector<std::string> env;
+    int cols = 80, rows = 25;
     int i = 2;
     for (; i < argc && std::strcmp(argv[i], "--"); ++i) {
         if (i + 1 >= argc) return usage();
@@ -237,8 +251,13 @@ int main(int argc, char** argv) {
             count = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--quit")) {
             quit = unescape(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--quiet")) {
+            quiet_ms = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--env")) {
             env.emplace_back(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--size")) {
+            if (std::sscanf(argv[++i], "%dx%d", &cols, &rows) != 2 || cols < 1 || rows < 1)
+                return usage();
         } else {
             return usage();
         }
@@ -248,8 +267,11 @@ int main(int argc, char** argv) {
 
     Session s;
     const double start = now_ms();
-    if (!s.start(argv + i + 1, env)) return 1;
-    s.settle(300);
+    if (!s.start(argv + i + 1, env, cols, rows)) return 1;
+    // The first output, however long a loaded machine takes to start the
+    // program (under strace, say), then until the screen is quiet.
+    pollfd first{s.fd, POLLIN, 0};
+    if (poll(&first, 1, 10000) > 0) s.settle(300);
     if (s.bytes == 0) {
         std::fprintf(stderr, "terminal_pty: %s showed nothing\n", argv[i + 1]);
         s.finish(quit);
@@ -273,7 +295,7 @@ int main(int argc, char** argv) {
         const size_t bytes0 = s.bytes;
         const double t0 = now_ms();
         s.send(burst);
-        s.settle(500);
+        s.settle(quiet_ms);
         std::printf("paste_settle_ms %.2f\n", s.last_byte - t0);
         std::printf("paste_bytes %zu\n", s.bytes - bytes0);
     } else if (figure == "idle") {
@@ -283,6 +305,13 @@ int main(int argc, char** argv) {
         const double cpu1 = cpu_ms(s.pid);
         std::printf("idle_syscalls %ld\n", calls);
         std::printf("idle_cpu_ms %.3f\n", cpu1 - cpu0);
+    } else if (figure == "wait") {
+        s.read_for(1000);
+        const double cpu0 = cpu_ms(s.pid), t0 = now_ms();
+        s.read_for(5000);  // what the program shows meanwhile (a clock) is read
+        const double cpu1 = cpu_ms(s.pid), t1 = now_ms();
+        std::printf("wait_cpu_ms %.3f\n", cpu1 - cpu0);
+        std::printf("wait_ms %.1f\n", t1 - t0);
     } else if (figure == "esc") {
         const double t0 = now_ms();
         s.send(unescape("\\e"));

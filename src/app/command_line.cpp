@@ -239,9 +239,9 @@ bool parse_command_line(int nargs, const char* const* args, CommandLine& line) {
 }
 
 bool plain_arguments_ok(const CommandLine& line) {
-    if (line.text || line.ascii) {
-        std::fprintf(stderr, "secview: %s goes with --find PATTERN only\n",
-                     line.text ? "--text" : "--ascii");
+    // --ascii by itself starts the screen in ASCII mode.
+    if (line.text) {
+        std::fprintf(stderr, "secview: --text goes with --find PATTERN only\n");
         return false;
     }
     if (line.first_record != nullptr || line.record_count != nullptr) {

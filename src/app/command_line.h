@@ -74,6 +74,7 @@ const char* single_file_operand(const CommandLine& line, const char* missing,
                                 void (*usage_error)(const char* what));
 
 // True when the browser or batch mode can run with what was parsed; false
-// after a message on stderr (exit status 2): --text or --ascii without --find,
+// after a message on stderr (exit status 2): --text without --find,
 // --first-record or --count without --export, or more than FILE and REPORT.
+// --ascii alone starts the screen in ASCII mode.
 bool plain_arguments_ok(const CommandLine& line);
