@@ -20,6 +20,32 @@
 
 namespace {
 
+// The paragraph of --help on the record layout and the export.
+void print_records_help() {
+    std::fputs(
+        "--layout-table prints every field of the record that the COBOL copybook of\n"
+        "--layout describes (level, name, start, end and length from 1, type); with\n"
+        "FILE it checks FILE against records of that length (exit status 0, 2 error,\n"
+        "a copybook it cannot read named with its line and column). --layout-record\n"
+        "NAME picks one record of several 01 records. On the screen, l opens the\n"
+        "record window: the fields of the record under the marked byte, decoded,\n"
+        "bad ones with their reasons, each changed by typing its value.\n"
+        "--export writes every record of FILE (fixed records of the layout's length,\n"
+        "or --records FORMAT) as a line of CSV, after a heading line, or of JSON:\n"
+        "groups nested, OCCURS as arrays, numbers with their exact decimals, text\n"
+        "through the code page, trimmed unless --keep-blanks; only a REDEFINES' first\n"
+        "definition, no FILLER. A field that does not fit its picture is empty (CSV)\n"
+        "or null with an \"errors\" object (JSON); --errors ERRFILE lists each one a\n"
+        "line. -o OUTFILE writes there instead of stdout, renamed into place when\n"
+        "whole. --layout-float ieee reads COMP-1 and COMP-2 as IEEE, not IBM hex;\n"
+        "--layout-binary little reads COMP, BINARY, COMP-4 and COMP-5 little-endian,\n"
+        "as files written on a PC have them. --first-record N (from 1) and --count N\n"
+        "export only those records: the parts of a file, put together in order, are\n"
+        "the whole file's export (the CSV heading comes with record 1).\n"
+        "Exit status 0 all fitted, 1 some did not, 2 error.\n",
+        stdout);
+}
+
 // The help from --charset on, and the keys.
 void print_usage_end() {
     std::printf(
@@ -52,9 +78,9 @@ void print_usage_end() {
         "  -h, --help           print this text; --version prints the version\n"
         "\n"
         "Settings: SECVIEW_CODEPAGE, SECVIEW_CHARSET, SECVIEW_JOURNAL, SECVIEW_LAYOUT,\n"
-        "XDG_STATE_HOME, SECVIEW_PRINTER (where F7 and F4 print; unset: ./secview.prn),\n"
-        "SECVIEW_PRINTER_TIMEOUT (seconds, 5), SECVIEW_PRINTER_CHARSET (cp437 or utf-8),\n"
-        "TERM, ESCDELAY.\n"
+        "SECVIEW_LAYOUT_BINARY (big or little), XDG_STATE_HOME, SECVIEW_PRINTER (where\n"
+        "F7 and F4 print; unset: ./secview.prn), SECVIEW_PRINTER_TIMEOUT (seconds, 5),\n"
+        "SECVIEW_PRINTER_CHARSET (cp437 or utf-8), TERM, ESCDELAY.\n"
         "\n"
         "Exit status: 0 done (--find: a match found); 1 batch mode ended with an error\n"
         "message (the file could not be opened or read, the report could not be\n"
@@ -80,7 +106,8 @@ void print_usage() {
         "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
         "       secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]\n"
         "       secview --layout COPYBOOK [--records FORMAT] [--layout-float ibm|ieee]\n"
-        "               [--keep-blanks] [--errors ERRFILE] [-o OUTFILE]\n"
+        "               [--layout-binary big|little] [--keep-blanks] [--errors ERRFILE]\n"
+        "               [-o OUTFILE] [--first-record N] [--count N]\n"
         "               --export csv|jsonl FILE\n"
         "       secview [--journal PATH | --no-journal] --journal-list [FILE]\n"
         "       secview [--journal PATH | --no-journal] --undo FILE [N]\n"
@@ -103,23 +130,9 @@ void print_usage() {
         "Matches may overlap.\n"
         "--inspect prints what the bytes from OFFSET (hex) on hold, one \"name: value\"\n"
         "a line, or one JSON object with --json: integers, packed and zoned decimal,\n"
-        "IBM and IEEE floating point, text, Unix time (exit status 0, 2 error).\n"
-        "--layout-table prints every field of the record that the COBOL copybook of\n"
-        "--layout describes (level, name, start, end and length from 1, type); with\n"
-        "FILE it checks FILE against records of that length (exit status 0, 2 error,\n"
-        "a copybook it cannot read named with its line and column). --layout-record\n"
-        "NAME picks one record of several 01 records. On the screen, l opens the\n"
-        "record window: the fields of the record under the marked byte, decoded,\n"
-        "bad ones with their reasons, each changed by typing its value.\n"
-        "--export writes every record of FILE (fixed records of the layout's length,\n"
-        "or --records FORMAT) as a line of CSV, after a heading line, or of JSON:\n"
-        "groups nested, OCCURS as arrays, numbers with their exact decimals, text\n"
-        "through the code page, trimmed unless --keep-blanks; only a REDEFINES' first\n"
-        "definition, no FILLER. A field that does not fit its picture is empty (CSV)\n"
-        "or null with an \"errors\" object (JSON); --errors ERRFILE lists each one a\n"
-        "line. -o OUTFILE writes there instead of stdout, renamed into place when\n"
-        "whole. --layout-float ieee reads COMP-1 and COMP-2 as IEEE, not IBM hex.\n"
-        "Exit status 0 all fitted, 1 some did not, 2 error.\n"
+        "IBM and IEEE floating point, text, Unix time (exit status 0, 2 error).\n");
+    print_records_help();
+    std::printf(
         "Options may stand before or after FILE; -- ends them, so a file named like\n"
         "an option opens as -- --help or as ./--help.\n"
         "Every write-back (F3) goes first into a journal, by default\n"
