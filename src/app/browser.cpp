@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/outer_view.h"
+#include "app/record_panel.h"
 #include "app/status_marks.h"
 #include "app/undo_keys.h"
 #include "edit/editor.h"
@@ -248,6 +249,7 @@ void write_status_line() {
 KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) {
     RecordWindowSetup record_window;
     if (layout != nullptr) record_window = {layout->layout, layout->record, records};
+    const RecordsInPanel panel_records(record_window);
     // The byte the editor's cursor was left on, until the next key.
     int64_t editor_byte = -1;
     read_step();

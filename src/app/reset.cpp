@@ -1,6 +1,7 @@
 // The one call that puts every global back: one reset per owner.
 #include "app/reset.h"
 
+#include "app/export_records.h"
 #include "app/start_mode.h"
 #include "dos/dos.h"
 #include "find/find_state.h"
@@ -23,6 +24,7 @@ void reset_all_state() {
     reset_scan_state();
     reset_find_state();
     reset_journal_state();
+    reset_export_state();
     reset_inspect_state();
     reset_start_mode();
 }

@@ -7,7 +7,8 @@ For each DOC (a Markdown file under ROOT): every link and picture to a file of
 the project names one that exists, every link to a heading (#anchor, also in
 another document) names a heading that is there, as GitHub makes anchors, and
 every option written in backticks (`--name ...`) is an option of the program's
-table in src/app/command_line.cpp, or a shortening of exactly one (a
+table in src/app/command_line.cpp, or a shortening of exactly one, or one of
+the few options of other programs the documents show (a
 document after --links is checked for its links only). Prints DOC:LINE: what is wrong, one a line;
 exit status 1 when there was any.
 """
@@ -18,6 +19,8 @@ import sys
 LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)\)")
 SPAN = re.compile(r"`([^`]+)`")
 OPTION = re.compile(r'^    \{"([a-z][a-z-]*)",', re.M)
+# Options of other programs that the documents show with secview.
+FOREIGN = {"sshlogin"}  # GNU parallel
 
 
 def anchors(path, cache={}):
@@ -74,7 +77,7 @@ def main(root, args):
                     bad = 1
             for span in SPAN.findall(line) if options else []:
                 m = re.match(r"^--([a-z][a-z-]*)", span)
-                if m and m.group(1) not in longs and \
+                if m and m.group(1) not in longs and m.group(1) not in FOREIGN and \
                         len([o for o in longs if o.startswith(m.group(1))]) != 1:
                     print(f"{doc}:{num}: `{span}`: the program has no option --{m.group(1)}")
                     bad = 1
