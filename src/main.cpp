@@ -5,6 +5,7 @@
 #include "app/charset_option.h"
 #include "app/code_page_option.h"
 #include "app/command_line.h"
+#include "app/compare_command.h"
 #include "app/export_command.h"
 #include "app/find_command.h"
 #include "app/inspect_command.h"
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
     if (line.layout_table) return run_layout_command(line);
     if (line.export_format != nullptr) return run_export_command(line);
     if (line.find_pattern != nullptr) return run_find_command(line);
+    if (wants_compare_report(line, platform::stdout_is_terminal()))
+        return run_compare_command(line);
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;

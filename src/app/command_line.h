@@ -32,6 +32,9 @@ struct CommandLine {
     const char* errors = nullptr;          // --errors FILE
     bool keep_blanks = false;              // --keep-blanks
     const char* layout_float = nullptr;    // --layout-float ibm|ieee
+    const char* compare = nullptr;         // --compare OTHER
+    bool compare_report = false;           // --compare-report
+    bool quiet = false;                    // --quiet, -q
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};

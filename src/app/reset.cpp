@@ -1,6 +1,7 @@
 // The one call that puts every global back: one reset per owner.
 #include "app/reset.h"
 
+#include "compare/compare_engine.h"
 #include "dos/dos.h"
 #include "find/find_state.h"
 #include "journal/journal_state.h"
@@ -20,5 +21,6 @@ void reset_all_state() {
     reset_keyed_state();
     reset_scan_state();
     reset_find_state();
+    reset_compare_state();
     reset_journal_state();
 }

@@ -1,0 +1,316 @@
+// The compare in shares: each share is one job, on a worker or on the calling
+// thread, that reads both files a block at a time, finds the runs that start
+// in it (following the last one past its end) and puts them into its own
+// buffer. A run that goes on from before the share belongs to the share
+// before, which follows it. When the buffer fills, the job stops before the
+// run it cannot put, and the caller posts the rest of the share again.
+#include "compare/compare_engine.h"
+
+#include <cstdint>
+
+#include "compare/compare_bytes.h"
+#include "dos/dos.h"
+#include "dos/dos_holes.h"
+#include "platform/workers.h"
+
+CompareSettings compare_settings;
+
+void reset_compare_state() {
+    compare_settings = {};
+}
+
+namespace {
+
+constexpr size_t kOutBytes = 256 << 10;
+
+// What one file is at an offset, as far as its holes were asked.
+struct Extent {
+    int64_t from = -1;  // [from, to) is all data or all hole
+    int64_t to = -1;
+    bool data = true;
+};
+
+struct Share {
+    const ComparePair* pair = nullptr;
+    const CompareLister* lister = nullptr;
+    int64_t from = 0, to = 0;  // the runs that start here
+    int64_t limit = 0;         // the shorter file's end, where a run stops
+    bool first_only = false;
+    // Results.
+    int64_t reached = 0;  // to, or the run that found no room
+    size_t used = 0;
+    int64_t runs = 0, bytes = 0;
+    bool failed = false, in_other = false;
+    int64_t failed_at = -1;
+    int16_t error = 0;
+    int sys_error = 0;
+    Extent file_extent, other_extent;
+    uint8_t a[kCompareBlockBytes] = {};
+    uint8_t b[kCompareBlockBytes] = {};
+    char out[kOutBytes] = {};
+};
+
+constinit Share g_shares[platform::kMaxWorkers];
+
+int64_t block_bytes() {
+    const int32_t n = compare_settings.block_bytes;
+    return n > 0 && n < kCompareBlockBytes ? n : kCompareBlockBytes;
+}
+
+int64_t share_bytes() {
+    const int64_t n = compare_settings.share_bytes;
+    return n > 0 ? n : kCompareShareBytes;
+}
+
+// Where the file's extent that holds pos ends, and whether it is data.
+const Extent& extent_at(int16_t handle, int64_t size, int64_t pos, Extent& e) {
+    if (pos >= e.from && pos < e.to) return e;
+    const int64_t data = dos_data_from(handle, pos, size);
+    e.from = pos;
+    e.data = data == pos;
+    e.to = e.data ? dos_hole_from(handle, pos, size) : data;
+    if (e.to <= pos) e.to = pos + 1;
+    return e;
+}
+
+// The end of the range from pos on that is a hole in both files, or pos.
+int64_t both_hole_end(Share& s, int64_t pos) {
+    const ComparePair& p = *s.pair;
+    const Extent& f = extent_at(p.file, p.file_size, pos, s.file_extent);
+    if (f.data) return pos;
+    const Extent& o = extent_at(p.other, p.other_size, pos, s.other_extent);
+    if (o.data) return pos;
+    return f.to < o.to ? f.to : o.to;
+}
+
+bool read_into(Share& s, int16_t handle, uint8_t* into, int64_t pos, int64_t n, bool other) {
+    int16_t code = 0;
+    int err = 0;
+    const int32_t got = dos_read_at(handle, into, static_cast<uint32_t>(n), pos, &code, &err);
+    if (got == n) return true;
+    s.failed = true;
+    s.in_other = other;
+    s.failed_at = pos + (got < 0 ? 0 : got);
+    s.error = code;
+    s.sys_error = err;
+    return false;
+}
+
+bool read_both(Share& s, int64_t pos, int64_t n) {
+    return read_into(s, s.pair->file, s.a, pos, n, false) &&
+           read_into(s, s.pair->other, s.b, pos, n, true);
+}
+
+// The run being followed, and what the share does with it.
+struct Follow {
+    explicit Follow(Share& share) : s(share) {}
+    Share& s;
+    CompareRun run;
+    bool in_run = false;
+    bool skipping = false;  // a run from before the share: not ours
+    bool done = false;
+
+    void keep(const uint8_t* a, const uint8_t* b, size_t i, size_t j) {
+        for (size_t k = i; k < j && run.shown < kCompareShownBytes; ++k, ++run.shown) {
+            run.file_bytes[run.shown] = a[k];
+            run.other_bytes[run.shown] = b[k];
+        }
+        run.length += static_cast<int64_t>(j - i);
+    }
+
+    void put() {
+        in_run = false;
+        if (kOutBytes - s.used < kCompareRunRoom) {
+            s.reached = run.offset;
+            done = true;
+            return;
+        }
+        s.used += static_cast<size_t>(s.lister->put_run(run, s.out + s.used));
+        ++s.runs;
+        s.bytes += run.length;
+        if (s.first_only) done = true;
+    }
+
+    // One block of n bytes read at pos.
+    void block(int64_t pos, size_t n) {
+        const uint8_t* a = s.a;
+        const uint8_t* b = s.b;
+        size_t i = 0;
+        while (i < n && !done) {
+            if (skipping || in_run) {
+                const size_t j = first_sameness(a, b, i, n);
+                if (in_run) keep(a, b, i, j);
+                if (j == n) return;
+                if (in_run) put();
+                skipping = false;
+                i = j;
+                continue;
+            }
+            if (pos + static_cast<int64_t>(i) >= s.to) {
+                done = true;
+                return;
+            }
+            const int64_t room = s.to - pos;
+            const size_t top = room < static_cast<int64_t>(n) ? static_cast<size_t>(room) : n;
+            const size_t j = first_difference(a, b, i, top);
+            if (j == top) {
+                i = top;
+                continue;
+            }
+            in_run = true;
+            run = CompareRun{};
+            run.offset = pos + static_cast<int64_t>(j);
+            i = j;
+        }
+    }
+};
+
+// Whether the bytes just before the share differ, so that a run there goes on.
+bool run_goes_on(Share& s) {
+    if (s.from == 0) return false;
+    if (!read_both(s, s.from - 1, 1)) return false;
+    return s.a[0] != s.b[0];
+}
+
+void compare_share(Share& s) {
+    s.reached = s.to;
+    s.used = 0;
+    s.runs = s.bytes = 0;
+    s.failed = false;
+    Follow f(s);
+    f.skipping = run_goes_on(s);
+    if (s.failed) return;
+    const int64_t per_block = block_bytes();
+    int64_t pos = s.from;
+    while (!f.done && pos < s.limit) {
+        const bool following = f.in_run || f.skipping;
+        if (!following && pos >= s.to) break;
+        const int64_t hole_end = both_hole_end(s, pos);
+        if (hole_end > pos) {
+            // Zeros in both: a run ends here, and no run starts before its end.
+            if (f.in_run) f.put();
+            f.skipping = false;
+            pos = hole_end;
+            continue;
+        }
+        const int64_t end = following ? s.limit : s.to;
+        const int64_t n = end - pos < per_block ? end - pos : per_block;
+        if (!read_both(s, pos, n)) return;
+        f.block(pos, static_cast<size_t>(n));
+        pos += n;
+    }
+    if (f.in_run && !f.done) f.put();
+}
+
+void share_job(void* context) {
+    compare_share(*static_cast<Share*>(context));
+}
+
+int threads_for(int64_t range) {
+    const int forced = compare_settings.threads;
+    if (forced > 0) return forced < platform::kMaxWorkers ? forced : platform::kMaxWorkers;
+    if (range <= 2 * share_bytes()) return 1;
+    const int hardware = platform::hardware_threads();
+    if (hardware < 2) return 1;
+    return hardware < platform::kMaxWorkers ? hardware : platform::kMaxWorkers;
+}
+
+// The shares on their workers, taken in order.
+class Shares {
+  public:
+    Shares(const ComparePair& pair, const CompareLister& lister, int64_t from, int64_t to,
+           bool first_only, int threads)
+        : pair_(pair),
+          lister_(lister),
+          next_(from),
+          to_(to),
+          first_only_(first_only),
+          threads_(threads) {
+        limit_ = pair.file_size < pair.other_size ? pair.file_size : pair.other_size;
+    }
+
+    CompareResult run(CompareLister& lister) {
+        CompareResult result;
+        for (int w = 0; w < threads_; ++w) post_next(w);
+        for (int w = 0; posted_[w]; w = (w + 1) % threads_) {
+            wait(w);
+            Share& s = g_shares[w];
+            result.runs += s.runs;
+            result.bytes += s.bytes;
+            const bool taken = s.used == 0 || lister.take(s.out, s.used);
+            if (s.failed) {
+                result.end = CompareEnd::ReadError;
+                result.in_other = s.in_other;
+                result.failed_at = s.failed_at;
+                result.error = s.error;
+                result.sys_error = s.sys_error;
+            } else if (!taken || (first_only_ && s.runs > 0)) {
+                result.end = CompareEnd::Stopped;
+            } else if (!lister.between(s.reached)) {
+                result.end = CompareEnd::Cancelled;
+            }
+            if (result.end != CompareEnd::Done) break;
+            if (s.reached < s.to) {
+                s.from = s.reached;
+                post(w);
+                continue;
+            }
+            post_next(w);
+        }
+        for (int w = 0; w < threads_; ++w) wait(w);
+        return result;
+    }
+
+  private:
+    void post_next(int w) {
+        if (next_ >= to_) return;
+        Share& s = g_shares[w];
+        s.pair = &pair_;
+        s.lister = &lister_;
+        s.from = next_;
+        const int64_t left = to_ - next_;
+        s.to = left > share_bytes() ? next_ + share_bytes() : to_;
+        s.limit = limit_;
+        s.first_only = first_only_;
+        s.file_extent = s.other_extent = Extent{};
+        next_ = s.to;
+        post(w);
+    }
+
+    void post(int w) {
+        posted_[w] = true;
+        on_worker_[w] = threads_ > 1 && platform::worker_post(w, share_job, &g_shares[w]);
+        if (!on_worker_[w]) compare_share(g_shares[w]);
+    }
+
+    void wait(int w) {
+        if (!posted_[w]) return;
+        if (on_worker_[w]) platform::worker_wait(w);
+        posted_[w] = false;
+    }
+
+    const ComparePair& pair_;
+    const CompareLister& lister_;
+    int64_t next_, to_, limit_ = 0;
+    bool first_only_;
+    int threads_;
+    bool posted_[platform::kMaxWorkers] = {};
+    bool on_worker_[platform::kMaxWorkers] = {};
+};
+
+}  // namespace
+
+CompareResult compare_range(const ComparePair& pair, int64_t from, int64_t to, bool first_only,
+                            CompareLister& lister) {
+    const int64_t limit = pair.file_size < pair.other_size ? pair.file_size : pair.other_size;
+    if (from < 0) from = 0;
+    if (to > limit) to = limit;
+    if (from >= to) return {};
+    Shares shares(pair, lister, from, to, first_only, threads_for(to - from));
+    return shares.run(lister);
+}
+
+CompareResult compare_files(const ComparePair& pair, int64_t from, bool first_only,
+                            CompareLister& lister) {
+    return compare_range(pair, from, INT64_MAX, first_only, lister);
+}
