@@ -83,22 +83,28 @@ int64_t both_hole_end(Share& s, int64_t pos) {
     return f.to < o.to ? f.to : o.to;
 }
 
-bool read_into(Share& s, int16_t handle, uint8_t* into, int64_t pos, int64_t n, bool other) {
+// Reads n bytes at pos into `into`; the count that came. A short read is the
+// share's failure, unless one came before it.
+int64_t read_into(Share& s, int16_t handle, uint8_t* into, int64_t pos, int64_t n, bool other) {
     int16_t code = 0;
     int err = 0;
-    const int32_t got = dos_read_at(handle, into, static_cast<uint32_t>(n), pos, &code, &err);
-    if (got == n) return true;
-    s.failed = true;
-    s.in_other = other;
-    s.failed_at = pos + (got < 0 ? 0 : got);
-    s.error = code;
-    s.sys_error = err;
-    return false;
+    const int32_t read = dos_read_at(handle, into, static_cast<uint32_t>(n), pos, &code, &err);
+    const int64_t got = read < 0 ? 0 : read;
+    if (got < n && !s.failed) {
+        s.failed = true;
+        s.in_other = other;
+        s.failed_at = pos + got;
+        s.error = code;
+        s.sys_error = err;
+    }
+    return got;
 }
 
-bool read_both(Share& s, int64_t pos, int64_t n) {
-    return read_into(s, s.pair->file, s.a, pos, n, false) &&
-           read_into(s, s.pair->other, s.b, pos, n, true);
+// The bytes both files gave at pos, of n; s.failed tells whether one came short.
+int64_t read_both(Share& s, int64_t pos, int64_t n) {
+    const int64_t a = read_into(s, s.pair->file, s.a, pos, n, false);
+    const int64_t b = read_into(s, s.pair->other, s.b, pos, a, true);
+    return b;
 }
 
 // The run being followed, and what the share does with it.
@@ -168,8 +174,7 @@ struct Follow {
 // Whether the bytes just before the share differ, so that a run there goes on.
 bool run_goes_on(Share& s) {
     if (s.from == 0) return false;
-    if (!read_both(s, s.from - 1, 1)) return false;
-    return s.a[0] != s.b[0];
+    return read_both(s, s.from - 1, 1) == 1 && s.a[0] != s.b[0];
 }
 
 void compare_share(Share& s) {
@@ -195,8 +200,11 @@ void compare_share(Share& s) {
         }
         const int64_t end = following ? s.limit : s.to;
         const int64_t n = end - pos < per_block ? end - pos : per_block;
-        if (!read_both(s, pos, n)) return;
-        f.block(pos, static_cast<size_t>(n));
+        const int64_t got = read_both(s, pos, n);
+        // The runs seen whole in the bytes that came are put before the failure;
+        // the one cut by it is not.
+        f.block(pos, static_cast<size_t>(got));
+        if (s.failed) return;
         pos += n;
     }
     if (f.in_run && !f.done) f.put();
