@@ -88,7 +88,8 @@ CompareResult compare_range(const ComparePair& pair, int64_t from, int64_t to, b
 CompareResult compare_files(const ComparePair& pair, int64_t from, bool first_only,
                             CompareLister& lister);
 
-// The next run that starts at from or after it (Stopped, *run filled), or
+// The next run that starts at from or after it (one that goes on from before
+// from is none) (Stopped, *run filled), or
 // none (Done); between and the failure as for compare_files.
 CompareResult next_run(const ComparePair& pair, int64_t from, CompareRun* run,
                        CompareLister& progress);
