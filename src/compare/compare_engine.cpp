@@ -22,6 +22,8 @@ void reset_compare_state() {
 namespace {
 
 constexpr size_t kOutBytes = 256 << 10;
+// The smallest share that dense runs make.
+constexpr int64_t kLeastShare = 64 << 10;
 
 // What one file is at an offset, as far as its holes were asked.
 struct Extent {
@@ -259,6 +261,11 @@ class Shares {
             }
             if (result.end != CompareEnd::Done) break;
             if (s.reached < s.to) {
+                // Runs so dense that a share's lines overfill its buffer: the
+                // shares from here on take what fitted, so that the workers
+                // keep working side by side rather than one after another.
+                const int64_t fitted = s.reached - s.from;
+                if (fitted < share_) share_ = fitted > kLeastShare ? fitted : kLeastShare;
                 s.from = s.reached;
                 post(w);
                 continue;
@@ -277,7 +284,7 @@ class Shares {
         s.lister = &lister_;
         s.from = next_;
         const int64_t left = to_ - next_;
-        s.to = left > share_bytes() ? next_ + share_bytes() : to_;
+        s.to = left > share_ ? next_ + share_ : to_;
         s.limit = limit_;
         s.first_only = first_only_;
         s.file_extent = s.other_extent = Extent{};
@@ -300,6 +307,7 @@ class Shares {
     const ComparePair& pair_;
     const CompareLister& lister_;
     int64_t next_, to_, limit_ = 0;
+    int64_t share_ = share_bytes();
     bool first_only_;
     int threads_;
     bool posted_[platform::kMaxWorkers] = {};
