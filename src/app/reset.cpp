@@ -1,7 +1,7 @@
 // The one call that puts every global back: one reset per owner.
 #include "app/reset.h"
 
-#include "compare/compare_engine.h"
+#include "compare/compare_state.h"
 #include "dos/dos.h"
 #include "find/find_state.h"
 #include "journal/journal_state.h"

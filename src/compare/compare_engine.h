@@ -73,7 +73,6 @@ struct CompareSettings {
     int32_t block_bytes = 0;
 };
 extern CompareSettings compare_settings;
-void reset_compare_state();
 
 constexpr int64_t kCompareShareBytes = int64_t{8} << 20;
 constexpr int32_t kCompareBlockBytes = 256 << 10;

@@ -46,6 +46,10 @@ constexpr RoleRendition kRoleRenditions[] = {
     fixed(SEARCH_PROGRESS, RENDITION_GREEN),
     fixed(PRINT_IN_PROGRESS, RENDITION_BLINK),
     fixed(PRINTER_FAULT, RENDITION_BRIGHT),
+    fixed(COMPARE_DIFFERENCE, RENDITION_YELLOW),
+    fixed(COMPARE_BEYOND, RENDITION_BLUE),
+    fixed(COMPARE_RUN, RENDITION_REVERSE),
+    fixed(COMPARE_INFO, RENDITION_YELLOW),
 };
 
 // Every role has its row, in the order of the roles.

@@ -31,6 +31,10 @@ enum RenditionRole : uint8_t {
     SEARCH_PROGRESS,    // "Searching ..."
     PRINT_IN_PROGRESS,  // "Print in Progress"
     PRINTER_FAULT,      // the printer fault dialog
+    COMPARE_DIFFERENCE, // a byte that differs from OTHER's
+    COMPARE_BEYOND,     // a byte that only one of the two files has
+    COMPARE_RUN,        // the run of differing bytes gone to, over its colour
+    COMPARE_INFO,       // the compare's line and its status mark
     RENDITION_ROLE_COUNT
 };
 
