@@ -161,6 +161,7 @@ int main(int argc, char** argv) {
     if (int code = take_records_options(line, layout_length, records, records_chosen); code >= 0)
         return code;
     const RecordFormat* const chosen = records_chosen ? &records : nullptr;
+    if (int code = take_compare_option(line); code >= 0) return code;
     const int nargs = line.operand_count;
     const char* const* args = line.operands;
     bool tty = platform::stdio_is_terminal();

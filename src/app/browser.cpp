@@ -5,6 +5,9 @@
 
 #include "app/status_marks.h"
 #include "app/undo_keys.h"
+#include "compare/compare_keys.h"
+#include "compare/compare_state.h"
+#include "compare/compare_view.h"
 #include "edit/editor.h"
 #include "find/find_keys.h"
 #include "help/keys_help.h"
@@ -36,6 +39,8 @@ namespace {
 // q stand in for Alt-F4, F1 and Esc, which desktops and terminals often take;
 // i inspects; u undoes a write-back, Ctrl-R redoes it.
 constexpr char kLetterKeys[] = "/nNg?roqiu\x12";
+// With a compare, its keys too: the next and previous difference, OTHER shown.
+constexpr char kCompareLetterKeys[] = "/nNg?roqiu\x12xXv";
 
 // The menu's texts, column by column, each column's three rows from the top.
 constexpr const char* kMenuTexts[4][3] = {
@@ -71,12 +76,21 @@ void read_step() {
         return;
     }
     dump_sector(browser.sector.bytes, browser.sector.number, DUMP_TO_SCREEN);
+    show_compare(browser.sector);
     // The status line and the menu are the browser's rows 19 to 24; whoever
     // drew over them (the editor, the printer's fault dialog, the file prompt)
     // has marked them.
     if (take_overdrawn_rows(MAIN_SCREEN.owned_first_row, MAIN_SCREEN.owned_last_row))
         browser.menu_drawn = 0;
-    if (browser.menu_drawn == 0) draw_menu();
+    if (browser.menu_drawn == 0) {
+        draw_menu();
+    } else if (compare_on()) {
+        // The compare's mark counts the bytes of the sector just read.
+        set_cursor(MAIN_SCREEN.status_text);
+        clear_to_eol();
+        set_cursor(MAIN_SCREEN.status_text);
+        write_status_line();
+    }
     set_rendition(RENDITION_NORMAL);
 }
 
@@ -93,7 +107,7 @@ KeyCode field_step() {
     field.type = FIELD_HEX;
     field.exit_when_full = true;
     field.extended_exit = true;
-    field.exit_chars = kLetterKeys;
+    field.exit_chars = compare_on() ? kCompareLetterKeys : kLetterKeys;
     // Intended: see docs/quirks.md, "Typed numbers fill from the left".
     const KeyCode key = field_input(field);
     upcase_text(browser.sector_text, width);
@@ -145,7 +159,11 @@ void switch_char_mode() {
 // they take, so that the mode always starts in the same column.
 void put_status_name() {
     put_string("FILE: ");
-    if (charset.utf8) {
+    if (compare_on()) {
+        char field[NAME_FIELD_LEN + 1];
+        compare_name_field(files.file_path, field);
+        for (const char* p = field; *p; ++p) put_char(static_cast<uint8_t>(*p));
+    } else if (charset.utf8) {
         char32_t shown[NAME_FIELD_LEN];
         int columns = put_chars(shown, name_in_columns(files.file_path, shown));
         if (files.file_name_filled)
@@ -194,15 +212,21 @@ KeyCode browse_sectors(const RecordFormat* records) {
             case KEY_F9:
                 switch_char_mode();
                 break;
-            case KEY_F2:
+            case KEY_F2: {
                 // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
-                edit_sector(browser.sector.bytes,
-                            EditTarget{.handle = files.file_handle,
-                                       .path = files.file_path,
-                                       .offset = browser.sector.offset,
-                                       .file_bytes = browser.sector.len},
-                            editor_first_byte(marked));
+                const uint8_t* other = nullptr;
+                const int other_bytes = compare_before_edit(browser.sector, &other);
+                edit_sector(
+                    browser.sector.bytes,
+                    EditTarget{.handle = files.file_handle,
+                               .path = files.file_path,
+                               .offset = browser.sector.offset,
+                               .file_bytes = browser.sector.len,
+                               .other = other,
+                               .other_bytes = other_bytes},
+                    editor_first_byte(marked >= 0 ? marked : compare_run_in_view(browser.sector)));
                 break;
+            }
             case KEY_F4:
                 scan_dialog(ReportDest::Printer, nullptr, records);
                 break;
@@ -239,6 +263,11 @@ KeyCode browse_sectors(const RecordFormat* records) {
             case 'i':
                 done = inspect_from_main_screen(browser.sector,
                                                 marked >= 0 ? marked : browser.sector.offset);
+                break;
+            case kCompareNextKey:
+            case kComparePreviousKey:
+            case kCompareSwapKey:
+                done = compare_key(key, browser.sector);
                 break;
             case KEY_UNDO:
                 done = undo_write_back(false);

@@ -10,6 +10,7 @@
 #include "app/shown_argument.h"
 #include "compare/compare_engine.h"
 #include "compare/compare_report.h"
+#include "compare/compare_view.h"
 #include "dos/dos.h"
 
 namespace {
@@ -123,4 +124,12 @@ int run_compare_command(const CommandLine& line, std::FILE* out) {
         return kExitError;
     }
     return r.runs > 0 || pair.file_size != pair.other_size ? kExitDiffer : kExitEqual;
+}
+
+int take_compare_option(const CommandLine& line) {
+    if (line.compare == nullptr) return -1;
+    if (open_compare_other(line.compare)) return -1;
+    std::fprintf(stderr, "secview: cannot open %s: %s\n", ShownArgument(line.compare).text(),
+                 dos_error_words(dos_state.dos_error, dos_state.last_errno));
+    return kExitError;
 }

@@ -13,3 +13,7 @@ bool wants_compare_report(const CommandLine& line, bool stdout_is_terminal);
 // cannot be opened or read, a layout that cannot be read, output that could
 // not be written); --quiet prints nothing and only sets the status.
 int run_compare_command(const CommandLine& line, std::FILE* out = stdout);
+
+// For the screen: opens OTHER read-only for the session when --compare names
+// it. -1 to go on, or 2 after a line on stderr (OTHER cannot be opened).
+int take_compare_option(const CommandLine& line);

@@ -13,12 +13,6 @@
 #include "dos/dos_holes.h"
 #include "platform/workers.h"
 
-CompareSettings compare_settings;
-
-void reset_compare_state() {
-    compare_settings = {};
-}
-
 namespace {
 
 constexpr size_t kOutBytes = 256 << 10;

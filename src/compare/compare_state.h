@@ -20,4 +20,6 @@ extern CompareState compare_state;
 // Puts compare_state (closing OTHER) and compare_settings back.
 void reset_compare_state();
 
-inline bool compare_on() { return compare_state.other >= 0; }
+inline bool compare_on() {
+    return compare_state.other >= 0;
+}

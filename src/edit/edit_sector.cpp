@@ -5,6 +5,7 @@
 
 #include "edit/edit_cursor.h"
 #include "edit/editor.h"
+#include "edit/take_across.h"
 #include "inspect/inspect_window.h"
 #include "model/charset.h"
 #include "model/dump.h"
@@ -140,7 +141,11 @@ void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
             continue;
         }
         if (key == KEY_ESC && !inspecting) return;
-        if (key == KEY_ESC || key == kInspectKey) {
+        if ((key == KEY_F5 || key == KEY_F6) && target.other_bytes > 0) {
+            if (!take_across(buffer, target, edit_byte_index(cursor), key == KEY_F6,
+                             cursor.col_shift))
+                beep(1);
+        } else if (key == KEY_ESC || key == kInspectKey) {
             // Esc closes the window first; the inspector's key opens and closes it.
             inspecting = key == kInspectKey && !inspecting;
         } else if (!move_edit_cursor(cursor, key)) {

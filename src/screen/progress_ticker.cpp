@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "screen/keyboard.h"
 #include "screen/key_codes.h"
+#include "screen/keyboard.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
 #include "screen/screen_layout.h"
@@ -49,7 +49,8 @@ void show_progress_message(const char* verb, int64_t position, int share) {
     const unsigned long long at = static_cast<unsigned long long>(position);
     char text[48];
     std::snprintf(text, sizeof text, "%s %06llX %3d%%", verb, at, share);
-    if (std::strlen(text) > kMessageWidth) std::snprintf(text, sizeof text, "%llX %3d%%", at, share);
+    if (std::strlen(text) > kMessageWidth)
+        std::snprintf(text, sizeof text, "%llX %3d%%", at, share);
     char padded[kMessageWidth + 1];
     std::snprintf(padded, sizeof padded, "%-*s", kMessageWidth, text);
     set_rendition_pair(rendition_for(SEARCH_PROGRESS), RENDITION_BRIGHT);

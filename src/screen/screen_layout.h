@@ -87,7 +87,7 @@ constexpr MainScreenLayout MAIN_SCREEN{
 // header and its bytes: OTHER's name, which file is longer, which file's bytes
 // the dump shows. Its mark on the status line stands among the marks.
 struct CompareLayout {
-    ScreenPos info;        // the line's first cell
+    ScreenPos info;  // the line's first cell
     int16_t info_last_col;
 };
 constexpr CompareLayout COMPARE_SCREEN{
