@@ -20,13 +20,22 @@
 
 namespace {
 
+constexpr char kCompareHelp[] =
+    "\n"
+    "--compare shows FILE with the bytes that differ from OTHER's marked (x, X\n"
+    "next and previous difference, v OTHER's bytes, F5 and F6 in the editor\n"
+    "take OTHER's byte or run). With stdout not a terminal, or --compare-report,\n"
+    "it prints a line per run of differing bytes (offset in hex, length in\n"
+    "decimal, FILE's and OTHER's bytes; with --layout, fixed records of its length\n"
+    "or of --records F:LENGTH, the record and the fields), then which file is\n"
+    "longer; exit status 0 equal, 1 different, 2 trouble; -q, --quiet only sets it.\n";
+
 void print_usage() {
     std::printf(
         "usage: secview [--force] [--codepage NAME] [--charset NAME]\n"
         "               [--records FORMAT [--records-start OFFSET]] [FILE [REPORT]]\n"
         "       secview --codepage list\n"
-        "       secview --compare OTHER [--compare-report] [--quiet]\n"
-        "               [--layout COPYBOOK [--records F[:LENGTH]]] FILE\n"
+        "       secview --compare OTHER [--compare-report] [-q] [--layout COPYBOOK] FILE\n"
         "       secview [--codepage NAME] [--charset NAME] --find PATTERN\n"
         "               [--text [--ascii]] FILE\n"
         "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
@@ -70,12 +79,6 @@ void print_usage() {
         "line. -o OUTFILE writes there instead of stdout, renamed into place when\n"
         "whole. --layout-float ieee reads COMP-1 and COMP-2 as IEEE, not IBM hex.\n"
         "Exit status 0 all fitted, 1 some did not, 2 error.\n"
-        "--compare shows FILE with the bytes that differ from OTHER's marked (x, X\n"
-        "next and previous difference, v OTHER's bytes, F5 and F6 in the editor\n"
-        "take OTHER's byte or run). With stdout not a terminal, or --compare-report,\n"
-        "it prints a line per run of differing bytes (offset in hex, length, FILE's\n"
-        "and OTHER's bytes, with --layout the record and fields), then which file is\n"
-        "longer; exit status 0 equal, 1 different, 2 trouble; --quiet only sets it.\n"
         "Options may stand before or after FILE; -- ends them, so a file named like\n"
         "an option opens as -- --help or as ./--help.\n"
         "Every write-back (F3) goes first into a journal, by default\n"
@@ -134,6 +137,7 @@ void print_usage() {
         "Sector fields are four hex digits wide, or as wide as the last sector of a\n"
         "bigger file needs. A file that can only be read shows READ-ONLY on the\n"
         "status line.\n");
+    std::fputs(kCompareHelp, stdout);
     std::fputs(kHelpKeys, stdout);
 }
 }  // namespace
