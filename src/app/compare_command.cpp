@@ -55,11 +55,7 @@ bool take_records(const CommandLine& line, CompareRecords& records) {
     const int record = load_layout(path, line.layout_record, layout);
     if (record < 0) return false;
     RecordFormat format;
-    bool chosen = false;
-    CommandLine with_format = line;
-    if (with_format.records == nullptr) with_format.records = "F";
-    if (take_records_options(with_format, layout.records[record].length, format, chosen) >= 0)
-        return false;
+    if (take_layout_records(line, layout.records[record].length, format) >= 0) return false;
     if (format.kind != RecordKind::Fixed) {
         usage_error("--compare names the fields of fixed records only (F or F:LENGTH)");
         return false;

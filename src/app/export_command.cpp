@@ -234,11 +234,7 @@ int run_export_command(const CommandLine& line) {
     // COMP-1 and COMP-2 as the file was written: IBM hexadecimal, or IEEE.
     for (int i = 0; i < layout.field_count; ++i) layout.fields[i].type.float_format = floats;
     RecordFormat records;
-    bool chosen = false;
-    CommandLine with_format = line;
-    if (with_format.records == nullptr) with_format.records = "F";
-    if (take_records_options(with_format, layout.records[record].length, records, chosen) >= 0)
-        return kExitError;
+    if (take_layout_records(line, layout.records[record].length, records) >= 0) return kExitError;
     text_characters(chars);
     DecodeContext decode;
     decode.code_page = chars;
