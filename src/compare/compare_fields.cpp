@@ -22,9 +22,10 @@ int field_span(const LayoutField& f) {
     return f.length * (f.occurs > 0 ? f.occurs : 1);
 }
 
-bool append(char* out, int room, int& used, const char* text) {
+// Appends text when it fits with `keep` more bytes after it (and the NUL).
+bool append(char* out, int room, int& used, const char* text, int keep = 0) {
     const int n = static_cast<int>(std::strlen(text));
-    if (used + n + 1 > room) return false;
+    if (used + n + keep + 1 > room) return false;
     std::memcpy(out + used, text, static_cast<size_t>(n) + 1);
     used += n;
     return true;
@@ -60,9 +61,11 @@ int name_run_fields(const CompareRecords& r, int64_t offset, int64_t length, cha
     for (const LayoutField& f : record_fields(*r.layout, r.record)) {
         if (f.group || under_redefines(*r.layout, f)) continue;
         if (f.offset >= to || f.offset + field_span(f) <= from) continue;
-        if (!append(out, room, used, named ? "," : " ") || !append(out, room, used, f.name)) {
-            // No room for more names: the last one shown says so.
-            if (used + 4 <= room) append(out, room, used, "...");
+        // Each name leaves room for the "..." that says more did not fit.
+        char name[kCopybookMaxName + 2];
+        std::snprintf(name, sizeof name, "%s%s", named ? "," : " ", f.name);
+        if (!append(out, room, used, name, 3)) {
+            append(out, room, used, "...");
             break;
         }
         named = true;

@@ -23,40 +23,31 @@ struct Shown {
 };
 Shown g_shown;
 
-// The rendition of byte b, or RENDITION_NORMAL for a byte both files hold alike.
-Rendition byte_role(const Sector& file, const Sector& other, int b, bool* marked) {
-    const bool in_file = b < file.len;
-    const bool in_other = b < other.len;
-    *marked = true;
-    if (in_file && in_other && file.bytes[b] != other.bytes[b])
-        return rendition_for(COMPARE_DIFFERENCE);
-    if (in_file != in_other) return rendition_for(COMPARE_BEYOND);
-    *marked = false;
-    return RENDITION_NORMAL;
+Rendition mark_rendition(CompareMark mark) {
+    if (mark == CompareMark::Beyond) return rendition_for(COMPARE_BEYOND);
+    if (mark == CompareMark::Differs) return rendition_for(COMPARE_DIFFERENCE);
+    return rendition_for(DUMP_BYTES);
 }
 
+// Draws the marks over the sector's dump, whose bytes on the screen are
+// shown_bytes (FILE's or OTHER's).
 void mark_bytes(const Sector& file, const Sector& other, const uint8_t* shown_bytes) {
-    const CompareState& c = compare_state;
+    CompareMark marks[SECTOR_SIZE];
+    g_shown.differing = compare_sector_marks(file, other, marks);
     const DumpLayout layout = dump_layout(file.number);
     char line[DUMP_LINE_SIZE + 2];
     int formatted = -1;
-    g_shown.differing = 0;
     for (int b = 0; b < SECTOR_SIZE; ++b) {
-        bool marked = false;
-        const Rendition role = byte_role(file, other, b, &marked);
-        const int64_t at = file.offset + b;
-        const bool in_run = c.run_from >= 0 && at >= c.run_from && at - c.run_from < c.run_length;
-        if (!marked && !in_run) continue;
-        if (marked) ++g_shown.differing;
+        const bool in_run = compare_in_run(file.offset + b);
+        if (marks[b] == CompareMark::Same && !in_run) continue;
         if (b / DUMP_BYTES_PER_LINE != formatted) {
             formatted = b / DUMP_BYTES_PER_LINE;
             format_dump_line(shown_bytes, file.number, formatted, line);
         }
         if (in_run)
-            set_rendition_pair(marked ? role : rendition_for(DUMP_BYTES),
-                               rendition_for(COMPARE_RUN));
+            set_rendition_pair(mark_rendition(marks[b]), rendition_for(COMPARE_RUN));
         else
-            set_rendition(role);
+            set_rendition(mark_rendition(marks[b]));
         redraw_dump_byte(layout, b, line, shown_bytes);
         set_rendition(RENDITION_NORMAL);
     }
@@ -93,6 +84,28 @@ void show_info_line(const Sector& file) {
 
 }  // namespace
 
+int compare_sector_marks(const Sector& file, const Sector& other,
+                         CompareMark (&marks)[SECTOR_SIZE]) {
+    int count = 0;
+    for (int b = 0; b < SECTOR_SIZE; ++b) {
+        const bool in_file = b < file.len;
+        const bool in_other = b < other.len;
+        if (in_file && in_other && file.bytes[b] != other.bytes[b])
+            marks[b] = CompareMark::Differs;
+        else if (in_file != in_other)
+            marks[b] = CompareMark::Beyond;
+        else
+            marks[b] = CompareMark::Same;
+        count += marks[b] != CompareMark::Same;
+    }
+    return count;
+}
+
+bool compare_in_run(int64_t offset) {
+    const CompareState& c = compare_state;
+    return c.run_from >= 0 && offset >= c.run_from && offset - c.run_from < c.run_length;
+}
+
 bool open_compare_other(const char* path) {
     CompareState& c = compare_state;
     const int16_t handle = dos_open(path, DOS_OPEN_READ);
@@ -108,14 +121,18 @@ bool open_compare_other(const char* path) {
     return true;
 }
 
+int read_other_bytes(int64_t offset, uint8_t* into, int count) {
+    if (!compare_on() || offset < 0 || offset >= compare_state.other_size || count <= 0) return 0;
+    const int32_t got =
+        dos_read_at(compare_state.other, into, static_cast<uint32_t>(count), offset);
+    return got < 0 ? 0 : got;
+}
+
 void read_other_sector(int64_t number, Sector& other) {
     other.number = number;
     other.offset = number * SECTOR_SIZE;
-    other.len = 0;
     std::memset(other.bytes, 0, sizeof other.bytes);
-    if (!compare_on() || other.offset >= compare_state.other_size) return;
-    const int32_t got = dos_read_at(compare_state.other, other.bytes, SECTOR_SIZE, other.offset);
-    other.len = static_cast<uint16_t>(got < 0 ? 0 : got);
+    other.len = static_cast<uint16_t>(read_other_bytes(other.offset, other.bytes, SECTOR_SIZE));
 }
 
 void show_compare(const Sector& shown) {

@@ -5,12 +5,32 @@
 
 #include "model/sector.h"
 
+// How a byte of FILE's sector stands against OTHER's.
+enum class CompareMark : uint8_t {
+    Same,     // both files hold it alike (or neither has it)
+    Differs,  // both have it, and it differs
+    Beyond,   // only one of the two has it: past the other's end
+};
+
+// Each byte's mark for FILE's sector file and OTHER's sector other (as
+// read_other_sector gives it), for any pane that shows them; the count of
+// bytes not Same.
+int compare_sector_marks(const Sector& file, const Sector& other,
+                         CompareMark (&marks)[SECTOR_SIZE]);
+// True when offset is in the run that x or X went to.
+bool compare_in_run(int64_t offset);
+
 // Opens OTHER read-only for the session: true, or false with dos_error set.
 bool open_compare_other(const char* path);
 
 // Reads OTHER's sector `number` into other (its bytes cleared first; len the
 // count that came, 0 past OTHER's end or after a failed read).
 void read_other_sector(int64_t number, Sector& other);
+
+// OTHER's bytes [offset, offset + count) into `into`, for a window that shows
+// both files' values (the record window): the count read, 0 without a compare,
+// past OTHER's end or after a failed read.
+int read_other_bytes(int64_t offset, uint8_t* into, int count);
 
 // After the browser drew FILE's sector `shown`: OTHER's bytes in place of
 // FILE's while OTHER is shown, every byte that differs (or that only one file
