@@ -70,7 +70,8 @@ void draw_menu() {
 }
 
 void read_step() {
-    if (read_sector(browser.cur_sector, browser.sector) != SectorRead::Done) {
+    if (read_sector(browser.cur_sector, browser.sector) != SectorRead::Done &&
+        !compare_past_file_end(browser.sector)) {
         // Intended: see docs/quirks.md, "A failed read is out of range".
         show_sector_out_of_range();
         return;
@@ -117,11 +118,13 @@ KeyCode field_step() {
 
 void check_step() {
     if (browser.cur_sector < 0) browser.cur_sector = 0;
-    if (browser.cur_sector > files.last_sector) {
+    // With a compare, OTHER's sectors past FILE's end too.
+    const int64_t last = compare_last_sector(files.last_sector);
+    if (browser.cur_sector > last) {
         show_sector_out_of_range();
         discard_pending_keys();
         press_any_letter();
-        browser.cur_sector = files.last_sector;
+        browser.cur_sector = last;
     }
     set_cursor(MAIN_SCREEN.status_text);
     clear_to_eol();

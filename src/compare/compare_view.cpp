@@ -60,22 +60,34 @@ void add(char* line, int room, const char* text) {
     line[used] = '\0';
 }
 
+// "OTHER: name", then which file is longer and whether the sector is past an
+// end; the name is cut at its front (the mark '<') so that the notes fit.
 void show_info_line(const Sector& file) {
     const CompareState& c = compare_state;
     constexpr int kWidth = COMPARE_SCREEN.info_last_col - COMPARE_SCREEN.info.col + 1;
-    char line[kWidth + 1] = "";
-    char name[NAME_PATH_MAX + 1];
-    printable_text(c.other_path, name, 48, false);
-    add(line, sizeof line, c.other_shown ? "OTHER SHOWN: " : "OTHER: ");
-    add(line, sizeof line, name);
+    char notes[kWidth + 1] = "";
     char sizes[96];
     size_difference_line("FILE", files.file_size, "OTHER", c.other_size, sizes, sizeof sizes);
     if (sizes[0] != '\0') {
         sizes[std::strlen(sizes) - 1] = '\0';  // no line end
-        add(line, sizeof line, "  ");
-        add(line, sizeof line, sizes);
+        add(notes, sizeof notes, "  ");
+        add(notes, sizeof notes, sizes);
     }
-    if (file.offset >= c.other_size) add(line, sizeof line, "  past OTHER's end");
+    if (file.offset >= c.other_size) add(notes, sizeof notes, "  past OTHER's end");
+    if (file.offset >= files.file_size) add(notes, sizeof notes, "  past FILE's end");
+    char line[kWidth + 1] = "";
+    add(line, sizeof line, c.other_shown ? "OTHER SHOWN: " : "OTHER: ");
+    char name[NAME_PATH_MAX + 1];
+    printable_text(c.other_path, name, sizeof name, false);
+    const int room = kWidth - static_cast<int>(std::strlen(line) + std::strlen(notes));
+    const int length = static_cast<int>(std::strlen(name));
+    if (length > room && room > 1) {
+        add(line, sizeof line, "<");
+        add(line, sizeof line, name + length - (room - 1));
+    } else {
+        add(line, sizeof line, name);
+    }
+    add(line, sizeof line, notes);
     set_cursor(COMPARE_SCREEN.info);
     set_rendition(rendition_for(COMPARE_INFO));
     screen_printf("%-*s", kWidth, line);
@@ -104,6 +116,17 @@ int compare_sector_marks(const Sector& file, const Sector& other,
 bool compare_in_run(int64_t offset) {
     const CompareState& c = compare_state;
     return c.run_from >= 0 && offset >= c.run_from && offset - c.run_from < c.run_length;
+}
+
+int64_t compare_last_sector(int64_t file_last) {
+    if (!compare_on() || compare_state.other_size <= 0) return file_last;
+    const int64_t other_last = (compare_state.other_size - 1) / SECTOR_SIZE;
+    return other_last > file_last ? other_last : file_last;
+}
+
+bool compare_past_file_end(const Sector& shown) {
+    return compare_on() && shown.offset >= files.file_size &&
+           shown.offset < compare_state.other_size;
 }
 
 bool open_compare_other(const char* path) {

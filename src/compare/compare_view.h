@@ -20,6 +20,13 @@ int compare_sector_marks(const Sector& file, const Sector& other,
 // True when offset is in the run that x or X went to.
 bool compare_in_run(int64_t offset);
 
+// With a compare, the last sector the browser goes to: that of the longer
+// file, so that OTHER's sectors past FILE's end show too; file_last without.
+int64_t compare_last_sector(int64_t file_last);
+// True when the sector that FILE gave nothing for is one past FILE's end that
+// OTHER has, to be shown as such rather than refused.
+bool compare_past_file_end(const Sector& shown);
+
 // Opens OTHER read-only for the session: true, or false with dos_error set.
 bool open_compare_other(const char* path);
 

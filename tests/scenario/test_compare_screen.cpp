@@ -140,6 +140,25 @@ TEST_F(CompareScreen, BytesPastOthersEndAreMarkedAsSuch) {
     EXPECT_EQ(text_of(probe.at_key[1], 19, 61, 68), "DIFF 240");
 }
 
+TEST_F(CompareScreen, OthersSectorsPastFilesEndShowAsSuch) {
+    make_pair({}, 10 * 256);
+    ScreenKeyProbe probe;
+    // End goes to FILE's last sector; Down twice to OTHER's last, once more
+    // is out of range (its letter prompt drops the keys typed ahead); v shows
+    // OTHER's bytes there.
+    EXPECT_EQ(run({KEY_END_KEY, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_PAUSE, 'a', 'v', KEY_ESC}), 0);
+    EXPECT_EQ(keys_left(), 0u);
+    const Screen& past = probe.at_key[3];
+    EXPECT_EQ(text_of(past, 3, 1, 6), "000900");
+    const uint8_t beyond = attr_of_byte(past, 0);
+    EXPECT_EQ(bytes_in(past, beyond).size(), 256u);
+    const std::string line = text_of(past, 2, 3, 80);
+    EXPECT_NE(line.find("OTHER is 512 bytes longer"), std::string::npos) << line;
+    EXPECT_NE(line.find("past FILE's end"), std::string::npos) << line;
+    EXPECT_EQ(text_of(probe.at_key[4], 19, 54, 72), "Sector out of range");
+    EXPECT_EQ(text_of(probe.at_key.back(), 3, 9, 12), "1111");
+}
+
 TEST_F(CompareScreen, F5AndF6TakeOthersBytesAndF3WritesThem) {
     make_pair({{0x510, 0x21}, {0x511, 0x22}, {0x512, 0x23}, {0x520, 0x24}}, 8 * 256);
     // x to the run at 510h; F2 starts on it: F5 takes its first byte; Right
