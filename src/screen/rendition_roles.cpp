@@ -46,6 +46,8 @@ constexpr RoleRendition kRoleRenditions[] = {
     fixed(SEARCH_PROGRESS, RENDITION_GREEN),
     fixed(PRINT_IN_PROGRESS, RENDITION_BLINK),
     fixed(PRINTER_FAULT, RENDITION_BRIGHT),
+    fixed(SELECTED_FIELD, RENDITION_REVERSE),
+    follows(BAD_FIELD, &DisplaySettings::error_rendition),
     fixed(COMPARE_DIFFERENCE, RENDITION_YELLOW),
     fixed(COMPARE_BEYOND, RENDITION_BLUE),
     fixed(COMPARE_RUN, RENDITION_REVERSE),

@@ -37,7 +37,8 @@ declare -A MAY_INCLUDE=(
     [compare]="records model screen dos platform"
     [help]="model screen dos platform"
     [inspect]="model screen dos platform"
-    [app]="edit print scan keyed find compare help inspect journal records model screen dos platform/printer platform"
+    [records_window]="records model screen dos platform"
+    [app]="edit print scan keyed find compare help inspect records_window journal records model screen dos platform/printer platform"
     [main.cpp]="app platform/terminal platform"
 )
 # Headers generated into the build tree, and the one file that includes each.
