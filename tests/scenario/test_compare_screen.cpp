@@ -180,6 +180,62 @@ TEST_F(CompareScreen, F5WhereNothingDiffersBeeps) {
     EXPECT_EQ(beeps(), 1);
 }
 
+// A clock that moves a tenth of a second at each look, and keeps the message
+// area at each look at the keyboard.
+class TickingClock final : public platform::Backend {
+  public:
+    TickingClock() { platform::set_backend(this); }
+    ~TickingClock() { platform::set_backend(nullptr); }
+    TickingClock(const TickingClock&) = delete;
+    TickingClock& operator=(const TickingClock&) = delete;
+    bool key_waiting() override { return platform::headless().key_waiting(); }
+    bool key_pending() override {
+        messages.push_back(text_of(platform::video(), 19, 54, 80));
+        return platform::headless().key_pending();
+    }
+    platform::Key read_key() override { return platform::headless().read_key(); }
+    void bell() override { platform::headless().bell(); }
+    platform::DosTime time() override {
+        platform::DosTime t;
+        const int cs = 10 * ticks++;
+        t.second = static_cast<uint8_t>(cs / 100);
+        t.hundredths = static_cast<uint8_t>(cs % 100);
+        return t;
+    }
+    platform::DosDate date() override { return platform::headless().date(); }
+    int ticks = 0;
+    std::vector<std::string> messages;
+};
+
+TEST_F(CompareScreen, ALongSearchShowsItsProgressAndEscStopsIt) {
+    // 8 MiB alike but for the last byte; one thread, shares of 1 MiB: the
+    // progress shows between them.
+    Bytes file(8u << 20, 0x11);
+    Bytes other = file;
+    other.back() = 0x22;
+    file_path_ = write_file("big.dat", file);
+    other_path_ = write_file("big_other.dat", other);
+    ASSERT_TRUE(open_compare_other(other_path_.c_str()));
+    compare_settings = {.threads = 1, .share_bytes = 1 << 20, .block_bytes = 0};
+    {
+        TickingClock clock;
+        keys({'x'});
+        for (int i = 0; i < 12; ++i) keys({KEY_PAUSE});
+        EXPECT_EQ(run({KEY_ESC}), 0);
+        EXPECT_EQ(compare_state.run_from, static_cast<int64_t>(file.size()) - 1);
+        bool shown = false;
+        for (const std::string& m : clock.messages) shown = shown || m.rfind("Comparing ", 0) == 0;
+        EXPECT_TRUE(shown) << "no progress message";
+    }
+    // Esc typed while it runs: the sector shown stays, and no run is found.
+    compare_state.run_from = -1;
+    TickingClock clock;
+    EXPECT_EQ(run({'x', KEY_PAUSE, KEY_ESC, KEY_ESC}), 0);
+    EXPECT_EQ(keys_left(), 0u);  // the first Esc stopped the search, the second the program
+    EXPECT_EQ(compare_state.run_from, -1);
+    EXPECT_EQ(beeps(), 0);
+}
+
 TEST(CompareKeysWithoutACompare, AreRefusedAsAnyOtherLetter) {
     for (const int letter : {'x', 'X', 'v'}) {
         fresh_state();
