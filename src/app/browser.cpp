@@ -144,11 +144,13 @@ int editor_first_byte(int64_t marked) {
 
 // The record window's first byte: the marked one, else the one the editor's
 // cursor was left on in this sector (editor_byte, -1 for none), else the
-// sector's first.
+// compare's run gone to, else the sector's first.
 int64_t record_window_byte(int64_t marked, int64_t editor_byte) {
     if (marked >= 0) return marked;
     const Sector& shown = browser.sector;
     if (editor_byte >= shown.offset && editor_byte < shown.offset + shown.len) return editor_byte;
+    // With a compare, the run of differences gone to.
+    if (const int64_t run = compare_run_in_view(shown); run >= 0) return run;
     return shown.offset;
 }
 

@@ -4,7 +4,8 @@
 # row 2 and counts the sector's differing bytes on the status line; x and X go
 # to the next and previous run (marked in reverse video), v shows OTHER's bytes;
 # in the editor F5 takes OTHER's byte and F6 its run, F3 writes them and u
-# undoes the write; OTHER is never written.
+# undoes the write; OTHER is never written. With a layout, l opens the record
+# window on the run's field.
 source "$SECVIEW_SOURCE/tests/tmux/lib.sh"
 source "$SECVIEW_SOURCE/tests/tmux/viewer_lib.sh"
 
@@ -100,4 +101,26 @@ for rows in 25 24; do
     cmp -s other.dat other_before.dat || tmux_fail "$rows rows: OTHER was written"
     tmux_stop
 done
+# With a layout, l after x opens the record window on the run's record and
+# field: the jrecord pair, read where it stands.
+DATA="$SECVIEW_SOURCE/../shared/testdata/records/jrecord"
+if [ -d "$DATA" ]; then
+    cp "$DATA/DTAR020_small.bin" small.bin
+    chmod u+w small.bin
+    tmux_start compare_layout 80 25 "$SECVIEW_BUILD/secview" --layout "$DATA/DTAR020.cbl" \
+        --compare "$DATA/DTAR020_small_error.bin" small.bin
+    tmux_wait_for "F4 Rcd Prnt" || tmux_fail "jrecord pair: no main screen"
+    tmux_type "x"
+    expect_at 19 61 "DIFF 13"
+    tmux_type "l"
+    tmux_wait_for "Record 6 at 135" || tmux_fail "jrecord pair: the record window is not on record 6"
+    tmux_wait_for "DTAR020-DEPT-NO: 280" || tmux_fail "jrecord pair: the run's field is not selected"
+    tmux_keys Escape
+    tmux_wait_gone "Record 6 at 135" || tmux_fail "jrecord pair: the record window stayed"
+    tmux_keys Escape
+    expect_exit 0
+    tmux_stop
+else
+    echo "SKIP (part): $DATA is absent (the shared record files are not in this checkout)"
+fi
 echo "PASS"
