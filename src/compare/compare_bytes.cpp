@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "lane order assumes little-endian");
 
 namespace {
@@ -17,12 +21,9 @@ Lanes load(const uint8_t* p) {
     return v;
 }
 
-// Lanes that are not zero where the bytes differ (want_difference) or are
-// equal (else).
-Lanes flagged(const uint8_t* a, const uint8_t* b, bool want_difference) {
-    const Lanes x = load(a) ^ load(b);
-    if (want_difference) return x;
-    return reinterpret_cast<Lanes>(x == 0);
+// Lanes that are not zero where the bytes differ.
+Lanes differing(const uint8_t* a, const uint8_t* b) {
+    return load(a) ^ load(b);
 }
 
 struct Halves {
@@ -43,70 +44,47 @@ size_t first_lane(Lanes v) {
     return kLanes;
 }
 
-// The last lane set, or kLanes.
-size_t last_lane(Lanes v) {
-    const Halves h = halves(v);
-    if (h.high != 0) return 15 - static_cast<size_t>(__builtin_clzll(h.high)) / 8;
-    if (h.low != 0) return 7 - static_cast<size_t>(__builtin_clzll(h.low)) / 8;
-    return kLanes;
-}
+}  // namespace
 
-bool flag_at(const uint8_t* a, const uint8_t* b, size_t i, bool want_difference) {
-    return (a[i] != b[i]) == want_difference;
-}
-
-size_t first_flag(const uint8_t* a, const uint8_t* b, size_t from, size_t to,
-                  bool want_difference) {
+size_t first_difference(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
     size_t i = from;
     // Four lanes a round: a block of equal bytes costs one test per 64 bytes.
     while (to - i >= 4 * kLanes) {
-        const Lanes v0 = flagged(a + i, b + i, want_difference);
-        const Lanes v1 = flagged(a + i + kLanes, b + i + kLanes, want_difference);
-        const Lanes v2 = flagged(a + i + 2 * kLanes, b + i + 2 * kLanes, want_difference);
-        const Lanes v3 = flagged(a + i + 3 * kLanes, b + i + 3 * kLanes, want_difference);
+        const Lanes v0 = differing(a + i, b + i);
+        const Lanes v1 = differing(a + i + kLanes, b + i + kLanes);
+        const Lanes v2 = differing(a + i + 2 * kLanes, b + i + 2 * kLanes);
+        const Lanes v3 = differing(a + i + 3 * kLanes, b + i + 3 * kLanes);
         const Halves any = halves(v0 | v1 | v2 | v3);
         if ((any.low | any.high) != 0) break;
         i += 4 * kLanes;
     }
     while (to - i >= kLanes) {
-        const size_t lane = first_lane(flagged(a + i, b + i, want_difference));
+        const size_t lane = first_lane(differing(a + i, b + i));
         if (lane < kLanes) return i + lane;
         i += kLanes;
     }
     for (; i < to; ++i) {
-        if (flag_at(a, b, i, want_difference)) return i;
+        if (a[i] != b[i]) return i;
     }
     return to;
 }
 
-size_t last_flag(const uint8_t* a, const uint8_t* b, size_t from, size_t to, bool want_difference) {
-    size_t end = to;
-    while (end - from >= kLanes) {
-        const size_t lane = last_lane(flagged(a + end - kLanes, b + end - kLanes, want_difference));
-        if (lane < kLanes) return end - kLanes + lane;
-        end -= kLanes;
+uint64_t difference_mask(const uint8_t* a, const uint8_t* b, size_t count) {
+#if defined(__SSE2__)
+    if (count == 64) {
+        uint64_t same = 0;
+        for (int q = 0; q < 4; ++q) {
+            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * q));
+            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * q));
+            const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(va, vb)));
+            same |= static_cast<uint64_t>(bits) << (16 * q);
+        }
+        return ~same;
     }
-    while (end > from) {
-        --end;
-        if (flag_at(a, b, end, want_difference)) return end;
+#endif
+    uint64_t mask = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (a[k] != b[k]) mask |= uint64_t{1} << k;
     }
-    return to;
-}
-
-}  // namespace
-
-size_t first_difference(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
-    return first_flag(a, b, from, to, true);
-}
-
-size_t first_sameness(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
-    return first_flag(a, b, from, to, false);
-}
-
-size_t last_difference(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
-    return last_flag(a, b, from, to, true);
-}
-
-size_t last_sameness(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
-    return last_flag(a, b, from, to, false);
+    return mask;
 }

@@ -133,36 +133,59 @@ struct Follow {
         if (s.first_only) done = true;
     }
 
-    // One block of n bytes read at pos.
+    // One block of n bytes read at pos, 64 bytes at a time: a mask of the
+    // bytes that differ, whose bits give where runs start and end.
     void block(int64_t pos, size_t n) {
-        const uint8_t* a = s.a;
-        const uint8_t* b = s.b;
         size_t i = 0;
         while (i < n && !done) {
-            if (skipping || in_run) {
-                const size_t j = first_sameness(a, b, i, n);
-                if (in_run) keep(a, b, i, j);
-                if (j == n) return;
-                if (in_run) put();
-                skipping = false;
-                i = j;
-                continue;
-            }
-            if (pos + static_cast<int64_t>(i) >= s.to) {
+            const bool following = in_run || skipping;
+            if (!following && pos + static_cast<int64_t>(i) >= s.to) {
                 done = true;
                 return;
             }
-            const int64_t room = s.to - pos;
-            const size_t top = room < static_cast<int64_t>(n) ? static_cast<size_t>(room) : n;
-            const size_t j = first_difference(a, b, i, top);
-            if (j == top) {
-                i = top;
+            const size_t chunk = n - i < 64 ? n - i : 64;
+            const uint64_t differ = difference_mask(s.a + i, s.b + i, chunk);
+            if (differ == 0 && !following) {
+                // A stretch of equal bytes: passed over sixteen lanes at a time.
+                const int64_t room = s.to - pos;
+                const size_t top = room < static_cast<int64_t>(n) ? static_cast<size_t>(room) : n;
+                i = i + chunk < top ? first_difference(s.a, s.b, i + chunk, top) : i + chunk;
                 continue;
+            }
+            chunk_bits(pos, i, chunk, differ);
+            i += chunk;
+        }
+    }
+
+    // The runs in the chunk of `count` bytes at index i of the block, whose
+    // bits of differ are set where the bytes differ.
+    void chunk_bits(int64_t pos, size_t i, size_t count, uint64_t differ) {
+        const uint64_t valid = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+        size_t k = 0;
+        while (k < count && !done) {
+            if (skipping || in_run) {
+                const uint64_t same = (~differ & valid) >> k;
+                const size_t end =
+                    same == 0 ? count : k + static_cast<size_t>(__builtin_ctzll(same));
+                if (in_run) keep(s.a, s.b, i + k, i + end);
+                if (end == count) return;
+                if (in_run) put();
+                skipping = false;
+                k = end;
+                continue;
+            }
+            const uint64_t rest = differ >> k;
+            if (rest == 0) return;
+            const size_t start = k + static_cast<size_t>(__builtin_ctzll(rest));
+            const int64_t at = pos + static_cast<int64_t>(i + start);
+            if (at >= s.to) {
+                done = true;
+                return;
             }
             in_run = true;
             run = CompareRun{};
-            run.offset = pos + static_cast<int64_t>(j);
-            i = j;
+            run.offset = at;
+            k = start;
         }
     }
 };

@@ -1,8 +1,8 @@
 // The compare engine against a byte-by-byte model on seeded random pairs:
 // every run in order, the next and the previous run from any place, over
 // threads, shares and reads small enough that runs cross their edges; the
-// sixteen-at-a-time searches against a loop; a run beside a hole; a stop and
-// a cancel.
+// sixteen-at-a-time search and the 64-byte mask against a loop; a run beside
+// a hole; a stop and a cancel.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -217,32 +217,30 @@ TEST_F(CompareEngine, HolesOfBothAreZerosAndARunEndsAtOne) {
     }
 }
 
-TEST(CompareBytes, TheLaneSearchesAgreeWithALoop) {
+TEST(CompareBytes, TheLaneSearchAndTheMaskAgreeWithALoop) {
     std::mt19937 rng(5);
     uint8_t a[300], b[300];
     for (int round = 0; round < 2000; ++round) {
         for (int k = 0; k < 300; ++k) a[k] = b[k] = static_cast<uint8_t>(rng());
-        const int flips = static_cast<int>(rng() % 6);
+        // Mostly equal with a few bytes changed, or mostly different.
         const bool mostly_different = rng() % 2 == 0;
-        for (int k = 0; k < 300; ++k) {
-            if (mostly_different) b[k] = static_cast<uint8_t>(a[k] + 1);
-        }
-        for (int f = 0; f < flips; ++f) {
+        for (int k = 0; k < 300 && mostly_different; ++k) b[k] = static_cast<uint8_t>(a[k] + 1);
+        for (int f = static_cast<int>(rng() % 6); f > 0; --f) {
             const size_t at = rng() % 300;
             b[at] = mostly_different ? a[at] : static_cast<uint8_t>(a[at] ^ 0x40);
         }
         const size_t from = rng() % 300, to = from + rng() % (301 - from);
-        size_t fd = to, fs = to, ld = to, ls = to;
-        for (size_t k = from; k < to; ++k) {
-            if (fd == to && a[k] != b[k]) fd = k;
-            if (fs == to && a[k] == b[k]) fs = k;
-            if (a[k] != b[k]) ld = k;
-            if (a[k] == b[k]) ls = k;
+        size_t want = to;
+        for (size_t k = from; k < to && want == to; ++k) {
+            if (a[k] != b[k]) want = k;
         }
-        ASSERT_EQ(first_difference(a, b, from, to), fd) << round;
-        ASSERT_EQ(first_sameness(a, b, from, to), fs) << round;
-        ASSERT_EQ(last_difference(a, b, from, to), ld) << round;
-        ASSERT_EQ(last_sameness(a, b, from, to), ls) << round;
+        ASSERT_EQ(first_difference(a, b, from, to), want) << round;
+        const size_t count = from + 64 <= 300 ? (rng() % 2 ? 64 : rng() % 65) : 300 - from;
+        uint64_t mask = 0;
+        for (size_t k = 0; k < count && k < 64; ++k) {
+            if (a[from + k] != b[from + k]) mask |= uint64_t{1} << k;
+        }
+        ASSERT_EQ(difference_mask(a + from, b + from, count < 64 ? count : 64), mask) << round;
     }
 }
 
