@@ -19,8 +19,8 @@ constexpr const char* kLayoutUsage =
     "usage: secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]";
 constexpr const char* kExportUsage =
     "usage: secview --layout COPYBOOK [--layout-record NAME] [--records FORMAT]\n"
-    "               [--codepage NAME] [--layout-float ibm|ieee] [--keep-blanks]\n"
-    "               [--errors FILE] [-o FILE]\n"
+    "               [--codepage NAME] [--layout-float ibm|ieee] [--layout-binary big|little]\n"
+    "               [--keep-blanks] [--errors FILE] [-o FILE] [--first-record N] [--count N]\n"
     "               --export csv|jsonl FILE";
 constexpr const char* kCompareUsage =
     "usage: secview --compare OTHER [--compare-report] [--quiet] [--layout COPYBOOK]\n"
@@ -76,6 +76,12 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char* a) { l.errors = a; }},
     {"layout-float", '\0', true, false, "ibm or ieee", kExportUsage,
      [](CommandLine& l, const char* a) { l.layout_float = a; }},
+    {"layout-binary", '\0', true, false, "big or little", kExportUsage,
+     [](CommandLine& l, const char* a) { l.layout_binary = a; }},
+    {"first-record", '\0', true, false, "a record number from 1", kExportUsage,
+     [](CommandLine& l, const char* a) { l.first_record = a; }},
+    {"count", '\0', true, false, "a number of records", kExportUsage,
+     [](CommandLine& l, const char* a) { l.record_count = a; }},
     {"keep-blanks", '\0', false, false, nullptr, nullptr,
      [](CommandLine& l, const char*) { l.keep_blanks = true; }},
     {"compare", '\0', true, false, "the other file", kCompareUsage,
@@ -242,9 +248,14 @@ bool parse_command_line(int nargs, const char* const* args, CommandLine& line) {
 }
 
 bool plain_arguments_ok(const CommandLine& line) {
-    if (line.text || line.ascii) {
-        std::fprintf(stderr, "secview: %s goes with --find PATTERN only\n",
-                     line.text ? "--text" : "--ascii");
+    // --ascii by itself starts the screen in ASCII mode.
+    if (line.text) {
+        std::fprintf(stderr, "secview: --text goes with --find PATTERN only\n");
+        return false;
+    }
+    if (line.first_record != nullptr || line.record_count != nullptr) {
+        std::fprintf(stderr, "secview: %s goes with --export only\n",
+                     line.first_record != nullptr ? "--first-record" : "--count");
         return false;
     }
     if (line.operand_count > 2) {

@@ -32,6 +32,9 @@ struct CommandLine {
     const char* errors = nullptr;          // --errors FILE
     bool keep_blanks = false;              // --keep-blanks
     const char* layout_float = nullptr;    // --layout-float ibm|ieee
+    const char* layout_binary = nullptr;   // --layout-binary big|little
+    const char* first_record = nullptr;    // --first-record N
+    const char* record_count = nullptr;    // --count N
     const char* compare = nullptr;         // --compare OTHER
     bool compare_report = false;           // --compare-report
     bool quiet = false;                    // --quiet, -q
@@ -74,6 +77,7 @@ const char* single_file_operand(const CommandLine& line, const char* missing,
                                 void (*usage_error)(const char* what));
 
 // True when the browser or batch mode can run with what was parsed; false
-// after a message on stderr (exit status 2): --text or --ascii without --find,
-// or more than FILE and REPORT.
+// after a message on stderr (exit status 2): --text without --find,
+// --first-record or --count without --export, or more than FILE and REPORT.
+// --ascii alone starts the screen in ASCII mode.
 bool plain_arguments_ok(const CommandLine& line);

@@ -6,6 +6,10 @@
 namespace {
 
 void put_utf8(TextSink& sink, char32_t c) {
+    if (c < 0x80) {
+        sink.put(static_cast<char>(c));
+        return;
+    }
     char bytes[4];
     const size_t n = platform::utf8_encode(c, bytes);
     for (size_t i = 0; i < n; ++i) sink.put(bytes[i]);
