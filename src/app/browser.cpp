@@ -201,6 +201,17 @@ int64_t edit_shown_sector(int64_t marked) {
                                                editor_first_byte(start));
 }
 
+// The compare's keys, which end the sector field only with a compare; any
+// other key that ends it beeps. False when the key did nothing.
+bool compare_step(KeyCode key, FeatureOutcome& done) {
+    if (key != kCompareNextKey && key != kComparePreviousKey && key != kCompareSwapKey) {
+        beep(1);
+        return false;
+    }
+    done = compare_key(key, browser.sector);
+    return true;
+}
+
 void switch_char_mode() {
     set_cursor(MAIN_SCREEN.status_text);
     set_rendition(rendition_for(STATUS_LINE));
@@ -356,11 +367,6 @@ KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) 
                 done = inspect_from_main_screen(browser.sector,
                                                 marked >= 0 ? marked : browser.sector.offset);
                 break;
-            case kCompareNextKey:
-            case kComparePreviousKey:
-            case kCompareSwapKey:
-                done = compare_key(key, browser.sector);
-                break;
             case 'l':
                 if (!record_window_step(record_window, record_window_byte(marked, edited_at)))
                     continue;
@@ -382,8 +388,7 @@ KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) 
             case 'o':
                 return KEY_F1;
             default:
-                beep(1);
-                continue;
+                if (!compare_step(key, done)) continue;
         }
         if (done.sector) browser.cur_sector = *done.sector;
         check_step();
