@@ -5,6 +5,7 @@
 #include "app/charset_option.h"
 #include "app/code_page_option.h"
 #include "app/command_line.h"
+#include "app/compare_command.h"
 #include "app/export_command.h"
 #include "app/find_command.h"
 #include "app/inspect_command.h"
@@ -29,16 +30,18 @@ void print_usage() {
         "       secview --inspect OFFSET [--json] FILE\n"
         "       secview --layout COPYBOOK --layout-table [FILE]\n"
         "       secview --layout COPYBOOK --export csv|jsonl [-o OUTFILE] FILE\n"
+        "       secview --compare OTHER [--compare-report] FILE\n"
         "       secview --journal-list [FILE] | --undo FILE [N]\n"
         "       secview --codepage list | --help | --version\n"
         "\n"
         "Shows FILE as numbered 256-byte sectors: a hex dump with an EBCDIC or ASCII\n"
         "column. On the main screen ? lists the keys: find (F5, /), go to (g), inspect\n"
         "(i), change bytes (F2, then F3 writes them), undo (u), print (F7), scan (F4),\n"
-        "the fields of a --layout record (l).\n"
-        "--find prints the offset of every match, --inspect the values at an offset\n"
-        "(hex), --layout-table a copybook's fields, --export the records as CSV or\n"
-        "JSON lines, --journal-list the write-backs that --undo takes back.\n"
+        "the fields of a --layout record (l); with --compare, x and X go to the bytes\n"
+        "that differ from OTHER's. --find prints the offset of every match, --inspect\n"
+        "the values at an offset (hex), --layout-table a copybook's fields, --export\n"
+        "the records as CSV or JSON lines, --compare-report the runs of differing\n"
+        "bytes, --journal-list the write-backs that --undo takes back.\n"
         "\n"
         "Options:\n"
         "  -C, --codepage NAME   the EBCDIC code page, e.g. IBM037, IBM1047, IBM273\n"
@@ -79,6 +82,8 @@ int main(int argc, char** argv) {
     if (line.layout_table) return run_layout_command(line);
     if (line.export_format != nullptr) return run_export_command(line);
     if (line.find_pattern != nullptr) return run_find_command(line);
+    if (wants_compare_report(line, platform::stdout_is_terminal()))
+        return run_compare_command(line);
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;
@@ -91,6 +96,7 @@ int main(int argc, char** argv) {
     if (int code = take_records_options(line, layout_length, records, records_chosen); code >= 0)
         return code;
     const RecordFormat* const chosen = records_chosen ? &records : nullptr;
+    if (int code = take_compare_option(line); code >= 0) return code;
     const int nargs = line.operand_count;
     const char* const* args = line.operands;
     bool tty = platform::stdio_is_terminal();

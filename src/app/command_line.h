@@ -35,6 +35,9 @@ struct CommandLine {
     const char* layout_binary = nullptr;   // --layout-binary big|little
     const char* first_record = nullptr;    // --first-record N
     const char* record_count = nullptr;    // --count N
+    const char* compare = nullptr;         // --compare OTHER
+    bool compare_report = false;           // --compare-report
+    bool quiet = false;                    // --quiet, -q
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};

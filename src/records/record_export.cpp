@@ -43,10 +43,12 @@ void put_count(Out& out, int64_t n) {
     while (k > 0) out.put(digits[--k]);
 }
 
-void put_json_string(Out& out, const char* s) {
+// A text of length bytes as a JSON string; a NUL in it (a code page's U+0000)
+// is escaped like any other control character, never taken as its end.
+void put_json_string(Out& out, const char* s, int length) {
     out.put('"');
-    for (; *s != '\0'; ++s) {
-        const auto c = static_cast<unsigned char>(*s);
+    for (int i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
         if (c == '"' || c == '\\') {
             out.put('\\');
             out.put(static_cast<char>(c));
@@ -60,13 +62,16 @@ void put_json_string(Out& out, const char* s) {
     }
     out.put('"');
 }
+void put_json_string(Out& out, const char* s) {
+    put_json_string(out, s, static_cast<int>(std::strlen(s)));
+}
 
-// A text as a CSV field: as it stands, or quoted when it holds a comma, a
-// quote or a line end. A text ends at its length or at a NUL.
+// A text of length bytes as a CSV field: as it stands (a NUL included), or
+// quoted when it holds a comma, a quote or a line end.
 void put_csv_text(Out& out, const char* s, int length) {
     int n = 0;
     bool quote = false;
-    for (; n < length && s[n] != '\0'; ++n) {
+    for (; n < length; ++n) {
         const char c = s[n];
         quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
     }
@@ -203,7 +208,7 @@ void put_value(Line& line, const LayoutField& f, int offset) {
         if (!is_text(f.type) && json_number(value))
             line.out.put(value);
         else
-            put_json_string(line.out, value);
+            put_json_string(line.out, value, length);
     } else if (is_text(f.type)) {
         put_csv_text(line.out, value, length);
     } else {
