@@ -287,9 +287,19 @@ void write_status_line() {
     write_status_marks();
 }
 
+namespace {
+
+// What the record window reads: the layout chosen, its records, and with a
+// compare OTHER's bytes beside FILE's.
+RecordWindowSetup record_window_setup(const RecordFormat* records, const LayoutChoice* layout) {
+    if (layout == nullptr) return {};
+    return {layout->layout, layout->record, records, compare_on() ? read_other_bytes : nullptr};
+}
+
+}  // namespace
+
 KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) {
-    RecordWindowSetup record_window;
-    if (layout != nullptr) record_window = {layout->layout, layout->record, records};
+    RecordWindowSetup record_window = record_window_setup(records, layout);
     const RecordsInPanel panel_records(record_window);
     // The byte the editor's cursor was left on, until the next key.
     int64_t editor_byte = -1;

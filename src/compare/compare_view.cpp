@@ -228,3 +228,18 @@ int64_t compare_run_in_view(const Sector& shown) {
     if (end <= shown.offset || c.run_from >= shown.offset + SECTOR_SIZE) return -1;
     return c.run_from > shown.offset ? c.run_from : shown.offset;
 }
+
+bool compare_pane(int64_t number, Sector& pane, int8_t (&roles)[SECTOR_SIZE]) {
+    if (!compare_on()) return false;
+    Sector file;
+    read_sector(number, file);
+    read_other_sector(number, pane);
+    CompareMark marks[SECTOR_SIZE];
+    compare_sector_marks(file, pane, marks);
+    if (compare_state.other_shown) pane = file;
+    for (int b = 0; b < SECTOR_SIZE; ++b)
+        roles[b] = marks[b] == CompareMark::Differs  ? static_cast<int8_t>(COMPARE_DIFFERENCE)
+                   : marks[b] == CompareMark::Beyond ? static_cast<int8_t>(COMPARE_BEYOND)
+                                                     : int8_t{-1};
+    return true;
+}

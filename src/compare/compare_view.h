@@ -63,3 +63,9 @@ int compare_before_edit(const Sector& shown, const uint8_t** bytes);
 // The first byte of the run gone to, when it is in the sector shown (its
 // offset in the file), else -1.
 int64_t compare_run_in_view(const Sector& shown);
+
+// The pane below the line on a tall terminal: the sector of this number of the
+// file the dump does not show (OTHER's, or FILE's while OTHER is shown), its
+// differing bytes and those only one file has in their roles (-1: plain).
+// False without a compare.
+bool compare_pane(int64_t number, Sector& pane, int8_t (&roles)[SECTOR_SIZE]);

@@ -45,6 +45,8 @@ struct WindowState {
     Sector sector;  // the sector of the selected field, read anew as it moves
     RecordLineText text;
     RecordLineText detail;
+    uint8_t other[kMaxRecordLength] = {};  // the second file's bytes of the record
+    RecordLineText other_detail;
 };
 constinit WindowState state;
 
@@ -58,7 +60,8 @@ struct View {
     RecordFormat format;
     int64_t size = 0;
     RecordSpan span;
-    int length = 0;  // the record's bytes read
+    int length = 0;         // the record's bytes read
+    int other_length = -1;  // the second file's bytes of it; -1: no second file
     RecordSelection selection;
     char32_t chars[256] = {};
     DecodeContext decode;
@@ -77,6 +80,12 @@ void load_record(View& v) {
                                           static_cast<uint32_t>(v.span.length), v.span.offset)
                             : 0;
     v.length = got > 0 ? got : 0;
+    v.other_length = -1;
+    if (v.setup.other != nullptr) {
+        const int other =
+            v.span.length > 0 ? v.setup.other(v.span.offset, state.other, v.span.length) : 0;
+        v.other_length = other > 0 ? other : 0;
+    }
     build_record_lines(*v.setup.layout, v.setup.record, state.record, v.length, v.decode,
                        state.lines);
     select_line(v.selection, state.lines.count, v.selection.selected, kWindow.field_rows);
@@ -168,12 +177,26 @@ void put_hex_column(int16_t row, int16_t col, int16_t next_col, const char* hex)
     put_column(row, col, next_col, cut);
 }
 
-void draw_line(int16_t row, const RecordLineText& t, const RecordLine& line, bool selected) {
+// True when an elementary field's bytes differ from the second file's (or
+// only one of the two has them).
+bool line_differs(const View& v, const RecordLine& line) {
+    if (v.other_length < 0 || v.setup.layout->fields[line.field].group) return false;
+    for (int b = line.offset; b < line.offset + line.length; ++b) {
+        const bool in_file = b < v.length, in_other = b < v.other_length;
+        if (in_file != in_other || (in_file && state.record[b] != state.other[b])) return true;
+    }
+    return false;
+}
+
+void draw_line(int16_t row, const RecordLineText& t, const RecordLine& line, bool selected,
+               bool differs) {
     // Selected: in reverse video, a bad field's in the error colour on it.
     if (selected && t.fault)
         set_rendition_pair(rendition_for(SELECTED_FIELD), rendition_for(BAD_FIELD));
     else if (selected)
         set_rendition_pair(RENDITION_NORMAL, rendition_for(SELECTED_FIELD));
+    else if (differs && !t.fault)
+        set_rendition_pair(RENDITION_NORMAL, rendition_for(COMPARE_DIFFERENCE));
     else
         set_rendition_pair(RENDITION_NORMAL, rendition_for(t.fault ? BAD_FIELD : DIALOG_TEXT));
     const int16_t right = static_cast<int16_t>(kWindow.right - 1);
@@ -195,6 +218,14 @@ void draw_line(int16_t row, const RecordLineText& t, const RecordLine& line, boo
     put_cell_text(row, kWindow.value_col, static_cast<int16_t>(right + 1), value);
 }
 
+// Line i's value (or reason) over the second file's bytes of the record.
+const char* other_value(const View& v, int i) {
+    const RecordLine& line = state.lines.lines[i];
+    if (line.offset + line.length > v.other_length) return "past its end";
+    describe_record_line(state.lines, i, state.other, v.other_length, v.decode, state.other_detail);
+    return state.other_detail.value;
+}
+
 // The selected field's whole value (or reason) on the detail line, or the message.
 void draw_detail(int16_t row, const View& v) {
     const int16_t end = kWindow.right;
@@ -212,6 +243,9 @@ void draw_detail(int16_t row, const View& v) {
     if (t.group)
         format_line(text, sizeof text, "%s: group at %d, %d bytes", f.name, line.offset,
                     line.length);
+    else if (line_differs(v, line))
+        format_line(text, sizeof text, "%s: %s, OTHER: %s", f.name, t.value,
+                    other_value(v, v.selection.selected));
     else if (t.label != nullptr)
         format_line(text, sizeof text, "%s: %s (%s)", f.name, t.value, t.label);
     else
@@ -239,7 +273,7 @@ void draw_window(const View& v, int16_t top) {
         const int i = s.first + k;
         describe_record_line(state.lines, i, state.record, v.length, v.decode, state.text);
         draw_line(static_cast<int16_t>(top + 1 + k), state.text, state.lines.lines[i],
-                  i == s.selected);
+                  i == s.selected, line_differs(v, state.lines.lines[i]));
     }
     if (state.lines.count > 0)
         describe_record_line(state.lines, s.selected, state.record, v.length, v.decode,

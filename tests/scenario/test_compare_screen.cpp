@@ -258,3 +258,37 @@ TEST(CompareKeysWithoutACompare, AreRefusedAsAnyOtherLetter) {
 }
 
 }  // namespace
+
+// On a terminal of 42 rows the file the dump does not show stands below it:
+// OTHER's sector, its differing bytes marked; after v, FILE's.
+TEST_F(CompareScreen, ATallTerminalShowsTheOtherFileBelow) {
+    make_pair({{0x10, 0x22}, {0x11, 0x33}}, 8 * 256);
+    struct Below {
+        std::vector<std::string> lines;  // rows 27 and 28, the pane's first two lines
+        std::vector<uint8_t> attr_10, attr_00;
+        static void at(void* c) {
+            auto* self = static_cast<Below*>(c);
+            std::string s;
+            for (int row = 26; row <= 27; ++row)
+                for (int col = 0; col < 48; ++col)
+                    s += static_cast<char>(platform::outer().cells[row][col].ch);
+            self->lines.push_back(s);
+            // Bytes 10h and 00h: the first digits of rows 28 and 27, at column 9.
+            self->attr_10.push_back(platform::outer().cells[27][8].attr);
+            self->attr_00.push_back(platform::outer().cells[26][8].attr);
+        }
+    } below;
+    platform::set_outer_size(42, 80);
+    platform::headless().set_read_observer(Below::at, &below);
+    EXPECT_EQ(run({'v', KEY_ESC}), 0);
+    platform::headless().set_read_observer(nullptr, nullptr);
+    platform::set_outer_size(platform::kRows, platform::kCols);
+    ASSERT_EQ(below.lines.size(), 2u);
+    // FILE in the dump: OTHER's sector 0 below, 22 33 at 10h in their colour.
+    EXPECT_EQ(below.lines[0].substr(0, 6), "000000") << "sector 0 again, not sector 1";
+    EXPECT_EQ(below.lines[0].substr(48, 17), "000010  2233 1111") << below.lines[0];
+    EXPECT_NE(below.attr_10[0], below.attr_00[0]) << "OTHER's differing byte marked";
+    // After v, OTHER in the dump: FILE's bytes below.
+    EXPECT_EQ(below.lines[1].substr(48, 17), "000010  1111 1111") << below.lines[1];
+    EXPECT_NE(below.attr_10[1], below.attr_00[1]);
+}

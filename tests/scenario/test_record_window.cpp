@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "compare/compare_view.h"
 #include "golden_screen.h"
 #include "platform/terminal/terminal_rows.h"
 #include "platform/video.h"
@@ -369,4 +370,21 @@ TEST_F(RecordWindowRun, ThePanelListsTheRecordUnderTheMarkAndItsSelectionMoves) 
         << "QTY selected after Up";
     EXPECT_NE(seen.attrs[marked][price], seen.attrs[marked][seen.row_of(marked, "05 ITEM")])
         << "the bad field in a rendition of its own";
+}
+
+// With a second file, a field whose bytes differ from its bytes stands out,
+// and the detail line gives both values.
+TEST_F(RecordWindowRun, WithACompareTheDetailLineGivesBothValues) {
+    std::vector<uint8_t> other = sales();
+    other[kRecord + kQty + 2] = 0x7C;  // OTHER's record 2 has QTY 7, FILE's 1
+    const std::string other_path = write_file("other.dat", other);
+    ASSERT_TRUE(open_compare_other(other_path.c_str()));
+    keys({'l', KEY_PGDN, KEY_DOWN, KEY_DOWN});
+    const auto screens = waits_after_typed({KEY_UP, KEY_ESC, KEY_ESC});
+    ASSERT_EQ(screens.size(), 3U);
+    const std::string at_qty = golden_text(screens[0]);
+    EXPECT_NE(at_qty.find("QTY: 1, OTHER: 7"), std::string::npos) << at_qty;
+    const std::string at_store = golden_text(screens[1]);
+    EXPECT_NE(at_store.find("STORE: 12"), std::string::npos) << at_store;
+    EXPECT_EQ(at_store.find(", OTHER:"), std::string::npos) << "STORE is alike in both";
 }
