@@ -36,6 +36,9 @@ constexpr const char* kValuePrompt = "Value: ";
 constexpr const char* kFindPrompt = "Find field: ";
 constexpr const char* kKeysText =
     " \x18\x19 field  PgUp PgDn record  Home End  Enter value  / find  Tab type  Esc ";
+// With a second file, the keys that take its bytes across in place of two others.
+constexpr const char* kCompareKeysText =
+    " \x18\x19 field  PgUp PgDn record  Enter value  F5 F6 take field record  Esc ";
 
 // What one opening of the window works on; large, so it lives here.
 struct WindowState {
@@ -267,7 +270,7 @@ void draw_window(const View& v, int16_t top) {
                   static_cast<unsigned long long>(v.span.offset), v.span.length);
     if (state.lines.cut) screen_printf("(its first %d lines) ", kRecordLinesMax);
     set_cursor({box.bottom, kWindow.text_col});
-    put_string(kKeysText);
+    put_string(v.other_length >= 0 ? kCompareKeysText : kKeysText);
     const RecordSelection& s = v.selection;
     for (int k = 0; k < kWindow.field_rows && s.first + k < state.lines.count; ++k) {
         const int i = s.first + k;
@@ -318,6 +321,38 @@ void fill_field(const char* utf8, char* buffer, char32_t* chars, int length) {
     }
 }
 
+// True when count bytes from at lie in one sector; else the message says so.
+// One write-back is one sector: bytes across two are never written by halves.
+bool in_one_sector(View& v, const char* name, int64_t at, int count) {
+    const int64_t first = at / SECTOR_SIZE, last = (at + count - 1) / SECTOR_SIZE;
+    if (first == last) return true;
+    format_line(v.message, sizeof v.message,
+                "%s spans sectors %llX and %llX: change its bytes with F2 in each", name,
+                static_cast<unsigned long long>(first), static_cast<unsigned long long>(last));
+    return false;
+}
+
+// F5 (the selected field) or F6 (the whole record) with a second file: its
+// bytes there taken across; true with change filled when it has them all and
+// they stand within one sector.
+bool take_other(View& v, bool whole_record, RecordChange& change) {
+    if (v.other_length < 0) return false;
+    const RecordLine& line = state.lines.lines[v.selection.selected];
+    const char* name = whole_record ? "The record" : v.setup.layout->fields[line.field].name;
+    const int from = whole_record ? 0 : line.offset;
+    const int count = whole_record ? v.length : line.length;
+    if (count <= 0 || from + count > v.length || from + count > v.other_length) {
+        format_line(v.message, sizeof v.message, "%s lies past the end of a file", name);
+        return false;
+    }
+    if (!in_one_sector(v, name, v.span.offset + from, count)) return false;
+    std::memcpy(change.bytes, state.other + from, static_cast<size_t>(count));
+    change.made = true;
+    change.offset = v.span.offset + from;
+    change.count = count;
+    return true;
+}
+
 // Enter on the selected field: its value asked for and encoded; true with
 // change filled when it fits and stands within one sector.
 bool change_value(View& v, RecordChange& change) {
@@ -332,14 +367,7 @@ bool change_value(View& v, RecordChange& change) {
         return false;
     }
     const int64_t at = v.span.offset + line.offset;
-    const int64_t first = at / SECTOR_SIZE, last = (at + line.length - 1) / SECTOR_SIZE;
-    if (first != last) {
-        // One write-back is one sector: a field across two is never written by halves.
-        format_line(v.message, sizeof v.message,
-                    "%s spans sectors %llX and %llX: change its bytes with F2 in each", f.name,
-                    static_cast<unsigned long long>(first), static_cast<unsigned long long>(last));
-        return false;
-    }
+    if (!in_one_sector(v, f.name, at, line.length)) return false;
     char buffer[kValueFieldLength + 1] = {};
     char32_t chars[kValueFieldLength] = {};
     fill_field(state.detail.fault ? nullptr : state.detail.value, buffer, chars, kValueFieldLength);
@@ -469,6 +497,8 @@ RecordChange record_window_from_main_screen(const Sector& shown, int64_t offset,
             find_field(v);
         } else if (key == KEY_ENTER && count > 0) {
             if (change_value(v, change)) break;
+        } else if ((key == KEY_F5 || key == KEY_F6) && count > 0 && v.other_length >= 0) {
+            if (take_other(v, key == KEY_F6, change)) break;
         } else {
             refused = true;
         }

@@ -388,3 +388,24 @@ TEST_F(RecordWindowRun, WithACompareTheDetailLineGivesBothValues) {
     EXPECT_NE(at_store.find("STORE: 12"), std::string::npos) << at_store;
     EXPECT_EQ(at_store.find(", OTHER:"), std::string::npos) << "STORE is alike in both";
 }
+
+// F5 takes the second file's bytes of the selected field across, F6 those of
+// the whole record; F3 writes them, and the second file stays as it was.
+TEST_F(RecordWindowRun, F5AndF6TakeTheSecondFilesFieldAndRecord) {
+    std::vector<uint8_t> other = sales();
+    other[kRecord + kQty + 2] = 0x7C;      // record 2: QTY 7
+    other[kRecord] = 0xD1;                 // and the first letter of ITEM
+    other[2 * kRecord + kQty + 2] = 0x9C;  // record 3: QTY 9
+    const std::string other_path = write_file("other.dat", other);
+    const std::vector<uint8_t> before = file_now();
+    ASSERT_TRUE(open_compare_other(other_path.c_str()));
+    // Record 2's QTY alone, then the whole of record 3.
+    keys({'l', KEY_PGDN, KEY_DOWN, KEY_DOWN, KEY_F5, KEY_F3, 'x'});
+    keys({'l', KEY_PGDN, KEY_PGDN, KEY_F6, KEY_F3, 'x', KEY_ESC});
+    EXPECT_EQ(run(), 0);
+    std::vector<uint8_t> want = before;
+    want[kRecord + kQty + 2] = 0x7C;
+    std::copy(other.begin() + 2 * kRecord, other.begin() + 3 * kRecord, want.begin() + 2 * kRecord);
+    EXPECT_EQ(file_now(), want) << "ITEM of record 2 stays FILE's";
+    EXPECT_EQ(read_file(other_path), other);
+}
