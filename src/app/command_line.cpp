@@ -6,7 +6,8 @@
 
 #include "app/shown_argument.h"
 
-const char* const kPlainUsage = "usage: secview [--force] [--codepage NAME] [FILE [REPORT]]";
+const char* const kPlainUsage =
+    "usage: secview [--force] [--codepage NAME] [--first SECTOR] [--last SECTOR] [FILE [REPORT]]";
 
 namespace {
 
@@ -23,7 +24,8 @@ constexpr const char* kExportUsage =
     "               [--errors FILE] [-o FILE]\n"
     "               --export csv|jsonl FILE";
 constexpr const char* kFindUsage =
-    "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE";
+    "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME]\n"
+    "               [--from OFFSET] [--to OFFSET] FILE";
 
 // Every option of the program, one entry each.
 constexpr CommandOption kOptions[] = {
@@ -75,6 +77,14 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char* a) { l.layout_float = a; }},
     {"keep-blanks", '\0', false, false, nullptr, nullptr,
      [](CommandLine& l, const char*) { l.keep_blanks = true; }},
+    {"first", '\0', true, false, "a sector number", nullptr,
+     [](CommandLine& l, const char* a) { l.first_sector = a; }},
+    {"last", '\0', true, false, "a sector number", nullptr,
+     [](CommandLine& l, const char* a) { l.last_sector = a; }},
+    {"from", '\0', true, false, "an offset", kFindUsage,
+     [](CommandLine& l, const char* a) { l.find_from = a; }},
+    {"to", '\0', true, false, "an offset", kFindUsage,
+     [](CommandLine& l, const char* a) { l.find_to = a; }},
 };
 
 void unknown_option(const char* what, const char* option) {
@@ -233,9 +243,18 @@ bool parse_command_line(int nargs, const char* const* args, CommandLine& line) {
 }
 
 bool plain_arguments_ok(const CommandLine& line) {
-    if (line.text || line.ascii) {
-        std::fprintf(stderr, "secview: %s goes with --find PATTERN only\n",
-                     line.text ? "--text" : "--ascii");
+    const char* find_only = line.text                   ? "--text"
+                            : line.ascii                ? "--ascii"
+                            : line.find_from != nullptr ? "--from"
+                            : line.find_to != nullptr   ? "--to"
+                                                        : nullptr;
+    if (find_only != nullptr) {
+        std::fprintf(stderr, "secview: %s goes with --find PATTERN only\n", find_only);
+        return false;
+    }
+    if (line.operand_count < 2 && (line.first_sector != nullptr || line.last_sector != nullptr)) {
+        std::fprintf(stderr, "secview: %s goes with batch mode (FILE REPORT) only\n",
+                     line.first_sector != nullptr ? "--first" : "--last");
         return false;
     }
     if (line.operand_count > 2) {

@@ -32,6 +32,10 @@ struct CommandLine {
     const char* errors = nullptr;          // --errors FILE
     bool keep_blanks = false;              // --keep-blanks
     const char* layout_float = nullptr;    // --layout-float ibm|ieee
+    const char* first_sector = nullptr;    // --first SECTOR (batch mode)
+    const char* last_sector = nullptr;     // --last SECTOR (batch mode)
+    const char* find_from = nullptr;       // --from OFFSET (--find)
+    const char* find_to = nullptr;         // --to OFFSET (--find)
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};
@@ -71,6 +75,7 @@ const char* single_file_operand(const CommandLine& line, const char* missing,
                                 void (*usage_error)(const char* what));
 
 // True when the browser or batch mode can run with what was parsed; false
-// after a message on stderr (exit status 2): --text or --ascii without --find,
-// or more than FILE and REPORT.
+// after a message on stderr (exit status 2): --text, --ascii, --from or --to
+// without --find, --first or --last without REPORT, or more than FILE and
+// REPORT.
 bool plain_arguments_ok(const CommandLine& line);
