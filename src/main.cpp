@@ -20,7 +20,8 @@
 
 namespace {
 
-void print_usage() {
+// The usage lines and what each command does, of --help.
+void print_commands() {
     std::printf(
         "usage: secview [--force] [--codepage NAME] [--charset NAME]\n"
         "               [--records FORMAT [--records-start OFFSET]]\n"
@@ -82,7 +83,12 @@ void print_usage() {
         "--journal PATH (or SECVIEW_JOURNAL=PATH) keeps it elsewhere; --no-journal\n"
         "(or SECVIEW_JOURNAL=off) writes without one, and without undo. --undo exits\n"
         "0 when all N were undone, 1 when one could not be, 2 after an error.\n"
-        "\n"
+        "\n");
+}
+
+// The options, the settings and the exit statuses of --help.
+void print_options() {
+    std::printf(
         "  -C, --codepage NAME  read the EBCDIC character column (screen, printed\n"
         "                       listing, editor) in the code page NAME of the\n"
         "                       system's iconv, e.g. IBM037, IBM1047, IBM273;\n"
@@ -132,6 +138,11 @@ void print_usage() {
         "Sector fields are four hex digits wide, or as wide as the last sector of a\n"
         "bigger file needs. A file that can only be read shows READ-ONLY on the\n"
         "status line.\n");
+}
+
+void print_usage() {
+    print_commands();
+    print_options();
     std::fputs(kHelpKeys, stdout);
 }
 }  // namespace
