@@ -242,6 +242,13 @@ bool parse_command_line(int nargs, const char* const* args, CommandLine& line) {
     return true;
 }
 
+bool sector_options_ok(const CommandLine& line, bool batch) {
+    if (batch || (line.first_sector == nullptr && line.last_sector == nullptr)) return true;
+    std::fprintf(stderr, "secview: %s goes with batch mode (FILE REPORT) only\n",
+                 line.first_sector != nullptr ? "--first" : "--last");
+    return false;
+}
+
 bool plain_arguments_ok(const CommandLine& line) {
     const char* find_only = line.text                   ? "--text"
                             : line.ascii                ? "--ascii"
@@ -252,11 +259,7 @@ bool plain_arguments_ok(const CommandLine& line) {
         std::fprintf(stderr, "secview: %s goes with --find PATTERN only\n", find_only);
         return false;
     }
-    if (line.operand_count < 2 && (line.first_sector != nullptr || line.last_sector != nullptr)) {
-        std::fprintf(stderr, "secview: %s goes with batch mode (FILE REPORT) only\n",
-                     line.first_sector != nullptr ? "--first" : "--last");
-        return false;
-    }
+    if (!sector_options_ok(line, line.operand_count >= 2)) return false;
     if (line.operand_count > 2) {
         std::fprintf(stderr, "secview: %s: more than FILE and REPORT\n%s\n",
                      ShownArgument(line.operands[2]).text(), kPlainUsage);

@@ -79,3 +79,7 @@ const char* single_file_operand(const CommandLine& line, const char* missing,
 // without --find, --first or --last without REPORT, or more than FILE and
 // REPORT.
 bool plain_arguments_ok(const CommandLine& line);
+
+// True when --first and --last stand only where batch mode runs; false after
+// a message on stderr (exit status 2).
+bool sector_options_ok(const CommandLine& line, bool batch);

@@ -85,11 +85,7 @@ int64_t search_end(int64_t size, int64_t to, int length) {
 int run_find_command(const CommandLine& line, std::FILE* out) {
     const char* file = single_file_operand(line, "no FILE to search", usage_error);
     if (file == nullptr) return kExitError;
-    if (line.first_sector != nullptr || line.last_sector != nullptr) {
-        std::fprintf(stderr, "secview: %s goes with batch mode (FILE REPORT) only\n",
-                     line.first_sector != nullptr ? "--first" : "--last");
-        return kExitError;
-    }
+    if (!sector_options_ok(line, false)) return kExitError;
     OffsetRange range;
     if (take_offset_range(line, range) >= 0) return kExitError;
     build_ebcdic_table();
