@@ -106,6 +106,9 @@ check_refused "--first with --find" "$SECVIEW" --find C1 --first 8 packed.dat
 run_batch --first $((last + 1)) packed.dat past.rep
 expect_rc 1 "--first past the last sector"
 grep -q "Error Reading File 0000" err.txt || fail "--first past the end: $(cat err.txt)"
+run_batch --records V --first $((vlast + 1)) v.dat vpast.rep
+expect_rc 0 "--first past the last sector with --records"
+[ -e vpast.rep ] && [ ! -s vpast.rep ] || fail "--first past the end with --records listed something"
 run_batch --first "$last" --last $((last + 100)) packed.dat end.rep
 expect_rc 0 "--last past the last sector"
 tail -c "$(stat -c %s end.rep)" whole.rep | cmp -s - end.rep || fail "--last past the end is not the last sector"
