@@ -52,6 +52,7 @@ run() {
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 for on in all 0; do
+    load_before=$(cut -d ' ' -f 1 /proc/loadavg)
     for ((r = 0; r < runs; r++)); do
         if ((r % 2 == 0)); then
             run plain "$on" fixed.dat; run fixed "$on" --records F:80 fixed.dat; run v "$on" --records V v.dat
@@ -66,5 +67,7 @@ for on in all 0; do
         table_row "$label" "${t} s ($(($(cat $name.bytes) >> 20)) MiB out)" \
             "plain scan ${plain} s ($(($(cat plain.bytes) >> 20)) MiB out)" "-" "-"
     done
+    table_row "batch scan --records, $mib MiB, cores $on, load average (1 min) before / after" \
+        "$load_before / $(cut -d ' ' -f 1 /proc/loadavg)" - - -
 done
 table_end
