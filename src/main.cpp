@@ -65,7 +65,9 @@ void print_commands() {
         "--layout describes (level, name, start, end and length from 1, type); with\n"
         "FILE it checks FILE against records of that length (exit status 0, 2 error,\n"
         "a copybook it cannot read named with its line and column). --layout-record\n"
-        "NAME picks one record of several 01 records.\n"
+        "NAME picks one record of several 01 records. On the screen, l opens the\n"
+        "record window: the fields of the record under the marked byte, decoded,\n"
+        "bad ones with their reasons, each changed by typing its value.\n"
         "--export writes every record of FILE (fixed records of the layout's length,\n"
         "or --records FORMAT) as a line of CSV, after a heading line, or of JSON:\n"
         "groups nested, OCCURS as arrays, numbers with their exact decimals, text\n"
@@ -170,7 +172,8 @@ int main(int argc, char** argv) {
     if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;
     int layout_length = 0;
-    if (int code = check_layout_option(line, &layout_length); code >= 0) return code;
+    LayoutChoice layout;
+    if (int code = check_layout_option(line, &layout_length, &layout); code >= 0) return code;
     RecordFormat records;
     bool records_chosen = false;
     if (int code = take_records_options(line, layout_length, records, records_chosen); code >= 0)
@@ -190,14 +193,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         platform::headless().set_unattended(true);
-        return run_secview(nargs, args, line.force, chosen, range);
+        return run_secview(nargs, args, line.force, chosen, &layout, range);
     }
     char why[160];
     if (!platform::terminal_start(why, sizeof why)) {
         std::fprintf(stderr, "secview: cannot use this terminal: %s\n", why);
         return 2;
     }
-    int code = run_secview(nargs, args, line.force, chosen, range);
+    int code = run_secview(nargs, args, line.force, chosen, &layout, range);
     platform::terminal_stop();
     return code;
 }

@@ -19,6 +19,7 @@
 #include "model/names.h"
 #include "model/sector.h"
 #include "print/print_dialog.h"
+#include "records_window/record_window.h"
 #include "scan/scan_dialog.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
@@ -34,8 +35,8 @@ namespace {
 
 // The keys of the main screen that are characters but no hex digits; r, o and
 // q stand in for Alt-F4, F1 and Esc, which desktops and terminals often take;
-// i inspects; u undoes a write-back, Ctrl-R redoes it.
-constexpr char kLetterKeys[] = "/nNg?roqiu\x12";
+// i inspects; l opens the record window; u undoes a write-back, Ctrl-R redoes it.
+constexpr char kLetterKeys[] = "/nNg?roqilu\x12";
 
 // The menu's texts, column by column, each column's three rows from the top.
 constexpr const char* kMenuTexts[4][3] = {
@@ -124,6 +125,53 @@ int editor_first_byte(int64_t marked) {
     return static_cast<int>(marked - shown.offset);
 }
 
+// The record window's first byte: the marked one, else the one the editor's
+// cursor was left on in this sector (editor_byte, -1 for none), else the
+// sector's first.
+int64_t record_window_byte(int64_t marked, int64_t editor_byte) {
+    if (marked >= 0) return marked;
+    const Sector& shown = browser.sector;
+    if (editor_byte >= shown.offset && editor_byte < shown.offset + shown.len) return editor_byte;
+    return shown.offset;
+}
+
+// The record window, and the editor on the bytes of the value typed there.
+// False, after the one line that says why, when it could not open (no layout,
+// no record).
+bool record_window_step(RecordWindowSetup& setup, int64_t first) {
+    if (setup.layout == nullptr) {
+        show_error_message(MAIN_SCREEN.message, kNoLayoutMessage, RENDITION_BLINK);
+        return false;
+    }
+    const RecordChange change = record_window_from_main_screen(browser.sector, first, setup);
+    if (!change.opened) return false;
+    if (!change.made) return true;
+    browser.cur_sector = change.offset / SECTOR_SIZE;
+    check_step();
+    read_step();
+    const int index = static_cast<int>(change.offset % SECTOR_SIZE);
+    const TypedBytes typed{index, change.count, change.bytes};
+    edit_sector(browser.sector.bytes,
+                EditTarget{.handle = files.file_handle,
+                           .path = files.file_path,
+                           .offset = browser.sector.offset,
+                           .file_bytes = browser.sector.len},
+                index, &typed);
+    return true;
+}
+
+// F2: the editor on the sector shown; the offset of the byte its cursor was
+// left on.
+int64_t edit_shown_sector(int64_t marked) {
+    // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
+    return browser.sector.offset + edit_sector(browser.sector.bytes,
+                                               EditTarget{.handle = files.file_handle,
+                                                          .path = files.file_path,
+                                                          .offset = browser.sector.offset,
+                                                          .file_bytes = browser.sector.len},
+                                               editor_first_byte(marked));
+}
+
 void switch_char_mode() {
     set_cursor(MAIN_SCREEN.status_text);
     set_rendition(rendition_for(STATUS_LINE));
@@ -163,7 +211,11 @@ void write_status_line() {
     write_status_marks();
 }
 
-KeyCode browse_sectors(const RecordFormat* records) {
+KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) {
+    RecordWindowSetup record_window;
+    if (layout != nullptr) record_window = {layout->layout, layout->record, records};
+    // The byte the editor's cursor was left on, until the next key.
+    int64_t editor_byte = -1;
     read_step();
     for (;;) {
         // Bytes marked by a find or a go-to stay until the next key.
@@ -171,6 +223,8 @@ KeyCode browse_sectors(const RecordFormat* records) {
         const int64_t marked = clear_find_mark(browser.sector);
         const int64_t shown_sector = browser.cur_sector;
         KeyCode key = field_step();
+        const int64_t edited_at = editor_byte;
+        editor_byte = -1;
         // What the key's feature did: the sector to show next, the bytes to mark.
         FeatureOutcome done = note_key_after_mark(key, browser.cur_sector == shown_sector, marked);
         switch (key) {
@@ -195,13 +249,7 @@ KeyCode browse_sectors(const RecordFormat* records) {
                 switch_char_mode();
                 break;
             case KEY_F2:
-                // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
-                edit_sector(browser.sector.bytes,
-                            EditTarget{.handle = files.file_handle,
-                                       .path = files.file_path,
-                                       .offset = browser.sector.offset,
-                                       .file_bytes = browser.sector.len},
-                            editor_first_byte(marked));
+                editor_byte = edit_shown_sector(marked);
                 break;
             case KEY_F4:
                 scan_dialog(ReportDest::Printer, nullptr, records);
@@ -239,6 +287,10 @@ KeyCode browse_sectors(const RecordFormat* records) {
             case 'i':
                 done = inspect_from_main_screen(browser.sector,
                                                 marked >= 0 ? marked : browser.sector.offset);
+                break;
+            case 'l':
+                if (!record_window_step(record_window, record_window_byte(marked, edited_at)))
+                    continue;
                 break;
             case KEY_UNDO:
                 done = undo_write_back(false);

@@ -9,7 +9,6 @@
 #include "app/shown_argument.h"
 #include "dos/dos.h"
 #include "model/charset.h"
-#include "platform/cp437.h"
 #include "platform/removed_on_signal.h"
 #include "records/record_export.h"
 #include "records/record_format.h"
@@ -129,20 +128,6 @@ int32_t read_at(void* context, int64_t offset, uint8_t* buffer, int32_t count) {
                        offset);
 }
 
-// The characters of the EBCDIC bytes: the chosen code page's, else those the
-// built-in table shows.
-void text_characters(char32_t chars[256]) {
-    if (charset.code_page[0] != '\0') {
-        std::memcpy(chars, charset.code_page_chars, sizeof charset.code_page_chars);
-        return;
-    }
-    build_ebcdic_table();
-    for (int b = 0; b < 256; ++b) {
-        const uint8_t pc = charset.ebcdic_to_ascii[b];
-        chars[b] = pc < 0x80 ? pc : platform::cp437_glyph(pc);
-    }
-}
-
 struct Export {
     ExportPlan& plan;
     RecordWalk& walk;
@@ -239,7 +224,7 @@ int run_export_command(const CommandLine& line) {
     if (with_format.records == nullptr) with_format.records = "F";
     if (take_records_options(with_format, layout.records[record].length, records, chosen) >= 0)
         return kExitError;
-    text_characters(chars);
+    text_field_chars(CharMode::Ebcdic, chars);
     DecodeContext decode;
     decode.code_page = chars;
     decode.trim_blanks = !line.keep_blanks;

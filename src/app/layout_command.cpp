@@ -159,18 +159,21 @@ int run_layout_command(const CommandLine& line, std::FILE* out) {
     return code;
 }
 
-int check_layout_option(const CommandLine& line, int* record_length) {
+int check_layout_option(const CommandLine& line, int* record_length, LayoutChoice* chosen) {
     *record_length = 0;
+    *chosen = {};
     const char* path = layout_path(line);
     if (path == nullptr) {
         if (line.layout_record == nullptr) return -1;
         usage_error("--layout-record needs --layout COPYBOOK (or SECVIEW_LAYOUT)");
         return kExitError;
     }
-    // Too big for the stack; filled anew by every call.
+    // Too big for the stack; filled anew by every call, and the record
+    // window's for the session.
     constinit static Layout layout;
     const int record = load_layout(path, line.layout_record, layout);
     if (record < 0) return kExitError;
     *record_length = layout.records[record].length;
+    *chosen = {&layout, record};
     return -1;
 }

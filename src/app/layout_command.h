@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "records/record_layout.h"
+#include "records_window/record_window.h"
 
 // Prints the layout table of the chosen record and, with a FILE, the count of
 // its fixed records. Exit status 0, or 2 after one line on stderr (a copybook
@@ -15,8 +16,9 @@ int run_layout_command(const CommandLine& line, std::FILE* out = stdout);
 // Where no layout command is asked for: reads the layout that --layout or
 // SECVIEW_LAYOUT names, so that a copybook that cannot be read stops the
 // program with its line (2) rather than being passed over; -1 to go on, with
-// the chosen record's length in *record_length (0 without a layout).
-int check_layout_option(const CommandLine& line, int* record_length);
+// the chosen record's length in *record_length (0 without a layout) and the
+// layout with that record in *chosen (its layout null without one).
+int check_layout_option(const CommandLine& line, int* record_length, LayoutChoice* chosen);
 
 // The copybook's path: --layout, else SECVIEW_LAYOUT; nullptr for none.
 const char* layout_path(const CommandLine& line);

@@ -126,7 +126,7 @@ bool batch_report_allowed(const char* report_path, bool force, bool unattended) 
 }  // namespace
 
 int run_secview(int argc, const char* const* argv, bool force_report, const RecordFormat* records,
-                SectorRange range) {
+                const LayoutChoice* layout, SectorRange range) {
     charset.utf8 = platform::locale_is_utf8();
     build_ebcdic_table();
     if (argc >= 1) set_viewed_name(argv[0]);
@@ -173,7 +173,7 @@ int run_secview(int argc, const char* const* argv, bool force_report, const Reco
             clear_screen();
             return ran ? 0 : 1;
         }
-        const KeyCode left_with = browse_sectors(records);
+        const KeyCode left_with = browse_sectors(records, layout);
         close_viewed_file();
         if (left_with == KEY_F1) continue;
         // Intended: see docs/quirks.md, "The screen stays at the end".

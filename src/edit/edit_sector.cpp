@@ -80,6 +80,30 @@ int typed_bytes(const EditCursor& c, const uint8_t* buffer, uint8_t key, char32_
     return ch != 0 ? ascii_code_of(ch, out, room) : 0;
 }
 
+// Shows byte b of the buffer as typed: its digits and its character bright
+// (the rendition set by the caller).
+void show_typed_byte(const uint8_t* buffer, int b, const DumpLayout& layout) {
+    const int16_t row = edit_screen_row(b / DUMP_BYTES_PER_LINE);
+    set_cursor({row, layout.char_col(b)});
+    put_dump_cell(buffer, b);
+    set_cursor({row, layout.hex_col(b)});
+    screen_printf("%02X", static_cast<unsigned>(buffer[b]));
+}
+
+// Puts bytes given as typed into the buffer and shows them so.
+void put_typed_bytes(uint8_t* buffer, int file_bytes, const TypedBytes& typed, int shift) {
+    const int end = file_bytes < SECTOR_SIZE ? file_bytes : SECTOR_SIZE;
+    const DumpLayout layout{shift};
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(EDITED_BYTE));
+    for (int k = 0; k < typed.count && typed.index + k < end; ++k) {
+        buffer[typed.index + k] = typed.bytes[k];
+        show_typed_byte(buffer, typed.index + k, layout);
+    }
+    if (charset.char_mode == CharMode::Ascii && charset.ascii_utf8)
+        refresh_dump_chars(layout, buffer, typed.index - 3, typed.index + typed.count + 3);
+    set_rendition(RENDITION_NORMAL);
+}
+
 // Stores a typed key's bytes at the cursor and shows them bright, their digits
 // and their characters, then steps on. A key that stores nothing, or that would
 // change a byte past the end of the file (in its short last sector), beeps.
@@ -98,12 +122,11 @@ void type_key(uint8_t* buffer, int file_bytes, EditCursor& c, uint8_t key, char3
         const int b = index + k;
         const int16_t row = edit_screen_row(b / DUMP_BYTES_PER_LINE);
         buffer[b] = coded[k];
-        set_cursor({row, layout.char_col(b)});
-        put_dump_cell(buffer, b);
         if (c.char_mode) {
-            set_cursor({row, layout.hex_col(b)});
-            screen_printf("%02X", static_cast<unsigned>(buffer[b]));
+            show_typed_byte(buffer, b, layout);
         } else {
+            set_cursor({row, layout.char_col(b)});
+            put_dump_cell(buffer, b);
             // Only the digit typed, in upper case.
             set_cursor({row, edit_digit_col(c.nibble, c.col_shift)});
             put_char(is_lower(key) ? static_cast<uint8_t>(key - 0x20) : key);
@@ -118,13 +141,15 @@ void type_key(uint8_t* buffer, int file_bytes, EditCursor& c, uint8_t key, char3
 
 }  // namespace
 
-void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
+int edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte,
+                const TypedBytes* typed) {
     draw_editor_menu();
     set_rendition(RENDITION_NORMAL);
     uint8_t as_read[SECTOR_SIZE];
     std::memcpy(as_read, buffer, SECTOR_SIZE);
     EditCursor cursor = edit_cursor_at(first_byte);
     cursor.col_shift = dump_layout(target.offset / SECTOR_SIZE).shift;
+    if (typed != nullptr) put_typed_bytes(buffer, target.file_bytes, *typed, cursor.col_shift);
     place_cursor(cursor);
     InspectWindow inspector;
     bool inspecting = false;
@@ -134,12 +159,13 @@ void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte) {
         const KeyCode key = key_code(pressed);
         if (key == KEY_F3) {
             close_inspect_window(inspector);
-            if (write_sector(as_read, buffer, target) != WriteOutcome::Kept) return;
+            if (write_sector(as_read, buffer, target) != WriteOutcome::Kept)
+                return edit_byte_index(cursor);
             set_rendition(RENDITION_NORMAL);
             place_cursor(cursor);
             continue;
         }
-        if (key == KEY_ESC && !inspecting) return;
+        if (key == KEY_ESC && !inspecting) return edit_byte_index(cursor);
         if (key == KEY_ESC || key == kInspectKey) {
             // Esc closes the window first; the inspector's key opens and closes it.
             inspecting = key == kInspectKey && !inspecting;

@@ -11,10 +11,21 @@ struct EditTarget {
                                  // short last sector
 };
 
+// Bytes that stand in the buffer as typed when the editor opens: count of
+// them from byte index on (within the file's bytes of the sector).
+struct TypedBytes {
+    int index = 0;
+    int count = 0;
+    const uint8_t* bytes = nullptr;
+};
+
 // Edits the buffer until Esc, or F3, which writes it back to target. A change
 // of a byte after its file_bytes beeps. The cursor starts on the hex digits of
-// byte first_byte (0 to 255).
-void edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte);
+// byte first_byte (0 to 255). typed, when given, is put into the buffer first
+// and shown bright like bytes typed, to be written with F3 or dropped with Esc.
+// Returns the index of the byte the cursor stood on at the end.
+int edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte,
+                const TypedBytes* typed = nullptr);
 enum class WriteOutcome {
     Written,  // the sector is on the device
     Failed,   // a failure, shown; the editor ends

@@ -225,3 +225,27 @@ void to_ebcdic(uint8_t* bytes, int n) {
         if (ebcdic_code(bytes[i], &code)) bytes[i] = code;
     }
 }
+
+void text_field_chars(CharMode mode, char32_t chars[256]) {
+    if (mode == CharMode::Ebcdic) {
+        if (charset.code_page[0] != '\0') {
+            std::memcpy(chars, charset.code_page_chars, sizeof charset.code_page_chars);
+            return;
+        }
+        build_ebcdic_table();
+        for (int b = 0; b < 256; ++b) {
+            const uint8_t pc = charset.ebcdic_to_ascii[b];
+            chars[b] = pc < 0x80 ? pc : platform::cp437_glyph(pc);
+        }
+        return;
+    }
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<uint8_t>(b);
+        if (charset.ascii_charset[0] != '\0' && !charset.ascii_utf8)
+            chars[b] = charset.ascii_chars[b];
+        else if (b < 0x80)
+            chars[b] = static_cast<char32_t>(b);
+        else
+            chars[b] = charset.ascii_utf8 ? U'\uFFFD' : platform::cp437_glyph(byte);
+    }
+}

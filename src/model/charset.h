@@ -106,3 +106,8 @@ int ascii_code_of(char32_t c, uint8_t* bytes, int cap);
 // toolkit; the editor asks ebcdic_code, which tells it a character without a
 // code, to refuse that one.
 void to_ebcdic(uint8_t* bytes, int n);
+// The character of every byte that a record's text fields read in mode: in
+// EBCDIC mode the chosen code page's, else those the built-in table shows; in
+// ASCII mode the chosen character set's of one byte a character, else the PC
+// set's (a UTF-8 set: ASCII, and U+FFFD for the bytes above it).
+void text_field_chars(CharMode mode, char32_t chars[256]);

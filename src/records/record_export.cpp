@@ -343,17 +343,10 @@ void plan_export(const Layout& layout, int record, ExportFormat format, const De
     plan.record = record;
     plan.format = format;
     plan.decode = decode;
+    fill_subtree_ends(layout, record, plan.subtree_end);
     const LayoutRecord& r = layout.records[record];
     const int last = r.first_field + r.field_count;
     for (int i = r.first_field; i < last; ++i) {
-        int j = i + 1;
-        while (j < last) {
-            int p = layout.fields[j].parent;
-            while (p >= 0 && p != i) p = layout.fields[p].parent;
-            if (p != i) break;
-            ++j;
-        }
-        plan.subtree_end[i] = j;
         const LayoutField& f = layout.fields[i];
         plan.left_out[i] = f.redefines >= 0 || same_copybook_name(f.name, "FILLER");
     }

@@ -29,3 +29,18 @@ LayoutFields record_fields(const Layout& layout, int record) {
     const LayoutField* first = layout.fields + r.first_field;
     return {first, first + r.field_count};
 }
+
+void fill_subtree_ends(const Layout& layout, int record, int* subtree_end) {
+    const LayoutRecord& r = layout.records[record];
+    const int last = r.first_field + r.field_count;
+    for (int i = r.first_field; i < last; ++i) {
+        int j = i + 1;
+        while (j < last) {
+            int p = layout.fields[j].parent;
+            while (p >= 0 && p != i) p = layout.fields[p].parent;
+            if (p != i) break;
+            ++j;
+        }
+        subtree_end[i] = j;
+    }
+}

@@ -100,6 +100,9 @@ struct LayoutFields {
     const LayoutField* end() const { return last; }
 };
 LayoutFields record_fields(const Layout& layout, int record);
+// One past the last field below field i of record (the index of its next
+// sibling or of a field higher up), into subtree_end[i] for each of its fields.
+void fill_subtree_ends(const Layout& layout, int record, int* subtree_end);
 
 // The text of a value's bounds in layout.value_text (not NUL-ended).
 inline const char* layout_value_from(const Layout& layout, const LayoutValue& v) {

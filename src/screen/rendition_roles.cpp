@@ -46,6 +46,8 @@ constexpr RoleRendition kRoleRenditions[] = {
     fixed(SEARCH_PROGRESS, RENDITION_GREEN),
     fixed(PRINT_IN_PROGRESS, RENDITION_BLINK),
     fixed(PRINTER_FAULT, RENDITION_BRIGHT),
+    fixed(SELECTED_FIELD, RENDITION_REVERSE),
+    follows(BAD_FIELD, &DisplaySettings::error_rendition),
 };
 
 // Every role has its row, in the order of the roles.

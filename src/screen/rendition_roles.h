@@ -31,6 +31,8 @@ enum RenditionRole : uint8_t {
     SEARCH_PROGRESS,    // "Searching ..."
     PRINT_IN_PROGRESS,  // "Print in Progress"
     PRINTER_FAULT,      // the printer fault dialog
+    SELECTED_FIELD,     // the record window's field: its line and its bytes in the dump
+    BAD_FIELD,          // a field whose bytes do not fit its picture, with the reason
     RENDITION_ROLE_COUNT
 };
 

@@ -212,6 +212,45 @@ constexpr InspectWindowLayout INSPECT_WINDOW{
     .hfp32_col = 51,
 };
 
+// The record window: a frame of twelve rows and eighty columns over the dump,
+// at rows 13 to 24 while the selected field's first line of the dump is on
+// rows 3 to 12, else at rows 1 to 12 (row 25 stays free, as for the
+// inspector). The title on its top edge, nine lines of fields, a line of the
+// selected field's whole value (or a message, or the value field), and the
+// keys on its bottom edge.
+struct RecordWindowLayout {
+    int16_t rows;
+    int16_t high_top;
+    int16_t low_top;
+    int16_t left;
+    int16_t right;
+    int16_t field_rows;   // lines of fields, from the row below the top edge
+    int16_t detail_down;  // rows below the top edge: the selected field's line
+    int16_t text_col;     // the title, the detail line and the keys
+    int16_t name_col;     // a field line's indented level and name
+    int16_t offset_col;   // its offset in the record
+    int16_t length_col;   // its length
+    int16_t type_col;     // its picture and usage in short
+    int16_t hex_col;      // its first bytes in hex
+    int16_t value_col;    // its value, to the frame
+};
+constexpr RecordWindowLayout RECORD_WINDOW{
+    .rows = 12,
+    .high_top = 1,
+    .low_top = PROMPT_ROW - 12,  // its 12 rows end above the letter prompt
+    .left = 1,
+    .right = 80,
+    .field_rows = 9,
+    .detail_down = 10,
+    .text_col = 3,
+    .name_col = 3,
+    .offset_col = 28,
+    .length_col = 34,
+    .type_col = 40,
+    .hex_col = 53,
+    .value_col = 64,
+};
+
 // The keys window: as many rows as its page takes, in the middle of the
 // screen, which it saves whole.
 struct HelpWindowLayout {

@@ -36,7 +36,8 @@ declare -A MAY_INCLUDE=(
     [find]="model screen dos platform"
     [help]="model screen dos platform"
     [inspect]="model screen dos platform"
-    [app]="edit print scan keyed find help inspect journal records model screen dos platform/printer platform"
+    [records_window]="records model screen dos platform"
+    [app]="edit print scan keyed find help inspect records_window journal records model screen dos platform/printer platform"
     [main.cpp]="app platform/terminal platform"
 )
 # Headers generated into the build tree, and the one file that includes each.
