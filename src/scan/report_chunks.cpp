@@ -41,11 +41,6 @@ constexpr int32_t kChunkOutBytes = 4 * kChunkBytes + 64;
 constexpr uint32_t kPipePiece = 64 * 1024;
 // The page of the report's file cache: write-back goes in whole pages.
 constexpr int64_t kPageBytes = 4096;
-// The report's write-back starts in runs of at least this many bytes: each
-// start submits its pages to the device, and small runs make many small
-// requests (on a virtual disk each one an exit to the host) that held the
-// writing thread for a millisecond each; large runs merge into full-size ones.
-constexpr int64_t kWriteBackRun = int64_t{8} << 20;
 // Below this many chunks one thread lists the range.
 constexpr int64_t kThreadedChunks = 16;
 // The threads a listing chooses at most, the writer included: the writer's
@@ -174,7 +169,7 @@ struct Listing {
         const int64_t to = written_to.load(std::memory_order_acquire) & ~int64_t{kPageBytes - 1};
         int64_t from = flushed_to.load(std::memory_order_relaxed);
         do {
-            if (to - from < kWriteBackRun) return;
+            if (from >= to) return;
         } while (!flushed_to.compare_exchange_weak(from, to, std::memory_order_relaxed));
         dos_start_write_back(report, from, to - from);
     }
