@@ -33,7 +33,9 @@ vlast=$((($(stat -c %s v.dat) - 1) / 256))
 n=$((${#cuts[@]} + 1))
 joined() { for ((i = 0; i < n; i++)); do cat "$1.$i.rep"; done; }
 
-parts 1 "$last" | parallel -j "$n" --colsep ' ' --joblog packed.log \
+# The packed file's parts with their sectors in hex (0x), as the dialog shows them.
+parts 1 "$last" | awk '{ printf "%d 0x%X 0x%x\n", $1, $2, $3 }' |
+    parallel -j "$n" --colsep ' ' --joblog packed.log \
     "$SECVIEW" --first {2} --last {3} packed.dat packed.{1}.rep '</dev/null' 2>parallel.err ||
     fail "the packed parts: parallel ended with $? ($(cat parallel.err))"
 joined packed | cmp -s - whole.rep || fail "the packed parts joined are not the whole report"
@@ -75,7 +77,7 @@ for ((i = 0; i + 1 < ${#offsets[@]}; i++)); do echo "${offsets[i]} $((offsets[i 
     parallel -k --colsep ' ' "$SECVIEW" --find "'C1 C2 C3'" --from {1} --to {2} packed.dat \
         '</dev/null' >parts.found 2>parallel.err
 cmp -s parts.found whole.found || fail "the search's parts joined are not the whole search"
-"$SECVIEW" --find 'C1 C2 C3' --from $((cuts[0] * 256 - 2)) --to $((cuts[0] * 256 - 1)) packed.dat \
+"$SECVIEW" --find 'C1 C2 C3' --from "$(printf '0x%x' $((cuts[0] * 256 - 2)))" --to $((cuts[0] * 256 - 1)) packed.dat \
     >one.found </dev/null
 [ "$(cat one.found)" = "$(printf '%06X' $((cuts[0] * 256 - 2)))" ] ||
     fail "a match across --to is not found whole in its part: $(cat one.found)"
