@@ -25,7 +25,6 @@ file="$work/random.bin"
 LC_ALL=C awk 'BEGIN { srand(15); for (i = 0; i < 1048576; i++) printf "%c", int(rand() * 256) }' >"$file"
 
 runs=${BENCH_RUNS:-5}
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # measure FIGURE RUNS [pty options]: runs the figure RUNS times on each program,
 # alternating; then pick NAME gives the medians of the value NAME as sv and hx.
 measure() {

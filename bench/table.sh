@@ -6,6 +6,8 @@
 #   table_print                              the table (run_all.sh does this)
 #   table_end                                at the end of a script: prints its
 #                                            rows when it runs on its own
+#   median                                   the median of the numbers on stdin,
+#                                            one a line ("nan" when none)
 #
 # Rows go to the file $BENCH_TABLE, which run_all.sh sets.
 
@@ -45,4 +47,8 @@ table_print() {
                 print line
             }
         }' "$BENCH_TABLE"
+}
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }

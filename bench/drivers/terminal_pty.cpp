@@ -9,12 +9,14 @@
 //   paste     ms until the screen settles after all keys arrive in one burst,
 //             and the bytes it took (settle time counts from the first key)
 //   idle      system calls (strace -c -f) and CPU ms over 5 s of waiting
+//   wait      CPU ms of every thread over 5 s of waiting, untraced
 //   esc       ms from the Esc key to the end of the process
 // options:
 //   --key SEQ    the key to send (C escapes: \e \x1b ...), default "\e[B"
 //   --count N    how many keys (keys: 100, paste: 2000)
 //   --quit SEQ   how the program is ended afterwards, default "\e"
 //   --env N=V    an environment variable for the program (repeatable)
+//   --quiet MS   paste: the screen has settled after MS ms without output (500)
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -131,6 +133,14 @@ struct Session {
         while (poll(&p, 1, quiet_ms) > 0)
             if (!read_some()) return;
     }
+    // Reads whatever comes for ms.
+    void read_for(int ms) {
+        const double until = now_ms() + ms;
+        for (double left = ms; left > 0; left = until - now_ms()) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, int(left) + 1) > 0 && !read_some()) return;
+        }
+    }
     // Writes all of data while reading what the program sends meanwhile.
     void send(const std::string& data) {
         size_t off = 0;
@@ -215,8 +225,8 @@ long strace_calls(pid_t pid, int secs) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: terminal_pty startup|keys|paste|idle|esc [--key SEQ] [--count N]"
-                 " [--quit SEQ] [--env N=V] -- COMMAND [ARG...]\n");
+                 "usage: terminal_pty startup|keys|paste|idle|wait|esc [--key SEQ] [--count N]"
+                 " [--quit SEQ] [--env N=V] [--quiet MS] -- COMMAND [ARG...]\n");
     return 2;
 }
 
@@ -227,6 +237,7 @@ int main(int argc, char** argv) {
     const std::string figure = argv[1];
     std::string key = unescape("\\e[B"), quit = unescape("\\e");
     int count = figure == "paste" ? 2000 : 100;
+    int quiet_ms = 500;
     std::vector<std::string> env;
     int i = 2;
     for (; i < argc && std::strcmp(argv[i], "--"); ++i) {
@@ -237,6 +248,8 @@ int main(int argc, char** argv) {
             count = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--quit")) {
             quit = unescape(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--quiet")) {
+            quiet_ms = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--env")) {
             env.emplace_back(argv[++i]);
         } else {
@@ -249,7 +262,10 @@ int main(int argc, char** argv) {
     Session s;
     const double start = now_ms();
     if (!s.start(argv + i + 1, env)) return 1;
-    s.settle(300);
+    // The first output, however long a loaded machine takes to start the
+    // program (under strace, say), then until the screen is quiet.
+    pollfd first{s.fd, POLLIN, 0};
+    if (poll(&first, 1, 10000) > 0) s.settle(300);
     if (s.bytes == 0) {
         std::fprintf(stderr, "terminal_pty: %s showed nothing\n", argv[i + 1]);
         s.finish(quit);
@@ -273,7 +289,7 @@ int main(int argc, char** argv) {
         const size_t bytes0 = s.bytes;
         const double t0 = now_ms();
         s.send(burst);
-        s.settle(500);
+        s.settle(quiet_ms);
         std::printf("paste_settle_ms %.2f\n", s.last_byte - t0);
         std::printf("paste_bytes %zu\n", s.bytes - bytes0);
     } else if (figure == "idle") {
@@ -283,6 +299,13 @@ int main(int argc, char** argv) {
         const double cpu1 = cpu_ms(s.pid);
         std::printf("idle_syscalls %ld\n", calls);
         std::printf("idle_cpu_ms %.3f\n", cpu1 - cpu0);
+    } else if (figure == "wait") {
+        s.read_for(1000);
+        const double cpu0 = cpu_ms(s.pid), t0 = now_ms();
+        s.read_for(5000);  // what the program shows meanwhile (a clock) is read
+        const double cpu1 = cpu_ms(s.pid), t1 = now_ms();
+        std::printf("wait_cpu_ms %.3f\n", cpu1 - cpu0);
+        std::printf("wait_ms %.1f\n", t1 - t0);
     } else if (figure == "esc") {
         const double t0 = now_ms();
         s.send(unescape("\\e"));

@@ -140,15 +140,20 @@ DosPrivate failed(int err, DosOp op) {
     return DosPrivate::Failed;
 }
 
-// The checks of the state file itself, on the open descriptor.
-DosPrivate file_private(int fd) {
-    struct stat st;
-    if (fstat(fd, &st) != 0) return failed(errno, DosOp::Open);
+// The checks of the state file itself, on its status.
+DosPrivate status_private(const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return refuse(DosPrivate::NotRegular);
     if (st.st_uid != geteuid()) return refuse(DosPrivate::NotOwned);
     if ((st.st_mode & 077) != 0) return refuse(DosPrivate::OpenToOthers);
     if (st.st_nlink != 1) return refuse(DosPrivate::HardLinked);
     return DosPrivate::Ok;
+}
+
+// The same, on the open descriptor.
+DosPrivate file_private(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return failed(errno, DosOp::Open);
+    return status_private(st);
 }
 
 // Splits name into its folder (into folder, "." when it has none) and its last
@@ -277,6 +282,7 @@ DosPrivate open_private(const char* name, DosPrivateMode mode, bool link_allowed
     }
     file->handle = to_handle(fd, DosOp::Open);
     file->folder = to_handle(dir, DosOp::Open);
+    file->process = static_cast<int32_t>(getpid());
     if (file->handle < 0 || file->folder < 0) {
         dos_close_private(file);
         return DosPrivate::Failed;
@@ -316,6 +322,16 @@ bool dos_private_still_named(const DosPrivateFile& file) {
         fstatat(file.folder, file.name, &named_st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     return open_st.st_dev == named_st.st_dev && open_st.st_ino == named_st.st_ino;
+}
+
+bool dos_private_unchanged(const DosPrivateFile& file) {
+    struct stat open_st, named_st;
+    if (file.handle < kFirstHandle || file.folder < kFirstHandle ||
+        file.process != static_cast<int32_t>(getpid()) || fstat(file.handle, &open_st) != 0 ||
+        fstatat(file.folder, file.name, &named_st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    return status_private(open_st) == DosPrivate::Ok && open_st.st_dev == named_st.st_dev &&
+           open_st.st_ino == named_st.st_ino;
 }
 
 int16_t dos_create_beside_private(const DosPrivateFile& file, const char* suffix) {

@@ -27,6 +27,7 @@ enum class DosPrivate : uint8_t {
 struct DosPrivateFile {
     int16_t handle = -1;
     int16_t folder = -1;
+    int32_t process = 0;  // the process that opened it: a forked child has its own
     char name[256] = "";  // the file's name in its folder
 };
 enum class DosPrivateMode {
@@ -42,6 +43,11 @@ DosPrivate dos_open_private(const char* name, DosPrivateMode mode, DosPrivateFil
 void dos_close_private(DosPrivateFile* file);
 // True while the name in its folder still names the file open on its handle.
 bool dos_private_still_named(const DosPrivateFile& file);
+// True while a file kept open may be used again without opening it anew: this
+// process opened it, it is still a private file of the user's (fstat of the
+// handle: regular, owned, no permission for others, one name) and its name in
+// its folder still names it (it was not replaced, moved or removed).
+bool dos_private_unchanged(const DosPrivateFile& file);
 // Makes a new file beside file, its name with suffix added, mode 0600, for
 // writing. A file left under that name by a run that was killed (a link
 // included, never followed) is removed first: the caller holds the lock that

@@ -144,3 +144,8 @@ bool decode_journal_entry(const uint8_t* in, JournalEntry* e) {
     decode_identity(in + kIdentityAt, &e->file);
     return true;
 }
+
+bool journal_head_may_be_of(const uint8_t* head, const DosFileId& id) {
+    return ((head[5] & 1) != 0) == id.block_device && get_le(head + 8, 8) == id.device &&
+           get_le(head + 16, 8) == id.inode;
+}

@@ -39,3 +39,9 @@ void seal_journal_entry(uint8_t* bytes);
 // checksum, or bytes that are not of one sector (an offset that is negative,
 // not a sector's start, or that the count would carry past INT64_MAX).
 bool decode_journal_entry(const uint8_t* in, JournalEntry* e);
+// An entry's first bytes: enough to pass over an entry of another file.
+constexpr int JOURNAL_HEAD_SIZE = 24;
+// False when the entry whose first JOURNAL_HEAD_SIZE bytes are head is surely
+// not of the file known as id (another device, inode or kind of file); true
+// when it may be (decode_journal_entry then tells).
+bool journal_head_may_be_of(const uint8_t* head, const DosFileId& id);

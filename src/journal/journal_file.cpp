@@ -1,6 +1,8 @@
 // The journal's appends, its trimming and its reads, through the file services.
 #include "journal/journal_file.h"
 
+#include <cstring>
+
 #include "dos/dos.h"
 #include "dos/dos_private_file.h"
 
@@ -55,6 +57,71 @@ DosPrivate open_locked(const char* path, DosPrivateMode mode, DosPrivateFile* fi
     return DosPrivate::Failed;
 }
 
+// The session's journal, kept open between its uses.
+struct KeptJournal {
+    DosPrivateFile file;
+    DosPrivateMode mode = DosPrivateMode::Read;
+    uint64_t choice = 0;  // journal_choice() at its open
+    bool in_use = false;
+    char path[JOURNAL_PATH_MAX + 1] = "";
+};
+constinit KeptJournal session_journal;
+
+bool kept_for(const char* path, DosPrivateMode mode) {
+    return session_journal.file.handle >= 0 && session_journal.choice == journal_choice() &&
+           std::strcmp(session_journal.path, path) == 0 &&
+           (mode == DosPrivateMode::Read || session_journal.mode == DosPrivateMode::Append);
+}
+
+// The journal at path, locked (exclusive to append, shared to read), into
+// hold: the kept one when it still passes its checks, else opened anew with
+// every check and kept. While the kept one is in use, an open of its own.
+DosPrivate hold_journal(const char* path, DosPrivateMode mode, JournalHold* hold) {
+    *hold = JournalHold{};
+    if (session_journal.in_use) return open_locked(path, mode, &hold->own);
+    if (kept_for(path, mode)) {
+        if (!dos_lock(session_journal.file.handle, mode == DosPrivateMode::Append)) {
+            forget_kept_journal();
+            return DosPrivate::Failed;
+        }
+        // Its name in its folder, and the path as a whole (a folder on the
+        // way moved or replaced): each still names the file held.
+        if (dos_private_unchanged(session_journal.file) &&
+            dos_same_file(session_journal.file.handle, path)) {
+            session_journal.in_use = true;
+            hold->kept = true;
+            return DosPrivate::Ok;
+        }
+        dos_unlock(session_journal.file.handle);
+    }
+    forget_kept_journal();
+    const size_t len = std::strlen(path);
+    if (len >= sizeof session_journal.path) return open_locked(path, mode, &hold->own);
+    const DosPrivate why = open_locked(path, mode, &session_journal.file);
+    if (why != DosPrivate::Ok) return why;
+    std::memcpy(session_journal.path, path, len + 1);
+    session_journal.mode = mode;
+    session_journal.choice = journal_choice();
+    session_journal.in_use = true;
+    hold->kept = true;
+    return DosPrivate::Ok;
+}
+
+const DosPrivateFile& held_file(const JournalHold& hold) {
+    return hold.kept ? session_journal.file : hold.own;
+}
+
+// Gives back the lock; a journal of its own is closed, the kept one stays open.
+void release_journal(JournalHold* hold) {
+    const DosPrivateFile& file = held_file(*hold);
+    if (file.handle >= 0) dos_unlock(file.handle);
+    if (hold->kept)
+        session_journal.in_use = false;
+    else
+        dos_close_private(&hold->own);
+    *hold = JournalHold{};
+}
+
 bool read_entry_bytes(int16_t h, int64_t index, uint8_t* out) {
     return dos_read_at(h, out, JOURNAL_ENTRY_SIZE, entry_at(index)) == JOURNAL_ENTRY_SIZE;
 }
@@ -102,7 +169,9 @@ void stamp_time(JournalEntry& e) {
     dos_now(&e.time_sec, &e.time_nsec);
 }
 
-JournalFault append_locked(const DosPrivateFile& file, JournalEntry& e, int64_t limit) {
+// *replaced: a trim put a new journal in the place of file.
+JournalFault append_locked(const DosPrivateFile& file, JournalEntry& e, int64_t limit,
+                           bool* replaced) {
     const int16_t h = file.handle;
     int64_t size = dos_lseek(h, 0, DOS_SEEK_END);
     if (size < 0) return JournalFault::Failed;
@@ -127,9 +196,10 @@ JournalFault append_locked(const DosPrivateFile& file, JournalEntry& e, int64_t 
     stamp_time(e);
     uint8_t entry_bytes[JOURNAL_ENTRY_SIZE];
     encode_journal_entry(e, entry_bytes);
-    if (entry_at(count + 1) > limit)
-        return trim_and_append(file, count, limit, entry_bytes) ? JournalFault::None
-                                                                : JournalFault::Failed;
+    if (entry_at(count + 1) > limit) {
+        *replaced = trim_and_append(file, count, limit, entry_bytes);
+        return *replaced ? JournalFault::None : JournalFault::Failed;
+    }
     // One write under O_APPEND; a short one is taken back.
     if (!write_all(h, entry_bytes, JOURNAL_ENTRY_SIZE)) {
         dos_truncate(h, entry_at(count));
@@ -140,16 +210,25 @@ JournalFault append_locked(const DosPrivateFile& file, JournalEntry& e, int64_t 
 
 }  // namespace
 
+void forget_kept_journal() {
+    if (session_journal.in_use) return;  // closed when its use gives it back
+    dos_close_private(&session_journal.file);
+    session_journal = KeptJournal{};
+}
+
 JournalFault journal_record(const char* path, JournalEntry& e, int64_t limit) {
     if (path == nullptr) return JournalFault::Failed;
-    DosPrivateFile file;
-    const DosPrivate opened = open_locked(path, DosPrivateMode::Append, &file);
+    JournalHold hold;
+    const DosPrivate opened = hold_journal(path, DosPrivateMode::Append, &hold);
     if (opened != DosPrivate::Ok) return fault_of(opened);
+    const DosPrivateFile& file = held_file(hold);
     // Under the lock no other program trims: a new journal beside it is stale.
     dos_remove_beside_private(file, kTrimSuffix);
-    const JournalFault fault = append_locked(file, e, limit);
-    dos_unlock(file.handle);
-    dos_close_private(&file);
+    bool replaced = false;
+    const JournalFault fault = append_locked(file, e, limit, &replaced);
+    release_journal(&hold);
+    // The file held is the old journal now: the next use opens the new one.
+    if (replaced) forget_kept_journal();
     return fault;
 }
 
@@ -159,11 +238,11 @@ JournalOpen open_journal_reader(const char* path, JournalReader* reader) {
         reader->fault = JournalFault::Failed;
         return JournalOpen::Failed;
     }
-    const DosPrivate opened = open_locked(path, DosPrivateMode::Read, &reader->file);
+    const DosPrivate opened = hold_journal(path, DosPrivateMode::Read, &reader->hold);
     if (opened == DosPrivate::Missing) return JournalOpen::Missing;
     reader->fault = fault_of(opened);
     if (opened != DosPrivate::Ok) return JournalOpen::Failed;
-    const int16_t h = reader->file.handle;
+    const int16_t h = held_file(reader->hold).handle;
     const int64_t size = dos_lseek(h, 0, DOS_SEEK_END);
     uint8_t header[JOURNAL_HEADER_SIZE];
     if (size > JOURNAL_READ_BOUND) {
@@ -188,8 +267,7 @@ JournalOpen open_journal_reader(const char* path, JournalReader* reader) {
 }
 
 void close_journal_reader(JournalReader* reader) {
-    if (reader->file.handle >= 0) dos_unlock(reader->file.handle);
-    dos_close_private(&reader->file);
+    release_journal(&reader->hold);
     *reader = JournalReader{};
 }
 
@@ -197,4 +275,10 @@ bool read_journal_entry(const JournalReader& reader, int64_t index, JournalEntry
     uint8_t bytes[JOURNAL_ENTRY_SIZE];
     return index >= 0 && index < reader.entries && read_entry_bytes(reader.handle, index, bytes) &&
            decode_journal_entry(bytes, e);
+}
+
+bool read_journal_head(const JournalReader& reader, int64_t index, uint8_t* head) {
+    return index >= 0 && index < reader.entries &&
+           dos_read_at(reader.handle, head, JOURNAL_HEAD_SIZE, entry_at(index)) ==
+               JOURNAL_HEAD_SIZE;
 }

@@ -35,12 +35,27 @@ enum class JournalFault : uint8_t {
 // written, is no journal of this program or fails the checks of a private file (dos_open_private).
 JournalFault journal_record(const char* path, JournalEntry& e, int64_t limit);
 
+// The journal is opened once, with every check above, and kept open for the
+// session: each later use takes its lock and then checks the open file again
+// (fstat: still the user's own private file of one name) and that its name
+// still names it; a journal replaced, moved, removed or trimmed by another
+// program is opened anew, with every check. Closes the kept journal: the next
+// use opens it anew. A new choice of the journal (journal_choice) does the same.
+void forget_kept_journal();
+
+// The journal as one use of it holds it, locked: the session's kept-open
+// journal, or (while that one is in use) an open of its own.
+struct JournalHold {
+    bool kept = false;
+    DosPrivateFile own;
+};
+
 // An open journal, locked shared, for reading.
 struct JournalReader {
     int16_t handle = -1;
     int64_t entries = 0;
     JournalFault fault = JournalFault::None;  // why it was not opened
-    DosPrivateFile file;
+    JournalHold hold;
 };
 enum class JournalOpen { Opened, Missing, Failed };
 // Opens the journal at path for reading; Missing when there is none yet, Failed
@@ -49,3 +64,5 @@ JournalOpen open_journal_reader(const char* path, JournalReader* reader);
 void close_journal_reader(JournalReader* reader);
 // Entry index (0 the oldest). False when it is not a whole entry.
 bool read_journal_entry(const JournalReader& reader, int64_t index, JournalEntry* e);
+// The first JOURNAL_HEAD_SIZE bytes of entry index. False when they cannot be read.
+bool read_journal_head(const JournalReader& reader, int64_t index, uint8_t* head);

@@ -9,7 +9,16 @@
 
 JournalState journal_state;
 
+namespace {
+uint64_t choices = 0;
+}  // namespace
+
+uint64_t journal_choice() {
+    return choices;
+}
+
 void reset_journal_state() {
+    ++choices;
     journal_state = JournalState{};
 }
 
@@ -59,6 +68,7 @@ void settle() {
 }  // namespace
 
 void choose_journal(const char* path, bool off) {
+    ++choices;
     journal_state = JournalState{};
     journal_state.chosen = true;
     journal_state.off = off;

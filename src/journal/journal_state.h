@@ -20,6 +20,9 @@ void reset_journal_state();
 
 // The command line's choice, which wins over the environment: path, or off.
 void choose_journal(const char* path, bool off);
+// A number that each choice of the journal (and each reset) changes: a journal
+// kept open under an older one is opened anew, as by a new run.
+uint64_t journal_choice();
 // True when write-backs are journaled (and can be undone).
 bool journal_on();
 // The journal's path, or nullptr when it is off, no home can be found or its

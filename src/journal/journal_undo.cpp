@@ -14,14 +14,20 @@ namespace {
 
 constexpr int kMaxChain = JOURNAL_REPLAY_MAX;
 
-// Every member has its initial value, so that the static Replay below is
+// Every member has its initial value, so that the static storage below is
 // zeros from the program's load rather than built at its first use under a
 // guard from the C++ runtime library, which the program does not otherwise
 // need (its package does not depend on it).
+//
+// A stack of write-backs; one marked maybe may be there or not, and below
+// the stack (unknown_below) there may be more: both are told by entries
+// older than the ones replayed.
 struct Stack {
     int64_t index[kMaxChain] = {};
     uint64_t serial[kMaxChain] = {};
+    bool maybe[kMaxChain] = {};
     int size = 0;
+    bool unknown_below = false;
 };
 // The write-backs of one file that undo and redo would take, from the replay
 // of one call.
@@ -30,29 +36,60 @@ struct Replay {
     Stack redo;
 };
 
-void push(Stack& s, int64_t index, uint64_t serial) {
+void push(Stack& s, int64_t index, uint64_t serial, bool maybe) {
     if (s.size == kMaxChain) {  // the oldest goes: it could never be reached
         std::memmove(s.index, s.index + 1, sizeof s.index[0] * (kMaxChain - 1));
         std::memmove(s.serial, s.serial + 1, sizeof s.serial[0] * (kMaxChain - 1));
+        std::memmove(s.maybe, s.maybe + 1, sizeof s.maybe[0] * (kMaxChain - 1));
         --s.size;
     }
     s.index[s.size] = index;
     s.serial[s.size] = serial;
+    s.maybe[s.size] = maybe;
     ++s.size;
 }
 
-// Takes serial out of the stack; its entry's index, or -1 when it was not there.
-int64_t take(Stack& s, uint64_t serial) {
+// Takes serial out of the stack: true, with its entry's index and mark, when
+// it was there.
+bool take(Stack& s, uint64_t serial, int64_t* index, bool* maybe) {
     for (int i = s.size - 1; i >= 0; --i) {
         if (s.serial[i] != serial) continue;
-        const int64_t index = s.index[i];
-        std::memmove(s.index + i, s.index + i + 1, sizeof s.index[0] * (s.size - i - 1));
-        std::memmove(s.serial + i, s.serial + i + 1, sizeof s.serial[0] * (s.size - i - 1));
+        *index = s.index[i];
+        *maybe = s.maybe[i];
+        const size_t after = static_cast<size_t>(s.size - i - 1);
+        std::memmove(s.index + i, s.index + i + 1, sizeof s.index[0] * after);
+        std::memmove(s.serial + i, s.serial + i + 1, sizeof s.serial[0] * after);
+        std::memmove(s.maybe + i, s.maybe + i + 1, sizeof s.maybe[0] * after);
         --s.size;
-        return index;
+        return true;
     }
-    return -1;
+    return false;
 }
+
+// An undo or redo of serial: from one stack to the other. One not in the
+// stack may be below it: then it goes over as a maybe.
+void move(Stack& from, Stack& to, uint64_t serial) {
+    int64_t index = -1;
+    bool maybe = false;
+    if (take(from, serial, &index, &maybe))
+        push(to, index, serial, maybe);
+    else if (from.unknown_below)
+        push(to, -1, serial, true);
+}
+
+// One entry of the file, as the replay needs it.
+struct FileEvent {
+    int64_t index = 0;
+    uint64_t serial = 0;
+    uint64_t target = 0;
+    JournalKind kind{};  // zero, so that the static storage of these is zeros
+};
+// The file's entries read from the journal's end back, newest first.
+struct FileEvents {
+    FileEvent event[kMaxChain] = {};
+    int size = 0;
+    int64_t next = -1;  // the entry to read next, going back; -1 at the start
+};
 
 // True when the entry may be of the file known as id: the same file, or one
 // that nothing tells apart from it.
@@ -78,31 +115,47 @@ int64_t unwritten_newest_entry(const JournalReader& r, const DosFileId& id, int1
 
 namespace {
 
-// Replays the file's entries into the two stacks. The file's newest entry is
-// left out when its sector never got its bytes.
-void replay(const JournalReader& r, const DosFileId& id, int16_t file, Replay& out) {
+// Reads entries back from events->next until events holds at least want of
+// the file's and its oldest is a write-back (which empties the redo stack),
+// or the journal's start is reached. Another file's entry costs the read of
+// its head alone.
+void collect(const JournalReader& r, const DosFileId& id, int want, FileEvents* events) {
+    uint8_t head[JOURNAL_HEAD_SIZE];
+    JournalEntry e;
+    while (events->next >= 0 && events->size < kMaxChain) {
+        if (events->size >= want && events->event[events->size - 1].kind == JournalKind::Write)
+            return;
+        const int64_t i = events->next--;
+        if (!read_journal_head(r, i, head) || !journal_head_may_be_of(head, id)) continue;
+        if (!read_journal_entry(r, i, &e) || !of_file(e, id)) continue;
+        events->event[events->size++] = FileEvent{i, e.serial, e.target, e.kind};
+    }
+}
+
+// Replays the file's entries read so far, oldest first, into the two stacks,
+// but for left_out. Entries not read yet leave what lies below the stacks
+// unknown: a write-back empties the redo stack, nothing the undo stack.
+void replay(const FileEvents& events, int64_t left_out, Replay& out) {
+    const bool all_read = events.next < 0 || events.size == kMaxChain;
     out.undo.size = 0;
     out.redo.size = 0;
-    const int64_t left_out = unwritten_newest_entry(r, id, file);
-    JournalEntry e;
-    for (int64_t i = 0; i < r.entries; ++i) {
-        if (i == left_out || !read_journal_entry(r, i, &e)) continue;
-        if (!of_file(e, id)) continue;
+    out.undo.unknown_below = !all_read;
+    out.redo.unknown_below = !all_read;
+    for (int k = events.size - 1; k >= 0; --k) {
+        const FileEvent& e = events.event[k];
+        if (e.index == left_out) continue;
         switch (e.kind) {
             case JournalKind::Write:
-                push(out.undo, i, e.serial);
+                push(out.undo, e.index, e.serial, false);
                 out.redo.size = 0;
+                out.redo.unknown_below = false;
                 break;
-            case JournalKind::Undo: {
-                const int64_t w = take(out.undo, e.target);
-                if (w >= 0) push(out.redo, w, e.target);
+            case JournalKind::Undo:
+                move(out.undo, out.redo, e.target);
                 break;
-            }
-            case JournalKind::Redo: {
-                const int64_t w = take(out.redo, e.target);
-                if (w >= 0) push(out.undo, w, e.target);
+            case JournalKind::Redo:
+                move(out.redo, out.undo, e.target);
                 break;
-            }
         }
     }
 }
@@ -130,6 +183,42 @@ bool sector_holds(int16_t file, int64_t offset, const uint8_t* bytes, uint32_t c
            std::memcmp(disk, bytes, count) == 0;
 }
 
+namespace {
+
+// The step the stack's write-backs allow, from its top down; false when the
+// answer lies in entries not read yet.
+bool walk(const JournalReader& r, const Stack& s, bool redo, int16_t file, int64_t size,
+          JournalEntry* out, DosIdMatch* match, const DosFileId& id, JournalStep* step) {
+    for (int i = s.size - 1; i >= 0; --i) {
+        if (s.maybe[i]) return false;
+        if (!read_journal_entry(r, s.index[i], out)) continue;
+        *match = dos_compare_file_ids(out->file, id);
+        // The file was cut short since: the bytes have no place to go back to.
+        if (out->offset > size - static_cast<int64_t>(out->count)) {
+            *step = JournalStep::PastEnd;
+            return true;
+        }
+        const uint8_t* now = redo ? out->before : out->after;
+        if (sector_holds(file, out->offset, now, out->count)) {
+            *step = JournalStep::Found;
+            return true;
+        }
+        // A write-back whose sector holds what it found was never written.
+        if (!redo && sector_holds(file, out->offset, out->before, out->count)) continue;
+        *step = JournalStep::Changed;
+        return true;
+    }
+    if (s.unknown_below) return false;
+    *step = JournalStep::Nothing;
+    return true;
+}
+
+// The file's newest entry is read first, then four times as many each time
+// the answer lies further back.
+constexpr int kFirstEntries = 1;
+
+}  // namespace
+
 JournalStep find_journal_step(const char* journal, int16_t file, bool redo, JournalEntry* out,
                               DosIdMatch* match, JournalFault* why) {
     if (why != nullptr) *why = JournalFault::Failed;
@@ -142,29 +231,28 @@ JournalStep find_journal_step(const char* journal, int16_t file, bool redo, Jour
     if (why != nullptr) *why = r.fault;
     if (opened == JournalOpen::Missing) return JournalStep::Nothing;
     if (opened == JournalOpen::Failed) return JournalStep::Failed;
-    // Half a MiB, too much for a thread's stack under a low ulimit: kept in
-    // static storage, filled anew by every call, handed down as an argument.
-    static Replay stacks;
-    replay(r, id, file, stacks);
+    // Too much for a thread's stack under a low ulimit: kept in static
+    // storage, filled anew by every call, handed down as arguments.
+    constinit static FileEvents events;
+    constinit static Replay stacks;
+    events.size = 0;
+    events.next = r.entries - 1;
+    // The journal is read from its end back, as far as the answer needs: the
+    // time of an undo depends on the file's recent entries, not on the
+    // journal's length.
     JournalStep found = JournalStep::Nothing;
-    const Stack& s = redo ? stacks.redo : stacks.undo;
-    for (int i = s.size - 1; i >= 0; --i) {
-        if (!read_journal_entry(r, s.index[i], out)) continue;
-        *match = dos_compare_file_ids(out->file, id);
-        // The file was cut short since: the bytes have no place to go back to.
-        if (out->offset > size - static_cast<int64_t>(out->count)) {
-            found = JournalStep::PastEnd;
-            break;
+    int64_t left_out = -1;
+    for (int want = kFirstEntries;; want = want < kMaxChain / 4 ? want * 4 : kMaxChain) {
+        collect(r, id, want, &events);
+        if (left_out < 0 && events.size > 0) {
+            JournalEntry newest;
+            if (read_journal_entry(r, events.event[0].index, &newest) &&
+                never_written(file, newest))
+                left_out = events.event[0].index;
         }
-        const uint8_t* now = redo ? out->before : out->after;
-        if (sector_holds(file, out->offset, now, out->count)) {
-            found = JournalStep::Found;
+        replay(events, left_out, stacks);
+        if (walk(r, redo ? stacks.redo : stacks.undo, redo, file, size, out, match, id, &found))
             break;
-        }
-        // A write-back whose sector holds what it found was never written.
-        if (!redo && sector_holds(file, out->offset, out->before, out->count)) continue;
-        found = JournalStep::Changed;
-        break;
     }
     close_journal_reader(&r);
     return found;

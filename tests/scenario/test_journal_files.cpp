@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -276,6 +277,110 @@ TEST_F(JournalFiles, AJournalThatIsNotTheUsersOwnPrivateFileIsNeitherWrittenNorR
         EXPECT_EQ(message_area(), c.undo_message);
     }
     if (!skipped.empty()) GTEST_SKIP() << other << ": skipped " << skipped;
+}
+
+// The journal stays open between two F3s of one run: what another program
+// (or the user) does to it meanwhile is seen at the second one, which writes
+// into the file the name names now, or refuses as a new run would.
+TEST_F(JournalFiles, TheJournalKeptOpenIsCheckedAgainAtTheNextF3) {
+    const std::string decoy = write_file("kept-journal-decoy", {1, 2, 3});
+    const struct {
+        const char* name;
+        std::function<void(const std::string& journal)> meanwhile;
+        bool written;
+        int64_t entries;  // of the journal at the name afterwards, when written
+    } cases[] = {
+        {"removed: a new journal is made", [](const std::string& j) { fs::remove(j); }, true, 1},
+        {"replaced by another journal: the new one gets the entry",
+         [](const std::string& j) {
+             fs::copy_file(j, j + ".copy");
+             ASSERT_EQ(chmod((j + ".copy").c_str(), 0600), 0);
+             fs::rename(j + ".copy", j);
+         },
+         true, 2},
+        {"moved away: a new journal is made at the name",
+         [](const std::string& j) { fs::rename(j, j + ".moved"); }, true, 1},
+        {"its folder moved and another made in its place: a new journal in the new folder",
+         [](const std::string& j) {
+             const std::string state = fs::path(j).parent_path().string();
+             fs::rename(state, state + ".moved");
+             make_folder(state, 0700);
+         },
+         true, 1},
+        {"made open to others", [](const std::string& j) { chmod(j.c_str(), 0644); }, false, 0},
+        {"given a second name",
+         [](const std::string& j) { fs::create_hard_link(j, j + ".second"); }, false, 0},
+        {"a link to a file open to others put in its place",
+         [&decoy](const std::string& j) {
+             fs::create_symlink(decoy, j + ".link");
+             fs::rename(j + ".link", j);
+         },
+         false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* suffix : {"", ".second", ".moved", ".copy", ".link"})
+            fs::remove(journal + suffix);
+        fs::remove_all(folder + ".moved");
+        ASSERT_EQ(chmod(decoy.c_str(), 0644), 0);
+        use_journal(journal);
+        ASSERT_EQ(f3(), WriteOutcome::Written);
+        const std::vector<uint8_t> after_first = read_file(path);
+        c.meanwhile(journal);
+        clear_message_row();
+        if (c.written) {
+            EXPECT_EQ(f3(), WriteOutcome::Written);
+            EXPECT_EQ(message_area(), kUpdated);
+            JournalReader r;
+            ASSERT_EQ(open_journal_reader(journal.c_str(), &r), JournalOpen::Opened);
+            EXPECT_EQ(r.entries, c.entries);
+            close_journal_reader(&r);
+            undo_key();
+            EXPECT_EQ(message_area(), "SECTOR RESTORED") << "the entry at the name is undone";
+            EXPECT_EQ(read_file(path), after_first);
+        } else {
+            EXPECT_EQ(f3(), WriteOutcome::Kept);
+            EXPECT_EQ(message_area(), kNoJournal);
+            EXPECT_EQ(read_file(path), after_first);
+        }
+        EXPECT_EQ(read_file(decoy), (std::vector<uint8_t>{1, 2, 3}));
+        // The file as it was, for the next case.
+        dos_close(files.file_handle);
+        open_sector(pattern_bytes(1000, 7), 0);
+    }
+}
+
+// Another program trims the journal between two F3s of this one: the second
+// F3 writes into the trimmed journal, after its newest entry.
+TEST_F(JournalFiles, AJournalTrimmedByAnotherProgramIsOpenedAnew) {
+    ASSERT_EQ(f3(), WriteOutcome::Written);
+    const int64_t limit = JOURNAL_HEADER_SIZE + 6 * JOURNAL_ENTRY_SIZE;
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The journal this process had open is its parent's: a program of its own.
+        for (int i = 0; i < 12; ++i)
+            if (record(limit) != JournalFault::None) _exit(1);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto trimmed_size = static_cast<int64_t>(fs::file_size(journal));
+    ASSERT_LE(trimmed_size, limit);
+    EXPECT_EQ(f3(), WriteOutcome::Written);
+    JournalReader r;
+    ASSERT_EQ(open_journal_reader(journal.c_str(), &r), JournalOpen::Opened);
+    EXPECT_EQ(r.entries, (trimmed_size - JOURNAL_HEADER_SIZE) / JOURNAL_ENTRY_SIZE + 1);
+    JournalEntry before, last;
+    ASSERT_TRUE(read_journal_entry(r, r.entries - 2, &before));
+    ASSERT_TRUE(read_journal_entry(r, r.entries - 1, &last));
+    close_journal_reader(&r);
+    EXPECT_EQ(last.serial, before.serial + 1);
+    EXPECT_EQ(last.serial, 14u) << "one F3, twelve entries of the other program, this F3";
+    undo_key();
+    EXPECT_EQ(message_area(), "SECTOR RESTORED");
 }
 
 // ---- The folders --------------------------------------------------------------

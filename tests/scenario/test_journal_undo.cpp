@@ -276,7 +276,7 @@ TEST_F(Journal, OffWritesWithoutOneAndTheStatusLineSaysNoUndo) {
 
 // ---- F3, undo and redo against a model of the bytes --------------------------
 
-enum class Op { F3, Undo, Redo, Cancel, NewRun, Rename, Replace, Outside };
+enum class Op { F3, Undo, Redo, Cancel, NewRun, Rename, Replace, Outside, OtherFile };
 struct Step {
     Op op;
     int sector = 0, index = 0, value = 0;
@@ -323,10 +323,52 @@ struct ByteModel {
             case Op::Cancel:
             case Op::NewRun:
             case Op::Rename:
+            case Op::OtherFile:
                 break;
         }
     }
 };
+
+// A history longer than the first read back from the journal's end: write-backs
+// of distinct bytes with entries of another file among them, then undoes and
+// redoes that reach back past them, a write-back that ends the redo, and undoes
+// and redoes past either end. The expected messages follow from the counts.
+std::vector<Step> long_history(const std::vector<uint8_t>& original) {
+    std::vector<Step> steps;
+    int undoable = 0, redoable = 0;
+    const auto write = [&](int k) {
+        const int sector = k % 4, index = (k / 4) * 5;
+        const uint8_t was = original[static_cast<size_t>(sector * SECTOR_SIZE + index)];
+        steps.push_back({Op::F3, sector, index, was ^ 0x5A, kUpdated});
+        ++undoable;
+        redoable = 0;
+    };
+    const auto back = [&](Op op, int n) {
+        for (int i = 0; i < n; ++i) {
+            const bool undo = op == Op::Undo;
+            int& from = undo ? undoable : redoable;
+            int& to = undo ? redoable : undoable;
+            const char* done = undo ? kRestored : kRedone;
+            steps.push_back({op, 0, 0, 0,
+                             from > 0 ? done
+                             : undo   ? kNothingToUndo
+                                      : kNothingToRedo});
+            if (from > 0) --from, ++to;
+        }
+    };
+    for (int k = 0; k < 20; ++k) {
+        write(k);
+        if (k % 4 == 3) steps.push_back({Op::OtherFile});
+    }
+    back(Op::Undo, 18);
+    steps.push_back({Op::OtherFile});
+    back(Op::Redo, 8);
+    write(20);
+    back(Op::Redo, 1);
+    back(Op::Undo, 25);
+    back(Op::Redo, 25);
+    return steps;
+}
 
 TEST_F(Journal, SequencesOfWriteBacksUndoesAndRedoes) {
     const struct {
@@ -390,6 +432,8 @@ TEST_F(Journal, SequencesOfWriteBacksUndoesAndRedoes) {
           {Op::Undo, 0, 0, 0, kNothingToUndo}}},
         {"any key but Y cancels",
          {{Op::F3, 0, 1, 0x01, kUpdated}, {Op::Cancel}, {Op::Undo, 0, 0, 0, kRestored}}},
+        {"a long history, with entries of another file among its own",
+         long_history(pattern_bytes(kFileSize, 8))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,6 +496,15 @@ TEST_F(Journal, SequencesOfWriteBacksUndoesAndRedoes) {
                 }
                 case Op::Outside:
                     write_outside(s.sector * SECTOR_SIZE + s.index, static_cast<uint8_t>(s.value));
+                    break;
+                case Op::OtherFile:
+                    for (int i = 0; i < 3; ++i) {
+                        JournalEntry e;
+                        e.file = DosFileId{1, 2, false};
+                        e.count = 1;
+                        ASSERT_EQ(journal_record(journal.c_str(), e, JOURNAL_LIMIT),
+                                  JournalFault::None);
+                    }
                     break;
             }
             if (s.message[0] != '\0') {
@@ -986,6 +1039,40 @@ TEST_F(Journal, AKillAfterTheSectorsWriteCanBeUndone) {
 }
 
 // ---- The journal file ---------------------------------------------------------
+
+// The journal kept open by this run sees what another program appends to it
+// between two of its own steps: u takes back the other program's newest
+// write-back first, and the other's write-back ends this run's redo.
+TEST_F(Journal, UndoAndRedoSeeWhatAnotherProgramJournaledSince) {
+    path = write_file(test_name(), pattern_bytes(kFileSize, 16));
+    const std::vector<uint8_t> original = read_file(path);
+    open_file(path);
+    const auto other_program_writes = [this](int sector, uint8_t value) {
+        fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            reopen_in_child();
+            _exit(f3(sector, 2, value) == WriteOutcome::Written ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    };
+    ASSERT_EQ(f3(0, 1, 0x11), WriteOutcome::Written);
+    other_program_writes(1, 0x22);
+    EXPECT_EQ(undo_key(false).sector.value_or(-1), 1) << "the other program's, the newest";
+    EXPECT_EQ(trimmed_message(), trimmed(kRestored));
+    EXPECT_EQ(undo_key(false).sector.value_or(-1), 0);
+    EXPECT_EQ(read_file(path), original);
+    other_program_writes(2, 0x33);
+    undo_key(true);
+    EXPECT_EQ(trimmed_message(), kNothingToRedo) << "a write-back since ends the redo";
+    EXPECT_EQ(undo_key(false).sector.value_or(-1), 2);
+    EXPECT_EQ(read_file(path), original);
+    undo_key(false);
+    EXPECT_EQ(trimmed_message(), kNothingToUndo);
+}
 
 TEST_F(Journal, TwoProgramsAtOnceNeverInterleaveAnEntry) {
     path = write_file(test_name(), pattern_bytes(kFileSize, 15));

@@ -35,6 +35,8 @@ constexpr int kEscDelayMs = 25;
 // The exit status when the terminal goes away, as a shell gives it for a
 // program ended by SIGHUP.
 constexpr int kTerminalLostStatus = 129;
+// How often a look that does not wait asks whether a quiet terminal is gone.
+constexpr uint64_t kGoneCheckMs = 50;
 
 // Ctrl-L draws the whole screen again, on every screen; no screen sees it.
 constexpr char32_t kRepaintKey = 0x0C;
@@ -87,6 +89,7 @@ class TerminalBackend final : public Backend, private KeySource {
     WINDOW* input_ = nullptr;
     TerminalScreen picture_;
     int escape_delay_ms_ = kEscDelayMs;
+    uint64_t gone_checked_ms_ = 0;  // when a look last asked whether the terminal is gone
     // Events read ahead while decoding an escape sequence.
     static constexpr int kAhead = 32;
     KeyEvent ahead_[kAhead];
@@ -203,7 +206,15 @@ bool TerminalBackend::next_event(KeyEvent& ev, int timeout_ms) {
     errno = 0;
     const int r = wget_wch(input_, &wc);
     if (r == ERR) {
-        if (input_gone(STDIN_FILENO, errno)) end_without_terminal();
+        // A look that does not wait comes between the lines of a print run:
+        // there, whether a quiet terminal is gone is asked of the system once
+        // in kGoneCheckMs, so that a look costs one system call.
+        const int err = errno;
+        const uint64_t now = now_ms();
+        if (timeout_ms != 0 || err != 0 || now - gone_checked_ms_ >= kGoneCheckMs) {
+            gone_checked_ms_ = now;
+            if (input_gone(STDIN_FILENO, err)) end_without_terminal();
+        }
         return false;
     }
     ev = KeyEvent{};
