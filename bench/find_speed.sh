@@ -80,7 +80,7 @@ timed() { # LABEL CMD...
     t1=$(now)
     echo $((t1 - t0)) >>"$label.ns"
 }
-med() { sort -g "$1.ns" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+med() { median <"$1.ns"; }
 # pair ROUND SECVIEW_LABEL PEER_LABEL -- SECVIEW_CMD... -- PEER_CMD...: the
 # file read, then both, the peer first in odd rounds.
 pair() {

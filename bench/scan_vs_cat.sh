@@ -117,7 +117,6 @@ run_side() {
     rm -f "out.$1"
 }
 
-median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 largest() { sort -g "$1" | tail -n 1; }
 least_of() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b) ? a : b }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -180,10 +179,10 @@ bench_case() {
         done
     done
     load_after=$(load_now)
-    scan=$(median scan.times) cat=$(median cat.times)
-    ddsync=$(median ddsync.times) catsync=$(median catsync.times) least=$(median floor.times)
+    scan=$(median <scan.times) cat=$(median <cat.times)
+    ddsync=$(median <ddsync.times) catsync=$(median <catsync.times) least=$(median <floor.times)
     durable=$(least_of "$ddsync" "$catsync")
-    kib=$(largest scan.kib) vcs=$(median scan.vcs)
+    kib=$(largest scan.kib) vcs=$(median <scan.vcs)
     chunks=$(((mib * 4096 + 1023) / 1024))
     echo "$scan $durable" >"median.scan.$mib.$len.$on"
     check "$label, vs the durable copy of its report" "$scan s" \
@@ -193,8 +192,8 @@ bench_case() {
     table_row "$label, vs cat of its report (no sync)" "$scan s" "cat $cat s" \
         "($(ratio "$scan" "$cat"))" -
     [ "${SCAN_BENCH_DD:-0}" = 0 ] ||
-        table_row "$label, vs dd bs=1M of its report (no sync)" "$scan s" "dd $(median dd.times) s" \
-            "($(ratio "$scan" "$(median dd.times)"))" -
+        table_row "$label, vs dd bs=1M of its report (no sync)" "$scan s" "dd $(median <dd.times) s" \
+            "($(ratio "$scan" "$(median <dd.times)"))" -
     table_row "$label, vs the synced copy of its report" "$scan s" "synced copy $least s" \
         "($(ratio "$scan" "$least"))" -
     check "$label, voluntary context switches per chunk" "$vcs in $chunks chunks" - \
@@ -202,12 +201,12 @@ bench_case() {
     check "$label, peak memory" "$(awk -v k="$kib" 'BEGIN { printf "%.1f MiB", k / 1024 }')" - \
         "$kib" "<" 16384 "$kib KiB"
     [ -n "$before" ] || return 0
-    b=$(median before.times)
+    b=$(median <before.times)
     echo "$b" >"median.before.$mib.$len.$on"
     table_row "$label, before: vs the durable copy" "$b s" "durable $durable s" \
         "($(ratio "$b" "$durable"))" -
     table_row "$label, before: voluntary context switches per chunk" \
-        "$(median before.vcs) in $chunks chunks" - "($(ratio "$(median before.vcs)" "$chunks"))" -
+        "$(median <before.vcs) in $chunks chunks" - "($(ratio "$(median <before.vcs)" "$chunks"))" -
     table_row "$label, before: peak memory" \
         "$(awk -v k="$(largest before.kib)" 'BEGIN { printf "%.1f MiB", k / 1024 }')" - - -
 }
