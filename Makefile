@@ -32,7 +32,7 @@ run: all
 test: all
 	ctest --test-dir $(call quote,$(BUILD)) --output-on-failure -j $(call quote,$(JOBS))
 	@$(BUILD_ASAN)
-	ctest --test-dir $(call quote,$(ASAN_BUILD)) --output-on-failure -j $(call quote,$(JOBS)) -L 'unit|scenario|fuzz'
+	ctest --test-dir $(call quote,$(ASAN_BUILD)) --output-on-failure -j $(call quote,$(JOBS)) -L 'unit|scenario|fuzz|storm'
 
 # Random fuzzing, FUZZ_SECONDS per target; never part of the test gate.
 fuzz: all

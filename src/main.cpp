@@ -13,6 +13,7 @@
 #include "app/part_options.h"
 #include "app/records_option.h"
 #include "app/standard_output.h"
+#include "app/start_mode.h"
 #include "app/startup.h"
 #include "help_keys.h"
 #include "platform/headless.h"
@@ -20,10 +21,85 @@
 
 namespace {
 
-// The usage lines and what each command does, of --help.
-void print_commands() {
+// The paragraph of --help on the record layout and the export.
+void print_records_help() {
+    std::fputs(
+        "--layout-table prints every field of the record that the COBOL copybook of\n"
+        "--layout describes (level, name, start, end and length from 1, type); with\n"
+        "FILE it checks FILE against records of that length (exit status 0, 2 error,\n"
+        "a copybook it cannot read named with its line and column). --layout-record\n"
+        "NAME picks one record of several 01 records. On the screen, l opens the\n"
+        "record window: the fields of the record under the marked byte, decoded,\n"
+        "bad ones with their reasons, each changed by typing its value.\n"
+        "--export writes every record of FILE (fixed records of the layout's length,\n"
+        "or --records FORMAT) as a line of CSV, after a heading line, or of JSON:\n"
+        "groups nested, OCCURS as arrays, numbers with their exact decimals, text\n"
+        "through the code page, trimmed unless --keep-blanks; only a REDEFINES' first\n"
+        "definition, no FILLER. A field that does not fit its picture is empty (CSV)\n"
+        "or null with an \"errors\" object (JSON); --errors ERRFILE lists each one a\n"
+        "line. -o OUTFILE writes there instead of stdout, renamed into place when\n"
+        "whole. --layout-float ieee reads COMP-1 and COMP-2 as IEEE, not IBM hex;\n"
+        "--layout-binary little reads COMP, BINARY, COMP-4 and COMP-5 little-endian,\n"
+        "as files written on a PC have them. --first-record N (from 1) and --count N\n"
+        "export only those records: the parts of a file, put together in order, are\n"
+        "the whole file's export (the CSV heading comes with record 1).\n"
+        "Exit status 0 all fitted, 1 some did not, 2 error.\n",
+        stdout);
+}
+
+// The help from --charset on, and the keys.
+void print_usage_end() {
     std::printf(
-        "usage: secview [--force] [--codepage NAME] [--charset NAME]\n"
+        "      --charset NAME   read the ASCII side (the character column in ASCII mode,\n"
+        "                       the editor, the find text, the printed listing) in\n"
+        "                       the character set NAME of the system's iconv, e.g.\n"
+        "                       UTF-8, ISO-8859-1, CP1252 (iconv --list shows them);\n"
+        "                       also SECVIEW_CHARSET=NAME. UTF-8 shows a character\n"
+        "                       on its first byte and the bytes after it as dots.\n"
+        "                       Without it the ASCII side is CP437, the PC's.\n"
+        "      --ascii          start in ASCII mode; also SECVIEW_MODE=ascii, or =auto\n"
+        "                       to choose from the file's first sectors\n"
+        "  -f, --force          batch mode: replace REPORT whatever it holds\n"
+        "                       (never the viewed file itself)\n"
+        "      --journal PATH   keep the journal in PATH (also SECVIEW_JOURNAL=PATH)\n"
+        "      --no-journal     write back without a journal, and without undo\n"
+        "                       (also SECVIEW_JOURNAL=off)\n"
+        "      --records FORMAT the records that F4, Alt-F4 and batch mode scan:\n"
+        "                       F:LENGTH fixed records of LENGTH bytes (1 to 65535),\n"
+        "                       F of the --layout's record length;\n"
+        "                       V each record after a 4-byte descriptor, its 2-byte\n"
+        "                       big-endian length counting the descriptor, then two\n"
+        "                       zero bytes; VB blocks after such a descriptor, each\n"
+        "                       holding V records. :le reads little-endian lengths,\n"
+        "                       :excl lengths without the descriptor (V:le:excl).\n"
+        "                       Without it the scans walk the records packed into\n"
+        "                       each sector (a length byte, then its bytes).\n"
+        "      --records-start OFFSET  the first record's offset (decimal, or hex\n"
+        "                       after 0x), past a file's header; default 0\n"
+        "  -h, --help           print this text; --version prints the version\n"
+        "\n"
+        "Settings: SECVIEW_CODEPAGE, SECVIEW_CHARSET, SECVIEW_JOURNAL, SECVIEW_LAYOUT,\n"
+        "SECVIEW_LAYOUT_BINARY (big or little), XDG_STATE_HOME, SECVIEW_PRINTER (where\n"
+        "F7 and F4 print; unset: ./secview.prn), SECVIEW_PRINTER_TIMEOUT (seconds, 5),\n"
+        "SECVIEW_PRINTER_CHARSET (cp437 or utf-8), TERM, ESCDELAY.\n"
+        "\n"
+        "Exit status: 0 done (--find: a match found); 1 batch mode ended with an error\n"
+        "message (the file could not be opened or read, the report could not be\n"
+        "written), --find found nothing, --export met fields that did not fit, --undo\n"
+        "could not undo all; 2 a wrong command line, a REPORT that is no report\n"
+        "(without --force), no usable terminal, an error of --find, --inspect,\n"
+        "--layout-table, --export, --journal-list or --undo, or output that could not\n"
+        "be written; 129 the terminal went away; 255 Esc at the file prompt.\n"
+        "\n"
+        "Sector fields are four hex digits wide, or as wide as the last sector of a\n"
+        "bigger file needs. A file that can only be read shows READ-ONLY on the\n"
+        "status line.\n");
+    std::fputs(kHelpKeys, stdout);
+}
+
+void print_usage() {
+    std::printf(
+        "usage: secview [--force] [--codepage NAME] [--charset NAME] [--ascii]\n"
         "               [--records FORMAT [--records-start OFFSET]]\n"
         "               [--first SECTOR] [--last SECTOR] [FILE [REPORT]]\n"
         "       secview --codepage list\n"
@@ -32,7 +108,8 @@ void print_commands() {
         "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
         "       secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]\n"
         "       secview --layout COPYBOOK [--records FORMAT] [--layout-float ibm|ieee]\n"
-        "               [--keep-blanks] [--errors ERRFILE] [-o OUTFILE]\n"
+        "               [--layout-binary big|little] [--keep-blanks] [--errors ERRFILE]\n"
+        "               [-o OUTFILE] [--first-record N] [--count N]\n"
         "               --export csv|jsonl FILE\n"
         "       secview [--journal PATH | --no-journal] --journal-list [FILE]\n"
         "       secview [--journal PATH | --no-journal] --undo FILE [N]\n"
@@ -60,23 +137,9 @@ void print_commands() {
         "where it starts.\n"
         "--inspect prints what the bytes from OFFSET (hex) on hold, one \"name: value\"\n"
         "a line, or one JSON object with --json: integers, packed and zoned decimal,\n"
-        "IBM and IEEE floating point, text, Unix time (exit status 0, 2 error).\n"
-        "--layout-table prints every field of the record that the COBOL copybook of\n"
-        "--layout describes (level, name, start, end and length from 1, type); with\n"
-        "FILE it checks FILE against records of that length (exit status 0, 2 error,\n"
-        "a copybook it cannot read named with its line and column). --layout-record\n"
-        "NAME picks one record of several 01 records. On the screen, l opens the\n"
-        "record window: the fields of the record under the marked byte, decoded,\n"
-        "bad ones with their reasons, each changed by typing its value.\n"
-        "--export writes every record of FILE (fixed records of the layout's length,\n"
-        "or --records FORMAT) as a line of CSV, after a heading line, or of JSON:\n"
-        "groups nested, OCCURS as arrays, numbers with their exact decimals, text\n"
-        "through the code page, trimmed unless --keep-blanks; only a REDEFINES' first\n"
-        "definition, no FILLER. A field that does not fit its picture is empty (CSV)\n"
-        "or null with an \"errors\" object (JSON); --errors ERRFILE lists each one a\n"
-        "line. -o OUTFILE writes there instead of stdout, renamed into place when\n"
-        "whole. --layout-float ieee reads COMP-1 and COMP-2 as IEEE, not IBM hex.\n"
-        "Exit status 0 all fitted, 1 some did not, 2 error.\n"
+        "IBM and IEEE floating point, text, Unix time (exit status 0, 2 error).\n");
+    print_records_help();
+    std::printf(
         "Options may stand before or after FILE; -- ends them, so a file named like\n"
         "an option opens as -- --help or as ./--help.\n"
         "Every write-back (F3) goes first into a journal, by default\n"
@@ -85,67 +148,15 @@ void print_commands() {
         "--journal PATH (or SECVIEW_JOURNAL=PATH) keeps it elsewhere; --no-journal\n"
         "(or SECVIEW_JOURNAL=off) writes without one, and without undo. --undo exits\n"
         "0 when all N were undone, 1 when one could not be, 2 after an error.\n"
-        "\n");
-}
-
-// The options, the settings and the exit statuses of --help.
-void print_options() {
-    std::printf(
+        "\n"
         "  -C, --codepage NAME  read the EBCDIC character column (screen, printed\n"
         "                       listing, editor) in the code page NAME of the\n"
         "                       system's iconv, e.g. IBM037, IBM1047, IBM273;\n"
         "                       also SECVIEW_CODEPAGE=NAME. 'list' prints the\n"
         "                       names that work here. Without it the built-in\n"
         "                       table shows the letters, digits and common signs.\n"
-        "                       Example: secview --codepage IBM1047 data.bin\n"
-        "      --charset NAME   read the ASCII side (the character column in ASCII mode,\n"
-        "                       the editor, the find text, the printed listing) in\n"
-        "                       the character set NAME of the system's iconv, e.g.\n"
-        "                       UTF-8, ISO-8859-1, CP1252 (iconv --list shows them);\n"
-        "                       also SECVIEW_CHARSET=NAME. UTF-8 shows a character\n"
-        "                       on its first byte and the bytes after it as dots.\n"
-        "                       Without it the ASCII side is CP437, the PC's.\n"
-        "  -f, --force          batch mode: replace REPORT whatever it holds\n"
-        "                       (never the viewed file itself)\n"
-        "      --journal PATH   keep the journal in PATH (also SECVIEW_JOURNAL=PATH)\n"
-        "      --no-journal     write back without a journal, and without undo\n"
-        "                       (also SECVIEW_JOURNAL=off)\n"
-        "      --records FORMAT the records that F4, Alt-F4 and batch mode scan:\n"
-        "                       F:LENGTH fixed records of LENGTH bytes (1 to 65535),\n"
-        "                       F of the --layout's record length;\n"
-        "                       V each record after a 4-byte descriptor, its 2-byte\n"
-        "                       big-endian length counting the descriptor, then two\n"
-        "                       zero bytes; VB blocks after such a descriptor, each\n"
-        "                       holding V records. :le reads little-endian lengths,\n"
-        "                       :excl lengths without the descriptor (V:le:excl).\n"
-        "                       Without it the scans walk the records packed into\n"
-        "                       each sector (a length byte, then its bytes).\n"
-        "      --records-start OFFSET  the first record's offset (decimal, or hex\n"
-        "                       after 0x), past a file's header; default 0\n"
-        "  -h, --help           print this text; --version prints the version\n"
-        "\n"
-        "Settings: SECVIEW_CODEPAGE, SECVIEW_CHARSET, SECVIEW_JOURNAL, SECVIEW_LAYOUT,\n"
-        "XDG_STATE_HOME, SECVIEW_PRINTER (where F7 and F4 print; unset: ./secview.prn),\n"
-        "SECVIEW_PRINTER_TIMEOUT (seconds, 5), SECVIEW_PRINTER_CHARSET (cp437 or utf-8),\n"
-        "TERM, ESCDELAY.\n"
-        "\n"
-        "Exit status: 0 done (--find: a match found); 1 batch mode ended with an error\n"
-        "message (the file could not be opened or read, the report could not be\n"
-        "written), --find found nothing, --export met fields that did not fit, --undo\n"
-        "could not undo all; 2 a wrong command line, a REPORT that is no report\n"
-        "(without --force), no usable terminal, an error of --find, --inspect,\n"
-        "--layout-table, --export, --journal-list or --undo, or output that could not\n"
-        "be written; 129 the terminal went away; 255 Esc at the file prompt.\n"
-        "\n"
-        "Sector fields are four hex digits wide, or as wide as the last sector of a\n"
-        "bigger file needs. A file that can only be read shows READ-ONLY on the\n"
-        "status line.\n");
-}
-
-void print_usage() {
-    print_commands();
-    print_options();
-    std::fputs(kHelpKeys, stdout);
+        "                       Example: secview --codepage IBM1047 data.bin\n");
+    print_usage_end();
 }
 }  // namespace
 
@@ -171,6 +182,7 @@ int main(int argc, char** argv) {
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;
+    if (int code = take_start_mode(line.ascii); code >= 0) return code;
     int layout_length = 0;
     LayoutChoice layout;
     if (int code = check_layout_option(line, &layout_length, &layout); code >= 0) return code;

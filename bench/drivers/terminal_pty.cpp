@@ -1,4 +1,5 @@
-// One interactive program in an 80 x 25 pseudo-terminal, measured from outside:
+// One interactive program in a pseudo-terminal (80 x 25 unless --size says),
+// measured from outside:
 // what the user waits for, what the terminal is sent, what the process costs.
 //
 //   terminal_pty FIGURE [options] -- COMMAND [ARG...]
@@ -16,6 +17,7 @@
 //   --count N    how many keys (keys: 100, paste: 2000)
 //   --quit SEQ   how the program is ended afterwards, default "\e"
 //   --env N=V    an environment variable for the program (repeatable)
+//   --size CxR   the terminal's columns and rows, default 80x25
 //   --quiet MS   paste: the screen has settled after MS ms without output (500)
 #include <dirent.h>
 #include <fcntl.h>
@@ -96,10 +98,10 @@ struct Session {
     size_t bytes = 0;      // terminal output so far
     double last_byte = 0;  // when the latest output arrived
 
-    bool start(char** argv, const std::vector<std::string>& env) {
+    bool start(char** argv, const std::vector<std::string>& env, int cols, int rows) {
         winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ws.ws_col = static_cast<unsigned short>(cols);
         pid = forkpty(&fd, nullptr, nullptr, &ws);
         if (pid < 0) return false;
         if (pid == 0) {
@@ -226,7 +228,7 @@ long strace_calls(pid_t pid, int secs) {
 int usage() {
     std::fprintf(stderr,
                  "usage: terminal_pty startup|keys|paste|idle|wait|esc [--key SEQ] [--count N]"
-                 " [--quit SEQ] [--env N=V] [--quiet MS] -- COMMAND [ARG...]\n");
+                 " [--quit SEQ] [--env N=V] [--quiet MS] [--size CxR] -- COMMAND [ARG...]\n");
     return 2;
 }
 
@@ -239,6 +241,7 @@ int main(int argc, char** argv) {
     int count = figure == "paste" ? 2000 : 100;
     int quiet_ms = 500;
     std::vector<std::string> env;
+    int cols = 80, rows = 25;
     int i = 2;
     for (; i < argc && std::strcmp(argv[i], "--"); ++i) {
         if (i + 1 >= argc) return usage();
@@ -252,6 +255,9 @@ int main(int argc, char** argv) {
             quiet_ms = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--env")) {
             env.emplace_back(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--size")) {
+            if (std::sscanf(argv[++i], "%dx%d", &cols, &rows) != 2 || cols < 1 || rows < 1)
+                return usage();
         } else {
             return usage();
         }
@@ -261,7 +267,7 @@ int main(int argc, char** argv) {
 
     Session s;
     const double start = now_ms();
-    if (!s.start(argv + i + 1, env)) return 1;
+    if (!s.start(argv + i + 1, env, cols, rows)) return 1;
     // The first output, however long a loaded machine takes to start the
     // program (under strace, say), then until the screen is quiet.
     pollfd first{s.fd, POLLIN, 0};

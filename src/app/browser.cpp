@@ -3,11 +3,14 @@
 
 #include <cstring>
 
+#include "app/outer_view.h"
+#include "app/record_panel.h"
 #include "app/status_marks.h"
 #include "app/undo_keys.h"
 #include "edit/editor.h"
 #include "find/find_keys.h"
 #include "help/keys_help.h"
+#include "inspect/inspect_panel.h"
 #include "inspect/inspect_window.h"
 #include "keyed/keyed_lookup.h"
 #include "model/browser_state.h"
@@ -185,6 +188,38 @@ void switch_char_mode() {
     }
 }
 
+// The keys the program's own line gives while the key's window is open; the
+// main screen's for a key that opens none (the editor gives its own place).
+const char* line_keys_for(KeyCode key) {
+    switch (key) {
+        case KEY_F4:
+        case KEY_ALT_F4:
+        case 'r':
+            return SCAN_LINE_KEYS;
+        case KEY_F7:
+            return PRINT_LINE_KEYS;
+        case KEY_F8:
+            return KEYED_LINE_KEYS;
+        case KEY_F5:
+        case '/':
+            return FIND_LINE_KEYS;
+        case KEY_F10:
+        case 'g':
+            return GOTO_LINE_KEYS;
+        case '?':
+            return HELP_LINE_KEYS;
+        case 'i':
+            return INSPECT_LINE_KEYS;
+        case KEY_UNDO:
+        case KEY_REDO:
+            return UNDO_LINE_KEYS;
+        case 'l':
+            return RECORD_LINE_KEYS;
+        default:
+            return MAIN_LINE_KEYS;
+    }
+}
+
 }  // namespace
 
 // "FILE: name  MODE: " in green; the name's bytes all show as characters, so a
@@ -214,15 +249,18 @@ void write_status_line() {
 KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) {
     RecordWindowSetup record_window;
     if (layout != nullptr) record_window = {layout->layout, layout->record, records};
+    const RecordsInPanel panel_records(record_window);
     // The byte the editor's cursor was left on, until the next key.
     int64_t editor_byte = -1;
     read_step();
+    start_outer_view(browser.sector);
     for (;;) {
         // Bytes marked by a find or a go-to stay until the next key.
         if (find_mark_shown()) wait_until_key_waiting();
         const int64_t marked = clear_find_mark(browser.sector);
         const int64_t shown_sector = browser.cur_sector;
         KeyCode key = field_step();
+        const LineKeys line_keys = line_keys_after(line_keys_for(key));
         const int64_t edited_at = editor_byte;
         editor_byte = -1;
         // What the key's feature did: the sector to show next, the bytes to mark.
@@ -298,6 +336,9 @@ KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) 
             case KEY_REDO:
                 done = undo_write_back(true);
                 break;
+            case KEY_TAB:  // to the live panel while it shows fields that take keys
+                if (!panel_takes_keys()) beep(1);
+                continue;
             case KEY_ESC:
             case KEY_F1:
                 return key;
@@ -313,5 +354,6 @@ KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) 
         check_step();
         read_step();
         show_find_mark(browser.sector, done);
+        show_outer_step(browser.sector, done);
     }
 }

@@ -20,8 +20,8 @@ constexpr const char* kLayoutUsage =
     "usage: secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]";
 constexpr const char* kExportUsage =
     "usage: secview --layout COPYBOOK [--layout-record NAME] [--records FORMAT]\n"
-    "               [--codepage NAME] [--layout-float ibm|ieee] [--keep-blanks]\n"
-    "               [--errors FILE] [-o FILE]\n"
+    "               [--codepage NAME] [--layout-float ibm|ieee] [--layout-binary big|little]\n"
+    "               [--keep-blanks] [--errors FILE] [-o FILE] [--first-record N] [--count N]\n"
     "               --export csv|jsonl FILE";
 constexpr const char* kFindUsage =
     "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME]\n"
@@ -75,6 +75,12 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char* a) { l.errors = a; }},
     {"layout-float", '\0', true, false, "ibm or ieee", kExportUsage,
      [](CommandLine& l, const char* a) { l.layout_float = a; }},
+    {"layout-binary", '\0', true, false, "big or little", kExportUsage,
+     [](CommandLine& l, const char* a) { l.layout_binary = a; }},
+    {"first-record", '\0', true, false, "a record number from 1", kExportUsage,
+     [](CommandLine& l, const char* a) { l.first_record = a; }},
+    {"count", '\0', true, false, "a number of records", kExportUsage,
+     [](CommandLine& l, const char* a) { l.record_count = a; }},
     {"keep-blanks", '\0', false, false, nullptr, nullptr,
      [](CommandLine& l, const char*) { l.keep_blanks = true; }},
     {"first", '\0', true, false, "a sector number", nullptr,
@@ -250,13 +256,18 @@ bool sector_options_ok(const CommandLine& line, bool batch) {
 }
 
 bool plain_arguments_ok(const CommandLine& line) {
+    // --ascii by itself starts the screen in ASCII mode.
     const char* find_only = line.text                   ? "--text"
-                            : line.ascii                ? "--ascii"
                             : line.find_from != nullptr ? "--from"
                             : line.find_to != nullptr   ? "--to"
                                                         : nullptr;
     if (find_only != nullptr) {
         std::fprintf(stderr, "secview: %s goes with --find PATTERN only\n", find_only);
+        return false;
+    }
+    if (line.first_record != nullptr || line.record_count != nullptr) {
+        std::fprintf(stderr, "secview: %s goes with --export only\n",
+                     line.first_record != nullptr ? "--first-record" : "--count");
         return false;
     }
     if (!sector_options_ok(line, line.operand_count >= 2)) return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/command_file.h"
+#include "app/export_records.h"
 #include "app/layout_command.h"
 #include "app/records_option.h"
 #include "app/shown_argument.h"
@@ -16,53 +17,16 @@
 namespace {
 
 constexpr int kExitDone = 0, kExitFaults = 1, kExitError = 2;
-constexpr int kOutRoom = 1 << 20;  // written out whenever a line might not fit
 
 void usage_error(const char* what) {
     std::fprintf(stderr,
                  "secview: %s\n"
                  "usage: secview --layout COPYBOOK [--layout-record NAME] [--records FORMAT]\n"
-                 "               [--codepage NAME] [--layout-float ibm|ieee] [--keep-blanks]\n"
-                 "               [--errors FILE] [-o FILE]\n"
+                 "               [--codepage NAME] [--layout-float ibm|ieee]\n"
+                 "               [--layout-binary big|little] [--keep-blanks]\n"
+                 "               [--errors FILE] [-o FILE] [--first-record N] [--count N]\n"
                  "               --export csv|jsonl FILE\n",
                  what);
-}
-
-// Where lines go: a handle, and the name its messages give.
-struct Sink {
-    int16_t handle = -1;
-    std::FILE* stream = nullptr;  // standard output, in place of a handle
-    const char* name = "standard output";
-    bool failed = false;
-    char* buffer = nullptr;
-    int used = 0;
-};
-
-bool flush(Sink& sink) {
-    if (sink.stream != nullptr) {
-        if (!sink.failed && std::fwrite(sink.buffer, 1, static_cast<size_t>(sink.used),
-                                        sink.stream) != static_cast<size_t>(sink.used)) {
-            std::fprintf(stderr, "secview: cannot write standard output\n");
-            sink.failed = true;
-        }
-        sink.used = 0;
-        return !sink.failed;
-    }
-    int done = 0;
-    while (!sink.failed && done < sink.used) {
-        const int32_t put =
-            dos_write(sink.handle, sink.buffer + done, static_cast<uint32_t>(sink.used - done));
-        if (put <= 0) {
-            std::fprintf(stderr, "secview: cannot write %s: %s\n", ShownArgument(sink.name).text(),
-                         dos_reader_gone(sink.handle)
-                             ? "its reader has gone"
-                             : dos_error_words(dos_state.dos_error, dos_state.last_errno));
-            sink.failed = true;
-        }
-        done += put;
-    }
-    sink.used = 0;
-    return !sink.failed;
 }
 
 // A file written beside its name and renamed onto it when whole.
@@ -97,86 +61,32 @@ bool finish_beside(BesideFile& file, bool keep) {
     return false;
 }
 
-struct FaultList {
-    Sink* sink = nullptr;  // --errors: one line a fault, or none
-    int64_t record = 0;    // from 1
-    int64_t offset = 0;    // the record's first byte in the file
-    int64_t count = 0;
-};
-
-void report_fault(void* context, const ExportFault& fault) {
-    auto& list = *static_cast<FaultList*>(context);
-    ++list.count;
-    Sink* sink = list.sink;
-    if (sink == nullptr || sink->failed) return;
-    if (kOutRoom - sink->used < 4096 + 3 * fault.length && !flush(*sink)) return;
-    char* at = sink->buffer + sink->used;
-    const int room = kOutRoom - sink->used;
-    int n = std::snprintf(at, static_cast<size_t>(room), "%lld\t%lld\t%s\t",
-                          static_cast<long long>(list.record),
-                          static_cast<long long>(list.offset + fault.offset), fault.name);
-    for (int i = 0; i < fault.length && n + 3 < room; ++i) {
-        at[n++] = "0123456789ABCDEF"[fault.bytes[i] >> 4];
-        at[n++] = "0123456789ABCDEF"[fault.bytes[i] & 0xF];
+// A count of records from the command line: decimal digits, at least least.
+bool parse_records_number(const char* text, int64_t least, int64_t& n) {
+    if (text == nullptr) return true;
+    n = 0;
+    if (*text == '\0') return false;
+    for (; *text != '\0'; ++text) {
+        if (*text < '0' || *text > '9' || n > (INT64_MAX - 9) / 10) return false;
+        n = n * 10 + (*text - '0');
     }
-    n += std::snprintf(at + n, static_cast<size_t>(room - n), "\t%s\n", fault.reason);
-    sink->used += n < room ? n : room - 1;
+    return n >= least;
 }
 
-int32_t read_at(void* context, int64_t offset, uint8_t* buffer, int32_t count) {
-    return dos_read_at(*static_cast<int16_t*>(context), buffer, static_cast<uint32_t>(count),
-                       offset);
-}
-
-struct Export {
-    ExportPlan& plan;
-    RecordWalk& walk;
-    Sink& out;
-    FaultList& faults;
-};
-
-// Every record through the plan into out; false after a message (a broken
-// chain, a write that failed).
-bool export_records(Export& e, const RecordFormat& format, int64_t size, int16_t handle,
-                    const char* file) {
-    int16_t h = handle;
-    e.walk.begin(format, size, {read_at, &h});
-    RecordSpan span;
-    WalkStep step;
-    while ((step = e.walk.next(span)) == WalkStep::Record) {
-        const uint8_t* bytes = e.walk.bytes(span.offset, span.length);
-        if (bytes == nullptr) {
-            std::fprintf(stderr, "secview: cannot read %s at %lld\n", ShownArgument(file).text(),
-                         static_cast<long long>(span.offset));
-            return false;
-        }
-        e.faults.record = span.number + 1;
-        e.faults.offset = span.offset;
-        int n = -1;
-        int line_faults = 0;
-        for (int tries = 0; tries < 2 && n < 0; ++tries) {
-            n = export_record(e.plan, bytes, span.length, e.out.buffer + e.out.used,
-                              kOutRoom - e.out.used, {report_fault, &e.faults}, line_faults);
-            if (n < 0) {
-                e.faults.count -= line_faults;
-                if (!flush(e.out)) return false;
-            }
-        }
-        if (n < 0) {
-            std::fprintf(stderr, "secview: record %lld of %s is too long a line\n",
-                         static_cast<long long>(span.number + 1), ShownArgument(file).text());
-            return false;
-        }
-        e.out.used += n;
-        if (e.out.used > kOutRoom / 2 && !flush(e.out)) return false;
-    }
-    if (step == WalkStep::Broken) {
-        std::fprintf(stderr, "secview: %s: the descriptor at %lld breaks the chain: %s\n",
-                     ShownArgument(file).text(), static_cast<long long>(e.walk.fault_offset()),
-                     chain_fault_words(e.walk.fault(), format));
+// --first-record N (from 1) and --count N as the range of records; false
+// after the usage message.
+bool take_range(const CommandLine& line, RecordRange& range) {
+    int64_t first = 1;
+    if (!parse_records_number(line.first_record, 1, first)) {
+        usage_error("--first-record takes a record number from 1");
         return false;
     }
-    return flush(e.out);
+    range.first = first - 1;
+    if (!parse_records_number(line.record_count, 0, range.count)) {
+        usage_error("--count takes a number of records");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -191,15 +101,6 @@ int run_export_command(const CommandLine& line) {
         usage_error("--export takes csv or jsonl");
         return kExitError;
     }
-    FloatFormat floats = FloatFormat::IbmHex;
-    if (line.layout_float != nullptr) {
-        if (!std::strcmp(line.layout_float, "ieee")) {
-            floats = FloatFormat::Ieee;
-        } else if (std::strcmp(line.layout_float, "ibm") != 0) {
-            usage_error("--layout-float takes ibm or ieee");
-            return kExitError;
-        }
-    }
     const char* path = layout_path(line);
     if (path == nullptr) {
         usage_error("--export needs --layout COPYBOOK (or SECVIEW_LAYOUT)");
@@ -207,17 +108,18 @@ int run_export_command(const CommandLine& line) {
     }
     const char* file = single_file_operand(line, "--export needs FILE", usage_error);
     if (file == nullptr) return kExitError;
+    RecordRange range;
+    if (!take_range(line, range)) return kExitError;
     // Too big for the stack; filled anew by every call.
     constinit static Layout layout;
     constinit static ExportPlan plan;
     constinit static RecordWalk walk;
-    constinit static char out_buffer[kOutRoom];
-    constinit static char error_buffer[kOutRoom];
+    constinit static char out_buffer[kExportOutRoom];
+    constinit static char error_buffer[kExportOutRoom];
     constinit static char32_t chars[256];
     const int record = load_layout(path, line.layout_record, layout);
     if (record < 0) return kExitError;
-    // COMP-1 and COMP-2 as the file was written: IBM hexadecimal, or IEEE.
-    for (int i = 0; i < layout.field_count; ++i) layout.fields[i].type.float_format = floats;
+    if (!apply_layout_data_options(line, layout, usage_error)) return kExitError;
     RecordFormat records;
     bool chosen = false;
     CommandLine with_format = line;
@@ -248,16 +150,18 @@ int run_export_command(const CommandLine& line) {
         out->buffer = out_buffer;
         errors.sink.buffer = error_buffer;
         if (line.errors != nullptr) faults.sink = &errors.sink;
-        if (format == ExportFormat::Csv) {
-            out->used = export_heading(plan, out_buffer, kOutRoom);
+        // The heading heads the first record: parts of a file exported one by
+        // one and put together give the whole file's export.
+        if (format == ExportFormat::Csv && range.first == 0) {
+            out->used = export_heading(plan, out_buffer, kExportOutRoom);
             if (out->used < 0) {
                 std::fprintf(stderr, "secview: the CSV heading is too long\n");
                 out->used = 0;
                 good = false;
             }
         }
-        Export e{plan, walk, *out, faults};
-        good = good && export_records(e, records, size, handle, file);
+        const ExportJob job{plan, walk, *out, faults, records, size, handle, file, range};
+        good = good && export_records(job);
         good = (faults.sink == nullptr || flush(*faults.sink)) && good;
     }
     dos_close(handle);

@@ -12,6 +12,7 @@
 #include "find/find_engine.h"
 #include "find/find_pattern.h"
 #include "model/charset.h"
+#include "model/no_code_hint.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -110,6 +111,20 @@ int run_find_command(const CommandLine& line, std::FILE* out) {
         status = parse_text_chars(chars, n, char_mode, pattern, &lacking);
     } else {
         status = parse_hex_pattern(text, length, pattern);
+    }
+    // The built-in table names the character it lacks and the way to a
+    // national code page.
+    if (status == PatternStatus::NoCode && lacking == 0 && line.text &&
+        char_mode == CharMode::Ebcdic && charset.code_page[0] == '\0') {
+        char32_t chars[FIND_MAX_PATTERN + 1];
+        const int n = platform::decode_locale_text(text, chars, FIND_MAX_PATTERN + 1);
+        const char32_t c = n > 0 ? built_in_lacking(chars, n) : 0;
+        if (c != 0) {
+            char hint[128];
+            built_in_no_code_text(c, hint, sizeof hint);
+            std::fprintf(stderr, "secview: %s: %s\n", hint, ShownArgument(text).text());
+            return kExitError;
+        }
     }
     if (status == PatternStatus::NoCode && lacking != 0) {
         char lacking_text[96];

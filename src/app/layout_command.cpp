@@ -173,7 +173,41 @@ int check_layout_option(const CommandLine& line, int* record_length, LayoutChoic
     constinit static Layout layout;
     const int record = load_layout(path, line.layout_record, layout);
     if (record < 0) return kExitError;
+    // The record window decodes and encodes by the file's byte order too.
+    if (!apply_layout_data_options(line, layout, usage_error)) return kExitError;
     *record_length = layout.records[record].length;
     *chosen = {&layout, record};
     return -1;
+}
+
+bool apply_layout_data_options(const CommandLine& line, Layout& layout,
+                               void (*usage_error)(const char* what)) {
+    FloatFormat floats = FloatFormat::IbmHex;
+    if (line.layout_float != nullptr) {
+        if (!std::strcmp(line.layout_float, "ieee")) {
+            floats = FloatFormat::Ieee;
+        } else if (std::strcmp(line.layout_float, "ibm") != 0) {
+            usage_error("--layout-float takes ibm or ieee");
+            return false;
+        }
+    }
+    const char* binary = line.layout_binary;
+    const bool from_environment = binary == nullptr;
+    if (from_environment) binary = std::getenv("SECVIEW_LAYOUT_BINARY");
+    FieldByteOrder order = FieldByteOrder::Big;
+    if (binary != nullptr && binary[0] != '\0') {
+        if (!std::strcmp(binary, "little")) {
+            order = FieldByteOrder::Little;
+        } else if (std::strcmp(binary, "big") != 0) {
+            usage_error(from_environment ? "SECVIEW_LAYOUT_BINARY takes big or little"
+                                         : "--layout-binary takes big or little");
+            return false;
+        }
+    }
+    for (int i = 0; i < layout.field_count; ++i) {
+        FieldType& type = layout.fields[i].type;
+        type.float_format = floats;
+        if (type.usage == FieldUsage::Binary) type.order = order;
+    }
+    return true;
 }

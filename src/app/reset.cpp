@@ -1,8 +1,11 @@
 // The one call that puts every global back: one reset per owner.
 #include "app/reset.h"
 
+#include "app/export_records.h"
+#include "app/start_mode.h"
 #include "dos/dos.h"
 #include "find/find_state.h"
+#include "inspect/inspect_panel.h"
 #include "journal/journal_state.h"
 #include "keyed/keyed_lookup.h"
 #include "model/model_state.h"
@@ -21,4 +24,7 @@ void reset_all_state() {
     reset_scan_state();
     reset_find_state();
     reset_journal_state();
+    reset_export_state();
+    reset_inspect_state();
+    reset_start_mode();
 }

@@ -8,6 +8,7 @@
 #include "app/browser.h"
 #include "app/file_select.h"
 #include "app/shown_argument.h"
+#include "app/start_mode.h"
 #include "dos/dos.h"
 #include "journal/journal_state.h"
 #include "model/browser_state.h"
@@ -142,7 +143,9 @@ int run_secview(int argc, const char* const* argv, bool force_report, const Reco
         // Intended: see docs/quirks.md, "Exit 255 at the file prompt".
         if (!have_name && !choose_file()) return 255;
         have_name = false;
-        if (!open_viewed_file()) {
+        const bool opened = open_viewed_file();
+        if (opened) settle_start_mode();
+        if (!opened) {
             // Nobody could answer the file prompt: the run ends here.
             if (unattended) return 1;
             // A file chosen at the prompt is viewed: the report named for the

@@ -1,6 +1,7 @@
 // The undo and redo of a write-back on the main screen.
 #include "app/undo_keys.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "dos/dos.h"
@@ -12,7 +13,9 @@
 #include "model/dump.h"
 #include "model/file_state.h"
 #include "model/sector.h"
+#include "model/sector_width.h"
 #include "screen/keyboard.h"
+#include "screen/outer_line.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
 #include "screen/rendition_roles.h"
@@ -112,6 +115,18 @@ void show_write_failure() {
     press_any_letter();
 }
 
+// What the step did, on the program's own line of a larger terminal.
+void tell_step_on_line(const JournalEntry& e, bool redo) {
+    int changed = 0;
+    for (uint32_t i = 0; i < e.count; ++i) changed += e.before[i] != e.after[i];
+    char told[128];
+    std::snprintf(told, sizeof told, "%s: %d byte%s of sector %0*llX %s",
+                  redo ? "Redone" : "Undone", changed, changed == 1 ? "" : "s",
+                  sector_field_width(), static_cast<unsigned long long>(e.offset / SECTOR_SIZE),
+                  redo ? "written again" : "written back as they were");
+    show_outer_line_message(told);
+}
+
 }  // namespace
 
 FeatureOutcome undo_write_back(bool redo) {
@@ -151,6 +166,7 @@ FeatureOutcome undo_write_back(bool redo) {
             set_rendition(rendition_for(DONE_MESSAGE));
             put_string(redo ? "SECTOR REDONE      " : "SECTOR RESTORED    ");
             set_rendition(RENDITION_NORMAL);
+            tell_step_on_line(step, redo);
             press_any_letter();
             return done;
         case StepWrite::Changed:

@@ -1,20 +1,26 @@
 // The sector editor: the user types hex digits over the dump's digits or
 // characters over its character column; the bytes change in the buffer only,
 // until F3 writes the sector back.
+#include <cstdio>
 #include <cstring>
 
 #include "edit/edit_cursor.h"
 #include "edit/editor.h"
+#include "inspect/inspect_panel.h"
 #include "inspect/inspect_window.h"
 #include "model/charset.h"
 #include "model/dump.h"
+#include "model/file_state.h"
 #include "model/hex_text.h"
+#include "model/no_code_hint.h"
 #include "model/sector.h"
+#include "model/sector_width.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "screen/char_class.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
+#include "screen/outer_line.h"
 #include "screen/overdrawn.h"
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
@@ -48,6 +54,24 @@ void draw_editor_menu() {
     put_string("Esc no changes");
 }
 
+// The cursor byte's place and the mode on the program's own line, and its
+// values on the live panel, as the bytes stand edited.
+void show_place(const EditCursor& c, const uint8_t* buffer, const EditTarget& target) {
+    const int index = edit_byte_index(c);
+    const int64_t offset = target.offset + index;
+    const int64_t size = files.file_size;
+    char line[160];
+    std::snprintf(
+        line, sizeof line,
+        "Offset %06llXh = %lld  sector %0*llX byte %02Xh  %s  size %lld bytes  %lld%%",
+        static_cast<unsigned long long>(offset), static_cast<long long>(offset),
+        sector_field_width(), static_cast<unsigned long long>(target.offset / SECTOR_SIZE),
+        static_cast<unsigned>(index), c.char_mode ? "CHAR" : "HEX", static_cast<long long>(size),
+        static_cast<long long>(size > 0 ? offset * 100 / size : 0));
+    set_outer_line_keys(line);
+    show_inspect_panel(buffer, target.file_bytes, target.offset, index);
+}
+
 void place_cursor(const EditCursor& c) {
     const int16_t col =
         c.char_mode ? edit_char_col(c.nibble, c.col_shift) : edit_digit_col(c.nibble, c.col_shift);
@@ -78,6 +102,18 @@ int typed_bytes(const EditCursor& c, const uint8_t* buffer, uint8_t key, char32_
         return (typed != 0 ? ebcdic_code_of(typed, out) : ebcdic_code(key, out)) ? 1 : 0;
     const char32_t ch = typed != 0 ? typed : is_printable(key) ? platform::cp437_glyph(key) : 0;
     return ch != 0 ? ascii_code_of(ch, out, room) : 0;
+}
+
+// A character the built-in EBCDIC table has no code for, named on the line
+// below a classic screen with the way to a national code page.
+void tell_no_code(const EditCursor& c, uint8_t key, char32_t typed) {
+    if (!c.char_mode || charset.char_mode != CharMode::Ebcdic || charset.code_page[0] != '\0')
+        return;
+    const char32_t ch = typed != 0 ? typed : platform::cp437_glyph(key);
+    if (ch == 0 || built_in_lacking(&ch, 1) == 0) return;
+    char hint[128];
+    built_in_no_code_text(ch, hint, sizeof hint);
+    show_outer_line_message(hint);
 }
 
 // Shows byte b of the buffer as typed: its digits and its character bright
@@ -114,6 +150,7 @@ void type_key(uint8_t* buffer, int file_bytes, EditCursor& c, uint8_t key, char3
     const int n = typed_bytes(c, buffer, key, typed, coded, end - index);
     if (n == 0) {
         beep(1);
+        tell_no_code(c, key, typed);
         return;
     }
     set_rendition_pair(RENDITION_NORMAL, rendition_for(EDITED_BYTE));
@@ -151,6 +188,7 @@ int edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte,
     cursor.col_shift = dump_layout(target.offset / SECTOR_SIZE).shift;
     if (typed != nullptr) put_typed_bytes(buffer, target.file_bytes, *typed, cursor.col_shift);
     place_cursor(cursor);
+    show_place(cursor, buffer, target);
     InspectWindow inspector;
     bool inspecting = false;
     for (;;) {
@@ -183,6 +221,7 @@ int edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte,
         } else {
             close_inspect_window(inspector);
         }
+        show_place(cursor, buffer, target);
         place_cursor(cursor);
     }
 }

@@ -8,8 +8,10 @@
 #include "find/find_search.h"
 #include "find/find_state.h"
 #include "model/charset.h"
+#include "model/no_code_hint.h"
 #include "screen/dialog_box.h"
 #include "screen/field.h"
+#include "screen/outer_line.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
 #include "screen/rendition_roles.h"
@@ -91,6 +93,16 @@ PatternStatus field_pattern(FindPattern& p, char* refusal, int cap) {
     if (s == PatternStatus::NoCode && lacking != 0) {
         no_code_text(lacking, charset.char_mode, refusal, cap);
     } else {
+        // The dialog keeps its words; the line below a classic screen names
+        // the character and the way to a national code page.
+        const char32_t missing = s == PatternStatus::NoCode && charset.code_page[0] == '\0'
+                                     ? built_in_lacking(f.pattern_chars, FIND_FIELD_LEN)
+                                     : 0;
+        if (missing != 0) {
+            char hint[128];
+            built_in_no_code_text(missing, hint, sizeof hint);
+            show_outer_line_message(hint);
+        }
         std::snprintf(refusal, static_cast<size_t>(cap), "%s", pattern_status_text(s));
     }
     return s;

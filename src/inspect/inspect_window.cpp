@@ -7,10 +7,13 @@
 #include <cstdio>
 
 #include "dos/dos.h"
+#include "inspect/inspect_bytes.h"
+#include "inspect/inspect_panel.h"
 #include "inspect/inspect_values.h"
 #include "model/charset.h"
 #include "model/dump.h"
 #include "model/file_state.h"
+#include "model/following_sectors.h"
 #include "model/sector.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
@@ -35,24 +38,6 @@ int16_t window_top(int index) {
 // The window's box from its top row.
 ScreenBox window_box(int16_t top) {
     return {top, kWindow.left, static_cast<int16_t>(top + kRows - 1), kRight};
-}
-
-// The bytes from `index` of the sector in buffer on: those of the sector
-// (file_bytes of them are the file's), then those after it, read from the file.
-int gather_bytes(const uint8_t* buffer, int file_bytes, int64_t sector_offset, int index,
-                 uint8_t bytes[INSPECT_BYTES]) {
-    int n = 0;
-    while (n < INSPECT_BYTES && index + n < file_bytes) {
-        bytes[n] = buffer[index + n];
-        ++n;
-    }
-    if (n < INSPECT_BYTES && file_bytes == SECTOR_SIZE && files.file_handle >= 0) {
-        const int32_t got =
-            dos_read_at(files.file_handle, bytes + n, static_cast<uint32_t>(INSPECT_BYTES - n),
-                        sector_offset + index + n);
-        if (got > 0) n += got;
-    }
-    return n;
 }
 
 // snprintf that cuts a text too long for out, as every line here may be cut
@@ -180,7 +165,7 @@ void draw_values(int16_t top, const InspectReport& r, const uint8_t* bytes, int 
 void show_values(InspectWindow& window, const uint8_t* buffer, int file_bytes,
                  int64_t sector_offset, int index) {
     uint8_t bytes[INSPECT_BYTES] = {};
-    const int n = gather_bytes(buffer, file_bytes, sector_offset, index, bytes);
+    const int n = gather_inspect_bytes(buffer, file_bytes, sector_offset, index, bytes);
     InspectReport report;
     inspect_bytes({bytes, n, sector_offset + index, charset.ebcdic_to_ascii}, report);
     const int16_t top = window_top(index);
@@ -239,7 +224,9 @@ FeatureOutcome inspect_from_main_screen(const Sector& shown, int64_t offset) {
             read_sector(sector, inspected);
         }
         show_dump_with_byte(inspected, index);
+        draw_following_sectors(inspected.number, FollowingMark{});
         show_values(window, inspected.bytes, inspected.len, inspected.offset, index);
+        show_inspect_panel(inspected.bytes, inspected.len, inspected.offset, index);
 
         int64_t next = offset;
         const KeyCode key = read_key_code();

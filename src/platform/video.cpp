@@ -3,9 +3,11 @@
 namespace platform {
 
 VideoMemory video_memory;
+OuterScreen outer_screen;
 
 namespace {
 VideoMemory& g_video = video_memory;
+ResizeHook g_resize_hook = nullptr;
 
 int clamp(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -14,6 +16,26 @@ int clamp(int v, int lo, int hi) {
 
 void reset_video() {
     g_video = VideoMemory{};
+    for (auto& row : outer_screen.cells)
+        for (Cell& cell : row) cell = Cell{};
+    outer_screen.rows = kRows;
+    outer_screen.cols = kCols;
+}
+
+void set_outer_size(int rows, int cols) {
+    rows = clamp(rows, 0, kMaxRows);
+    cols = clamp(cols, 0, kMaxCols);
+    if (rows == outer_screen.rows && cols == outer_screen.cols) return;
+    for (auto& row : outer_screen.cells)
+        for (Cell& cell : row) cell = Cell{};
+    outer_screen.rows = rows;
+    outer_screen.cols = cols;
+    ++outer_screen.generation;
+    if (g_resize_hook) g_resize_hook();
+}
+
+void set_resize_hook(ResizeHook hook) {
+    g_resize_hook = hook;
 }
 
 bool cursor_hidden() {

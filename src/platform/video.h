@@ -35,11 +35,39 @@ struct VideoMemory {
     uint8_t cursor_col = 0;
 };
 
+// The largest terminal drawn on: a larger one shows blanks beyond it.
+constexpr int kMaxRows = 100;
+constexpr int kMaxCols = 256;
+
+// The cells beyond the 80 x 25 screen on a larger terminal: the rows below
+// row 25 and the columns right of column 80 (the cells of the 80 x 25 part
+// are video memory's and unused here), and the terminal's size, which the
+// back-end keeps up to date (clamped to kMaxRows x kMaxCols; the headless
+// one keeps what a test sets). generation counts the changes of size.
+struct OuterScreen {
+    Cell cells[kMaxRows][kMaxCols];
+    int rows = kRows;
+    int cols = kCols;
+    unsigned generation = 0;
+};
+extern OuterScreen outer_screen;
+inline OuterScreen& outer() {
+    return outer_screen;
+}
+// Sets the terminal's size (clamped); on a change blanks the cells beyond the
+// 80 x 25 screen, counts the generation and calls the resize hook.
+void set_outer_size(int rows, int cols);
+// Called after each change of the terminal's size, so that the program draws
+// its cells beyond the 80 x 25 screen for the new size; null: none.
+using ResizeHook = void (*)();
+void set_resize_hook(ResizeHook hook);
+
 // The one video memory; reached inline, since every character drawn goes here.
 extern VideoMemory video_memory;
 inline VideoMemory& video() {
     return video_memory;
 }
+// Also the cells beyond the 80 x 25 screen and their size (80 x 25); the hook stays.
 void reset_video();
 
 bool cursor_hidden();

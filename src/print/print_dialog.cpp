@@ -17,6 +17,7 @@
 #include "platform/locale_charset.h"
 #include "print/printer_output.h"
 #include "screen/field.h"
+#include "screen/outer_line.h"
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
@@ -153,25 +154,28 @@ int16_t print_dump_line(const DumpLine& line) {
     return print_line(line.text, chars);
 }
 
-void print_run(Range range) {
+// Prints the range; returns how many sectors went out whole.
+int64_t print_run(Range range) {
     char name[HEADING_NAME_MAX + 1];
     const bool utf8_names = platform::locale_is_utf8();
     char heading[sizeof name + 16];
     std::snprintf(heading, sizeof heading,
                   "FILE: %s  MODE: ", heading_name(name, sizeof name, utf8_names));
-    if (print_heading_line(heading, utf8_names) != 0) return;
+    if (print_heading_line(heading, utf8_names) != 0) return 0;
     char mode[sizeof charset.code_page + 16];
     char mode_line[sizeof mode + 2];
     std::snprintf(mode_line, sizeof mode_line, "%s\n\n",
                   heading_mode(mode, sizeof mode, charset.char_mode, charset.code_page));
-    if (!print_text(mode_line)) return;
+    if (!print_text(mode_line)) return 0;
     Sector sector;
-    for (int64_t count = 0; range.first <= range.last; ++range.first, ++count) {
-        if (count != 0 && count % kSectorsPerPage == 0 && !print_text("\f")) return;
-        if (!read_run_sector(range.first, sector)) return;
-        if (dump_sector(sector.bytes, range.first, print_dump_line) != 0) return;
-        if (!print_text("\n\n")) return;
+    int64_t count = 0;
+    for (; range.first <= range.last; ++range.first, ++count) {
+        if (count != 0 && count % kSectorsPerPage == 0 && !print_text("\f")) return count;
+        if (!read_run_sector(range.first, sector)) return count;
+        if (dump_sector(sector.bytes, range.first, print_dump_line) != 0) return count;
+        if (!print_text("\n\n")) return count;
     }
+    return count;
 }
 
 }  // namespace
@@ -184,6 +188,13 @@ void print_dialog(int64_t sector, const char* sector_text) {
     if (!paper_prompt(true, rendition_for(DIALOG_TEXT))) return;
     // One print job from the first line of the run to its end, whichever way the
     // run ends (a spooler gets one job per run).
-    print_run(range);
+    const int64_t printed = print_run(range);
     end_print_job();
+    // Where the listing went, on the program's own line of a larger terminal.
+    const bool whole = printed == range.last - range.first + 1;
+    char told[300];
+    std::snprintf(told, sizeof told, "%s%lld sector%s printed to %.200s",
+                  whole ? "" : "Printing stopped: ", static_cast<long long>(printed),
+                  printed == 1 ? "" : "s", print_destination_name());
+    show_outer_line_message(told);
 }

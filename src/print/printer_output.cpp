@@ -183,3 +183,7 @@ bool end_print_job() {
         }
     }
 }
+
+const char* print_destination_name() {
+    return platform::printer_destination_name();
+}

@@ -29,3 +29,6 @@ int16_t print_heading_line(const char* text, bool utf8_names);
 // again, Esc gives the job up; Esc while it waits gives the job up at once.
 // Returns false when the user gave it up, else true.
 bool end_print_job();
+
+// Where the printer writes, as the program's own line names it.
+const char* print_destination_name();

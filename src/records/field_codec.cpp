@@ -73,7 +73,7 @@ int field_value_capacity(const FieldType& type) {
 }
 
 FieldFault decode_field(const FieldType& type, const uint8_t* bytes, const DecodeContext& context,
-                        char* out, int cap) {
+                        char* out, int cap, int* length) {
     TextSink sink(out, cap);
     FieldFault fault = FieldFault::None;
     if (is_text(type.usage))
@@ -82,6 +82,7 @@ FieldFault decode_field(const FieldType& type, const uint8_t* bytes, const Decod
         fault = decode_float_field(type, bytes, sink);
     else
         fault = decode_decimal(type, bytes, context, sink);
+    if (length != nullptr) *length = sink.length;
     if (sink.full) return FieldFault::NoRoom;
     return fault;
 }

@@ -26,9 +26,10 @@ int field_value_capacity(const FieldType& type);
 // The value of the field at `bytes` (type.length of them) as NUL-ended text
 // in `out`; on a fault `out` holds its reason instead ("sign nibble 7 is no
 // sign", "nibble A above 9 at byte 2"), bytes counted from 1; NoRoom when
-// `cap` is too small (`out` then holds what fit, perhaps nothing).
+// `cap` is too small (`out` then holds what fit, perhaps nothing). length,
+// when given, takes the text's length, so that a caller need not count it.
 FieldFault decode_field(const FieldType& type, const uint8_t* bytes, const DecodeContext& context,
-                        char* out, int cap);
+                        char* out, int cap, int* length = nullptr);
 
 // `typed` (NUL-ended UTF-8: characters for a text, a decimal such as "-19.99"
 // for a number) as the field's type.length bytes in `out`. False, with `out`

@@ -6,6 +6,10 @@
 namespace {
 
 void put_utf8(TextSink& sink, char32_t c) {
+    if (c < 0x80) {
+        sink.put(static_cast<char>(c));
+        return;
+    }
     char bytes[4];
     const size_t n = platform::utf8_encode(c, bytes);
     for (size_t i = 0; i < n; ++i) sink.put(bytes[i]);
@@ -49,8 +53,11 @@ FieldFault decode_text_field(const FieldType& type, const uint8_t* bytes, const 
         return FieldFault::BadType;
     }
     int end = type.length;
+    // Records pad their texts with blanks, or with 00h bytes (NULs in a code
+    // page that has them): both go at the end; inside a text they stay.
     if (trim_blanks)
-        while (end > 0 && code_page[bytes[end - 1]] == U' ') --end;
+        while (end > 0 && (code_page[bytes[end - 1]] == U' ' || code_page[bytes[end - 1]] == 0))
+            --end;
     for (int i = 0; i < end; ++i) put_utf8(value, code_page[bytes[i]]);
     return value.full ? FieldFault::NoRoom : FieldFault::None;
 }

@@ -43,10 +43,12 @@ void put_count(Out& out, int64_t n) {
     while (k > 0) out.put(digits[--k]);
 }
 
-void put_json_string(Out& out, const char* s) {
+// A text of length bytes as a JSON string; a NUL in it (a code page's U+0000)
+// is escaped like any other control character, never taken as its end.
+void put_json_string(Out& out, const char* s, int length) {
     out.put('"');
-    for (; *s != '\0'; ++s) {
-        const auto c = static_cast<unsigned char>(*s);
+    for (int i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
         if (c == '"' || c == '\\') {
             out.put('\\');
             out.put(static_cast<char>(c));
@@ -60,18 +62,32 @@ void put_json_string(Out& out, const char* s) {
     }
     out.put('"');
 }
+void put_json_string(Out& out, const char* s) {
+    put_json_string(out, s, static_cast<int>(std::strlen(s)));
+}
 
-void put_csv_text(Out& out, const char* s) {
-    if (std::strpbrk(s, ",\"\r\n") == nullptr) {
-        out.put(s);
+// A text of length bytes as a CSV field: as it stands (a NUL included), or
+// quoted when it holds a comma, a quote or a line end.
+void put_csv_text(Out& out, const char* s, int length) {
+    int n = 0;
+    bool quote = false;
+    for (; n < length; ++n) {
+        const char c = s[n];
+        quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
+    }
+    if (!quote) {
+        out.put(s, n);
         return;
     }
     out.put('"');
-    for (; *s != '\0'; ++s) {
-        if (*s == '"') out.put('"');
-        out.put(*s);
+    for (int i = 0; i < n; ++i) {
+        if (s[i] == '"') out.put('"');
+        out.put(s[i]);
     }
     out.put('"');
+}
+void put_csv_text(Out& out, const char* s) {
+    put_csv_text(out, s, static_cast<int>(std::strlen(s)));
 }
 
 // True when text is a number as JSON writes one (no '+', no leading zeros but
@@ -109,10 +125,11 @@ struct Line {
     int fault_count = 0;
     // The fields (and their occurrence from 1, or 0) from the top down to the
     // one being written: its name is made of them only when it is needed.
-    int path_field[kCopybookMaxLevels] = {};
-    int path_occurrence[kCopybookMaxLevels] = {};
+    // Written before they are read, so not cleared for every record.
+    int path_field[kCopybookMaxLevels];
+    int path_occurrence[kCopybookMaxLevels];
     int depth = 0;
-    char path[kMaxPath + 1] = {};
+    char path[kMaxPath + 1];
     Out errors;  // JSON: the "errors" object's members so far
     char error_text[kErrorsRoom];
     Line(ExportPlan& p, const uint8_t* b, int n, char* o, int cap, ExportFaults f)
@@ -176,9 +193,10 @@ void put_value(Line& line, const LayoutField& f, int offset) {
     }
     char* value = line.plan.value;
     FieldFault why = FieldFault::BadType;
+    int length = 0;
     if (field_value_capacity(f.type) <= ExportPlan::kValueRoom)
         why = decode_field(f.type, line.bytes + offset, line.plan.decode, value,
-                           ExportPlan::kValueRoom);
+                           ExportPlan::kValueRoom, &length);
     else
         std::strcpy(value, "too long to export");
     if (why != FieldFault::None) {
@@ -190,11 +208,11 @@ void put_value(Line& line, const LayoutField& f, int offset) {
         if (!is_text(f.type) && json_number(value))
             line.out.put(value);
         else
-            put_json_string(line.out, value);
+            put_json_string(line.out, value, length);
     } else if (is_text(f.type)) {
-        put_csv_text(line.out, value);
+        put_csv_text(line.out, value, length);
     } else {
-        line.out.put(value);
+        line.out.put(value, length);
     }
 }
 

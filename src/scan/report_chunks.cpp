@@ -5,16 +5,16 @@
 // records into a buffer of its own. The buffers are a ring of slots, one per
 // thread of the listing: worker threads each format every so many chunks of
 // the range into the slots while the calling thread writes the slots in chunk
-// order; with one thread the caller formats each chunk itself before writing
-// it. A side that waits for a slot sleeps on the slot's counter
-// (platform::wait_while) until the other side moves it and wakes it. A chunk that ends short (the
-// end of the file, a failed read) is the range's last.
+// order (platform::run_ordered); with one thread the caller formats each
+// chunk itself before writing it. A chunk that ends short (the end of the
+// file, a failed read) is the range's last.
 #include "scan/report_chunks.h"
 
 #include <atomic>
 
 #include "dos/dos.h"
 #include "platform/backend.h"
+#include "platform/ordered_chunks.h"
 #include "platform/workers.h"
 #include "scan/report_file.h"
 #include "scan/report_format.h"
@@ -29,9 +29,6 @@ void reset_scan_state() {
 namespace {
 
 constexpr int32_t kChunkBytes = REPORT_CHUNK_SECTORS * SECTOR_SIZE;
-// The ring's counters, per slot: a chunk's turn in its slot (1 for the first
-// chunk there, 2 for the next, ...). They wrap; only equality is asked.
-using Turn = uint32_t;
 // A sector lists at most 1020 bytes: its walk stops before position 255 and
 // its last record reaches at most 255 bytes further, and each byte walked
 // gives two digits. Formatting may write 14 digits past the last line.
@@ -61,10 +58,6 @@ struct Chunk {
     int16_t error = 0;  // of the read, when it stopped short
     int sys_error = 0;  // its errno
     int32_t out_len = 0;
-    // The turn of the last chunk formatted into the slot, and of the last
-    // chunk written from it.
-    std::atomic<Turn> formatted{0};
-    std::atomic<Turn> written{0};
     // Formatting reads up to 16 bytes past a full sector.
     uint8_t in[kChunkBytes + 16] = {};
     char out[kChunkOutBytes] = {};
@@ -134,16 +127,10 @@ int32_t chunk_sectors() {
     return n > 0 && n < REPORT_CHUNK_SECTORS ? n : REPORT_CHUNK_SECTORS;
 }
 
-// One listing as its threads share it: chunk k goes into slot k % slots, with
-// turn k / slots + 1, and is formatted by worker k % workers.
+// One listing as its threads share it: chunk k goes into slot k % threads.
 struct Listing {
-    ChunkPlan plan;
-    const ScanPattern* pattern;
-    int64_t chunks;
-    int slots;
-    int workers;
-    bool started[platform::kMaxWorkers];  // which workers run
-    std::atomic<bool> stop{false};        // the writer has ended the listing
+    ChunkPlan plan{};
+    const ScanPattern* pattern = nullptr;
     // The report's write-back to its device, started as the listing goes (a
     // regular file only), so that the sync at its end has little left: the
     // report's first written_to bytes are written, and those before flushed_to
@@ -152,15 +139,14 @@ struct Listing {
     bool write_back = false;
     std::atomic<int64_t> written_to{0};
     std::atomic<int64_t> flushed_to{0};
+    // What the writer found.
+    ReportOutput output;
+    uint32_t piece = 0;
+    int64_t size = 0;
+    ReportCut* cut = nullptr;
+    bool listed = false;
+    bool failed = false;
 
-    Chunk& slot_of(int64_t k) const { return g_chunks[k % slots]; }
-    static Turn turn_of(int64_t k, int slots) { return static_cast<Turn>(k / slots + 1); }
-    // Readies chunk k in its slot and formats it; the first chunk is read already.
-    void format(int64_t k) const {
-        Chunk& c = slot_of(k);
-        if (k > 0) plan.prepare(c, k, *pattern);
-        run_chunk(&c);
-    }
     // Starts the write-back of the report's whole pages written since the
     // last call; the workers call it between chunks, while they would wait
     // for the writer anyway.
@@ -175,56 +161,16 @@ struct Listing {
     }
 };
 
-struct WorkerShare {
-    Listing* listing;
-    int worker;
-};
-WorkerShare g_shares[platform::kMaxWorkers];
-
-// A worker's job: formats its chunks of the listing in turn, each once the
-// writer has written the chunk before it in the slot.
-void format_share(void* context) {
-    const WorkerShare& share = *static_cast<WorkerShare*>(context);
-    Listing& l = *share.listing;
-    for (int64_t k = share.worker; k < l.chunks; k += l.workers) {
-        Chunk& c = l.slot_of(k);
-        const Turn turn = Listing::turn_of(k, l.slots);
-        for (;;) {
-            if (l.stop.load(std::memory_order_acquire)) return;
-            const Turn seen = c.written.load(std::memory_order_acquire);
-            if (seen == turn - 1) break;
-            platform::wait_while(c.written, seen);
-        }
-        l.format(k);
-        c.formatted.store(turn, std::memory_order_release);
-        platform::wake_all(c.formatted);
-        l.start_write_back();
-    }
+// Readies chunk k in its slot and formats it; the first chunk is read already.
+void format_chunk(void* context, int64_t k, int slot) {
+    const Listing& l = *static_cast<const Listing*>(context);
+    Chunk& c = g_chunks[slot];
+    if (k > 0) l.plan.prepare(c, k, *l.pattern);
+    run_chunk(&c);
 }
 
-// Waits until chunk k is formatted in its slot, or formats it here when its
-// worker does not run.
-void await_chunk(const Listing& l, int64_t k) {
-    if (l.workers == 0 || !l.started[k % l.workers]) {
-        l.format(k);
-        return;
-    }
-    const Chunk& c = l.slot_of(k);
-    const Turn turn = Listing::turn_of(k, l.slots);
-    for (Turn seen; (seen = c.formatted.load(std::memory_order_acquire)) != turn;)
-        platform::wait_while(c.formatted, seen);
-}
-
-// Ends the listing for its workers and waits until they have stopped: every
-// slot's counter moves, so that a worker waiting on one wakes and sees stop.
-void end_listing(Listing& l) {
-    l.stop.store(true, std::memory_order_release);
-    for (int s = 0; s < l.slots; ++s) {
-        g_chunks[s].written.fetch_add(1, std::memory_order_release);
-        platform::wake_all(g_chunks[s].written);
-    }
-    for (int w = 0; w < l.workers; ++w)
-        if (l.started[w]) platform::worker_wait(w);
+void after_format(void* context) {
+    static_cast<Listing*>(context)->start_write_back();
 }
 
 // Writes a chunk's lines in pieces of at most piece bytes; into a regular
@@ -252,27 +198,51 @@ int report_threads(int64_t sectors) {
     return hardware < kChosenThreads ? hardware : kChosenThreads;
 }
 
+namespace {
+
+// Writes chunk k's lines into the report; false ends the listing (a failed
+// write, or the chunk that ends short).
+bool write_listed(void* context, int64_t, int slot, bool threaded) {
+    Listing& l = *static_cast<Listing*>(context);
+    Chunk& c = g_chunks[slot];
+    const bool regular = l.write_back;
+    if (c.out_len > 0) {
+        l.listed = true;
+        if (!write_chunk(l.output, c, l.piece, regular)) {
+            // A short write leaves no reserved space after the report's end.
+            if (regular) dos_release_reserve(l.output.handle);
+            l.failed = true;
+            return false;
+        }
+        l.written_to.fetch_add(c.out_len, std::memory_order_release);
+        if (!threaded) l.start_write_back();
+    }
+    if (c.got < c.want) {  // the end of the file, or a failed read
+        // Stopped by a failure, or short of the size the file had at the
+        // start, also within its short last sector; a read that ends at
+        // that size is the file's own end.
+        const int64_t end = c.offset + c.got;
+        if (l.cut != nullptr && (c.error != 0 || end < l.size))
+            *l.cut = {end / SECTOR_SIZE, c.error, c.sys_error};
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 ReportRun list_to_report(ReportOutput report, int16_t file, int64_t first, int64_t last,
                          int64_t size, const ScanPattern& pattern, ReportCut* cut) {
-    Listing l{{file, first * SECTOR_SIZE, last >= first ? last - first + 1 : 1, chunk_sectors()},
-              &pattern,
-              0,
-              0,
-              0,
-              {},
-              {}};
-    l.chunks = l.plan.count();
-    const int threads = report_threads(l.plan.sectors);
-    l.slots = threads;
-    l.workers = static_cast<int>(threads - 1 < l.chunks ? threads - 1 : l.chunks);
+    Listing l;
+    l.plan = {file, first * SECTOR_SIZE, last >= first ? last - first + 1 : 1, chunk_sectors()};
+    l.pattern = &pattern;
     const bool regular = dos_regular_file(report.handle);
-    const uint32_t piece = regular ? kChunkOutBytes : kPipePiece;
     l.report = report.handle;
     l.write_back = regular;
-    for (int s = 0; s < l.slots; ++s) {
-        g_chunks[s].formatted.store(0);
-        g_chunks[s].written.store(0);
-    }
+    l.output = report;
+    l.piece = regular ? kChunkOutBytes : kPipePiece;
+    l.size = size;
+    l.cut = cut;
 
     // The first chunk, read here: its failure is the scan's read error. A slow
     // file may take a while: the screen, which stays as it is during the
@@ -286,42 +256,14 @@ ReportRun list_to_report(ReportOutput report, int16_t file, int64_t first, int64
     head.sys_error = dos_state.last_errno;
     head.read = true;
 
-    bool any_started = false;
-    for (int w = 0; w < l.workers; ++w) {
-        g_shares[w] = {&l, w};
-        l.started[w] = platform::worker_post(w, format_share, &g_shares[w]);
-        any_started = any_started || l.started[w];
-    }
-    bool listed = false;
-    bool failed = false;
-    for (int64_t k = 0; k < l.chunks; ++k) {
-        await_chunk(l, k);
-        Chunk& c = l.slot_of(k);
-        if (c.out_len > 0) {
-            listed = true;
-            if (!write_chunk(report, c, piece, regular)) {
-                // A short write leaves no reserved space after the report's end.
-                if (regular) dos_release_reserve(report.handle);
-                failed = true;
-                break;
-            }
-            l.written_to.fetch_add(c.out_len, std::memory_order_release);
-            if (!any_started) l.start_write_back();
-        }
-        if (c.got < c.want) {  // the end of the file, or a failed read
-            // Stopped by a failure, or short of the size the file had at the
-            // start, also within its short last sector; a read that ends at
-            // that size is the file's own end.
-            const int64_t end = c.offset + c.got;
-            if (cut != nullptr && (c.error != 0 || end < size))
-                *cut = {end / SECTOR_SIZE, c.error, c.sys_error};
-            break;
-        }
-        c.written.store(Listing::turn_of(k, l.slots), std::memory_order_release);
-        platform::wake_all(c.written);
-    }
-    // Workers still formatting chunks after the range's end stop at their next one.
-    end_listing(l);
-    if (failed) return ReportRun::write_failed;
-    return listed ? ReportRun::listed : ReportRun::none_listed;
+    platform::OrderedRun run;
+    run.chunks = l.plan.count();
+    run.threads = report_threads(l.plan.sectors);
+    run.make = format_chunk;
+    run.after_make = after_format;
+    run.take = write_listed;
+    run.context = &l;
+    platform::run_ordered(run);
+    if (l.failed) return ReportRun::write_failed;
+    return l.listed ? ReportRun::listed : ReportRun::none_listed;
 }

@@ -2,15 +2,20 @@
 // range, the argument and the offset, the paper wait for the printer, the scan.
 #include "scan/scan_dialog.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "dos/dos.h"
 #include "model/dialog_fields.h"
 #include "model/file_state.h"
 #include "model/hex_text.h"
 #include "model/paper_prompt.h"
 #include "model/sector_width.h"
+#include "platform/backend.h"
+#include "print/printer_output.h"
 #include "scan/scan_engine.h"
 #include "screen/field.h"
+#include "screen/outer_line.h"
 #include "screen/prompts.h"
 #include "screen/rendition_roles.h"
 #include "screen/screen.h"
@@ -81,6 +86,79 @@ bool ask_values(char* text, int64_t first_default, int64_t& first, int64_t& last
     return true;
 }
 
+// Hundredths of a second since midnight, as the clock gives them.
+int64_t hundredths_now() {
+    const platform::DosTime t = platform::backend().time();
+    return ((t.hour * 60 + t.minute) * 60 + t.second) * 100LL + t.hundredths;
+}
+
+// A size in the unit that keeps it short: bytes, KB, MB or GB (of 1024).
+void size_words(int64_t bytes, char* out, size_t size) {
+    const char* units[] = {"bytes", "KB", "MB", "GB"};
+    int unit = 0;
+    int64_t shown = bytes;
+    while (shown >= 10240 && unit < 3) {
+        shown /= 1024;
+        ++unit;
+    }
+    std::snprintf(out, size, "%lld %s", static_cast<long long>(shown), units[unit]);
+}
+
+// A report no larger than this has its records counted (one line each).
+constexpr int64_t kCountedReportBytes = 16LL << 20;
+
+// The report's lines (its records), or -1 where it is larger than
+// kCountedReportBytes or cannot be read; bytes gets its size either way.
+int64_t report_lines(const char* path, int64_t& bytes) {
+    bytes = 0;
+    const int16_t handle = dos_open(path, DOS_OPEN_READ);
+    if (handle < 0) return -1;
+    bytes = dos_lseek(handle, 0, DOS_SEEK_END);
+    int64_t lines = bytes >= 0 && bytes <= kCountedReportBytes ? 0 : -1;
+    constinit static char block[65536] = {};
+    for (int64_t at = 0; lines >= 0 && at < bytes;) {
+        const int32_t got = dos_read_at(handle, block, sizeof block, at);
+        if (got <= 0) {
+            lines = -1;
+            break;
+        }
+        for (int32_t i = 0; i < got; ++i) lines += block[i] == '\n';
+        at += got;
+    }
+    dos_close(handle);
+    return lines;
+}
+
+// Where the listing went, on the program's own line of a larger terminal: the
+// report file's name, size and the time it took, or the printer.
+void tell_listing(const ScanRequest& request, int64_t started) {
+    char told[320];
+    if (request.dest == ReportDest::Printer) {
+        std::snprintf(told, sizeof told, "Records listed to %.200s", print_destination_name());
+        show_outer_line_message(told);
+        return;
+    }
+    int64_t took = hundredths_now() - started;
+    if (took < 0) took += 24LL * 60 * 60 * 100;  // past midnight
+    const long long whole = took / 100, tenths = took % 100 / 10;
+    int64_t bytes = 0;
+    const int64_t lines = report_lines(request.report_path, bytes);
+    if (lines >= 0) {
+        std::snprintf(told, sizeof told, "%lld record%s to %.200s in %lld.%lld s",
+                      static_cast<long long>(lines), lines == 1 ? "" : "s", request.report_path,
+                      whole, tenths);
+    } else if (bytes < 0) {  // no size to give: a pipe or a device
+        std::snprintf(told, sizeof told, "Report written to %.200s in %lld.%lld s",
+                      request.report_path, whole, tenths);
+    } else {
+        char size[32];
+        size_words(bytes, size, sizeof size);
+        std::snprintf(told, sizeof told, "Report written to %.200s: %s in %lld.%lld s",
+                      request.report_path, size, whole, tenths);
+    }
+    show_outer_line_message(told);
+}
+
 }  // namespace
 
 void scan_dialog(ReportDest dest, const char* report_path, const RecordFormat* records) {
@@ -110,5 +188,6 @@ void scan_dialog(ReportDest dest, const char* report_path, const RecordFormat* r
     request.argument = argument;
     request.offset = offset;
     request.records = records;
-    run_scan(request);
+    const int64_t started = hundredths_now();
+    if (run_scan(request)) tell_listing(request, started);
 }

@@ -336,3 +336,33 @@ constexpr PaperPromptLayout PAPER_PROMPT{
     .status = {14, 28},
     .key = {16, 23},
 };
+
+// Beyond the 80 x 25 screen of a larger terminal, which no screen of the
+// classic size reaches: the program's own line on the row below it (26 rows or
+// more), the sectors after the one shown below that in the dump's own columns
+// (from sectors_min_rows rows, each sector's sixteen lines), and the live
+// panel of the inspector's values right of the screen (from panel_min_cols
+// columns), in columns of panel_column_width, on the rows beside the screen
+// and below the line.
+struct OuterLayout {
+    int16_t line_row;
+    ScreenPos line_text;
+    int16_t sectors_first_row;
+    int16_t sectors_min_rows;
+    int16_t panel_min_cols;
+    int16_t panel_left;
+    int16_t panel_column_width;
+    int16_t panel_name_width;
+    int16_t panel_first_row;
+};
+constexpr OuterLayout OUTER{
+    .line_row = platform::kRows + 1,
+    .line_text = {platform::kRows + 1, 2},
+    .sectors_first_row = platform::kRows + 2,
+    .sectors_min_rows = platform::kRows + 1 + 16,
+    .panel_min_cols = 120,
+    .panel_left = platform::kCols + 2,
+    .panel_column_width = 40,
+    .panel_name_width = 15,
+    .panel_first_row = 1,
+};

@@ -313,3 +313,60 @@ TEST_F(RecordWindowRun, ARecordOfMoreLinesThanTheWindowHoldsSaysSo) {
         << shown;
     EXPECT_NE(shown.find("05 CELL(8)"), std::string::npos) << shown;
 }
+
+// On a terminal of 160 columns the live panel lists the fields of the record
+// under the mark, the bad PRICE of record 4 in the error rendition; after Tab,
+// Up selects the field above it.
+TEST_F(RecordWindowRun, ThePanelListsTheRecordUnderTheMarkAndItsSelectionMoves) {
+    struct PanelRows {
+        std::vector<std::vector<std::string>> texts;
+        std::vector<std::vector<uint8_t>> attrs;
+        static void at(void* c) {
+            auto* self = static_cast<PanelRows*>(c);
+            std::vector<std::string> rows;
+            std::vector<uint8_t> attrs;
+            for (int r = 0; r < 50; ++r) {
+                std::string s;
+                for (int col = 81; col < 160; ++col)
+                    s += static_cast<char>(platform::outer().cells[r][col].ch);
+                while (!s.empty() && s.back() == ' ') s.pop_back();
+                rows.push_back(s);
+                attrs.push_back(platform::outer().cells[r][81].attr);
+            }
+            self->texts.push_back(rows);
+            self->attrs.push_back(attrs);
+        }
+        // The row of the key read `read` whose text starts with the field's name.
+        int row_of(size_t read, const std::string& name) const {
+            for (size_t r = 0; r < texts[read].size(); ++r) {
+                const std::string& t = texts[read][r];
+                const size_t first = t.find_first_not_of(' ');
+                if (first != std::string::npos && t.compare(first, name.size(), name) == 0)
+                    return static_cast<int>(r);
+            }
+            return -1;
+        }
+    } seen;
+    platform::set_outer_size(50, 160);
+    platform::headless().set_read_observer(PanelRows::at, &seen);
+    // PRICE of record 4 is at 3 * 30 + 13 = 103 = 67h.
+    keys({'g', '6', '7', KEY_ENTER, KEY_TAB, KEY_UP, KEY_TAB, KEY_ESC});
+    EXPECT_EQ(run(), 0);
+    platform::headless().set_read_observer(nullptr, nullptr);
+    platform::set_outer_size(platform::kRows, platform::kCols);
+    // The reads: g, its two digits, Enter, then Tab (the mark shown), Up, Tab, Esc.
+    ASSERT_GE(seen.texts.size(), 8U);
+    const size_t marked = 4, after_up = 6;
+    const int price = seen.row_of(marked, "05 PRICE");
+    ASSERT_GE(price, 0);
+    EXPECT_NE(seen.texts[marked][price].find("nibble A"), std::string::npos)
+        << seen.texts[marked][price];
+    EXPECT_NE(seen.row_of(marked, "05 ITEM"), -1);
+    const int qty = seen.row_of(after_up, "05 QTY");
+    ASSERT_GE(qty, 0);
+    EXPECT_NE(seen.texts[after_up][qty].find(" 3"), std::string::npos) << "record 4's QTY";
+    EXPECT_NE(seen.attrs[after_up][qty], seen.attrs[marked][seen.row_of(marked, "05 QTY")])
+        << "QTY selected after Up";
+    EXPECT_NE(seen.attrs[marked][price], seen.attrs[marked][seen.row_of(marked, "05 ITEM")])
+        << "the bad field in a rendition of its own";
+}

@@ -46,7 +46,7 @@ f.dat --find C1|0|000345|
 f.dat --find C2|1||
 f.dat --find|2||secview: --find needs a pattern\n$usage_find
 f.dat --text|2||secview: --text goes with --find PATTERN only
---ascii f.dat|2||secview: --ascii goes with --find PATTERN only
+--ascii f.dat|2||$needs_tty
 f.dat r x|2||secview: x: more than FILE and REPORT\n$usage_plain
 f.dat --codepage=IBM273|2||$needs_tty
 f.dat --help|0|@help|

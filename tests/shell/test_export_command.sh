@@ -108,5 +108,14 @@ left=$(find . -maxdepth 1 -name '*.part')
 [ ! -e huge.csv ] && [ ! -e huge.bad ] || fail "a signal: an output took its name"
 rm -f huge.bin ./.*.part
 
+# A code page maps 00h to U+0000: the text goes on past it, escaped in JSON,
+# as it stands in CSV.
+printf '       01  T.\n           05  TEXT  PIC X(7).\n' >nul.cpy
+printf 'E38900948992 81' | xxd -r -p >nul.bin
+"$SECVIEW" --codepage IBM037 --layout nul.cpy --export jsonl nul.bin >nul.jsonl 2>err.txt
+printf '{"TEXT":"Ti\\u0000mika"}\n' | cmp -s - nul.jsonl || fail "NUL in JSON: $(cat nul.jsonl err.txt)"
+"$SECVIEW" --codepage IBM037 --layout nul.cpy --export csv nul.bin >nul.csv 2>err.txt
+printf 'TEXT\nTi\0mika\n' | cmp -s - nul.csv || fail "NUL in CSV: $(od -c nul.csv)"
+
 [ "$failures" = 0 ] || exit 1
 echo "PASS"

@@ -94,7 +94,8 @@ TEST_F(FindCommand, ErrorsExitWithTwoAndAMessage) {
         {{"--find", "G1", file_}, "Improper hex pattern"},
         {{"--find", "C1 2", file_}, "Improper hex pattern"},
         {{"--find", "  ", file_}, "Pattern is empty"},
-        {{"--text", "--find", "a[b", file_}, "No EBCDIC code"},
+        {{"--text", "--find", "a[b", file_},
+         "No code for [ in the built-in table; --codepage list shows the national pages"},
         {{"--find"}, "--find needs a pattern"},
         {{"--find", "C1"}, "no FILE"},
         {{"--find", "C1", "--no-such", file_}, "unknown option: --no-such"},
@@ -332,7 +333,7 @@ TEST(CommandLineParse, RefusesWhatNoOptionTakes) {
     }
 }
 
-TEST(PlainCommandLine, RefusesFindOptionsAndMoreThanFileAndReport) {
+TEST(PlainCommandLine, RefusesTextAndMoreThanFileAndReport) {
     const std::string usage = std::string(kPlainUsage) + "\n";
     const struct {
         std::vector<const char*> args;
@@ -343,7 +344,7 @@ TEST(PlainCommandLine, RefusesFindOptionsAndMoreThanFileAndReport) {
         {{"f", "r"}, ""},
         {{"./--text", "r"}, ""},
         {{"f", "--text"}, "secview: --text goes with --find PATTERN only\n"},
-        {{"--ascii", "f"}, "secview: --ascii goes with --find PATTERN only\n"},
+        {{"--ascii", "f"}, ""},  // starts the screen in ASCII mode
         {{"f", "r", "--from", "0"}, "secview: --from goes with --find PATTERN only\n"},
         {{"--to=9", "f"}, "secview: --to goes with --find PATTERN only\n"},
         {{"--first", "2", "f"}, "secview: --first goes with batch mode (FILE REPORT) only\n"},

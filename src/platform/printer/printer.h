@@ -58,6 +58,10 @@ class PrinterPort {
 // destination that turns out to be that file gives the I/O error.
 void printer_protect_file(int fd);
 
+// Where printer 0 writes, as SECVIEW_PRINTER names it ("|command" for a
+// spooler), or the default file secview.prn.
+const char* printer_destination_name();
+
 // The active port; the one chosen by SECVIEW_PRINTER until something else is set.
 PrinterPort& printer();
 void set_printer(PrinterPort* p);

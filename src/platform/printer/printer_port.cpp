@@ -127,8 +127,7 @@ class EnvironmentPrinter final : public PrinterPort {
     }
 
     uint8_t open_named_destination() {
-        const char* name = std::getenv("SECVIEW_PRINTER");
-        if (!name || !*name) name = kDefaultFile;
+        const char* name = printer_destination_name();
         time_out_ms_ = printer_time_out_ms();
         if (name[0] == '|') {
             if (spooler_start(name + 1, &spooler_) != 0) return kPrinterIoError;
@@ -277,6 +276,11 @@ int printer_time_out_ms() {
     if (*end != 0 || !(seconds > 0) || seconds > 86400) return kDefaultTimeOutMs;
     const int ms = static_cast<int>(seconds * 1000);
     return ms < 1 ? 1 : ms;
+}
+
+const char* printer_destination_name() {
+    const char* name = std::getenv("SECVIEW_PRINTER");
+    return name && *name ? name : kDefaultFile;
 }
 
 }  // namespace platform

@@ -121,7 +121,7 @@ void FrameWriter::set_style(const GlyphPlan* plan, const DumpStyle* style, bool 
 }
 
 int FrameWriter::row_end(int row) const {
-    return skip_last_cell_ && row == rows_ - 1 ? kCols - 1 : kCols;
+    return skip_last_cell_ && row == rows_ - 1 ? cols_ - 1 : cols_;
 }
 
 // The bytes of the glyph of cell col of a row; alternate says whether they
@@ -149,8 +149,8 @@ size_t FrameWriter::glyph(const Cell* row, int col, int end, bool& alternate, ch
     return 1;
 }
 
-size_t FrameWriter::emit(const Run* runs, const int* order, int count,
-                         const Cell (&target)[kRows][kCols], TermState& st, ByteOut* out) const {
+size_t FrameWriter::emit(const Run* runs, const int* order, int count, const Picture& picture,
+                         TermState& st, ByteOut* out) const {
     size_t total = 0;
     auto put = [&](const char* data, size_t len) {
         total += len;
@@ -172,7 +172,8 @@ size_t FrameWriter::emit(const Run* runs, const int* order, int count,
         }
         for (int c = run.first; c <= run.last; ++c) {
             bool alternate = false;
-            const size_t len = glyph(target[run.row], c, row_end(run.row), alternate, piece);
+            const size_t len =
+                glyph(picture.target_row(run.row), c, row_end(run.row), alternate, piece);
             if (len == 0) continue;
             if (alternate != st.acs) {
                 const char* shift = alternate ? style_->acs_on : style_->acs_off;
@@ -181,7 +182,7 @@ size_t FrameWriter::emit(const Run* runs, const int* order, int count,
             }
             put(piece, len);
         }
-        if (run.last + 1 < kCols) {
+        if (run.last + 1 < cols_) {
             st.col = run.last + 1;
         } else {
             // After the last column the cursor waits at the margin or has gone
@@ -196,22 +197,25 @@ size_t FrameWriter::emit(const Run* runs, const int* order, int count,
     return total;
 }
 
-void FrameWriter::update(Cell (&shown)[kRows][kCols], bool shown_valid,
-                         const Cell (&target)[kRows][kCols], TermState& state, ByteOut& out) {
+void FrameWriter::update_picture(const Picture& picture, bool shown_valid, TermState& state,
+                                 ByteOut& out) {
     int count = 0;
+    const size_t row_bytes = sizeof(Cell) * size_t(cols_);
     for (int r = 0; r < rows_; ++r) {
-        if (shown_valid && !std::memcmp(shown[r], target[r], sizeof shown[r])) continue;
+        Cell* const shown = picture.shown_row(r);
+        const Cell* const target = picture.target_row(r);
+        if (shown_valid && !std::memcmp(shown, target, row_bytes)) continue;
         const int end = row_end(r);
         auto differs = [&](int c) {
-            return !shown_valid || shown[r][c].ch != target[r][c].ch ||
-                   shown[r][c].attr != target[r][c].attr || shown[r][c].wide != target[r][c].wide;
+            return !shown_valid || shown[c].ch != target[c].ch || shown[c].attr != target[c].attr ||
+                   shown[c].wide != target[c].wide;
         };
         // A character two columns wide and the cell it covers, on the terminal
         // or in video memory, are drawn together: a terminal that writes over
         // either half blanks the other.
         auto paired = [&](int c) {
-            return c + 1 < end && (target[r][c + 1].wide == kSecondCell ||
-                                   (shown_valid && shown[r][c + 1].wide == kSecondCell));
+            return c + 1 < end && (target[c + 1].wide == kSecondCell ||
+                                   (shown_valid && shown[c + 1].wide == kSecondCell));
         };
         auto pair_differs = [&](int c) {
             return differs(c) || (paired(c) && differs(c + 1)) ||
@@ -220,7 +224,7 @@ void FrameWriter::update(Cell (&shown)[kRows][kCols], bool shown_valid,
         // The covered cell goes with its character, whatever its rendition, and
         // never starts a run of its own.
         auto covered = [&](int c) {
-            return style_->utf8 && cell_shape(target[r], c, end) == CellShape::Covered;
+            return style_->utf8 && cell_shape(target, c, end) == CellShape::Covered;
         };
         auto changed = [&](int c) {
             return pair_differs(c) || (c + 1 < end && covered(c + 1) && pair_differs(c + 1));
@@ -231,13 +235,12 @@ void FrameWriter::update(Cell (&shown)[kRows][kCols], bool shown_valid,
                 ++c;
                 continue;
             }
-            const uint8_t attr = target[r][c].attr;
+            const uint8_t attr = target[c].attr;
             const int first = c;
             int last = c;
             int j = c + 1;
             for (;;) {
-                while (j < end && changed(j) && (target[r][j].attr == attr || covered(j)))
-                    last = j++;
+                while (j < end && changed(j) && (target[j].attr == attr || covered(j))) last = j++;
                 // Unchanged cells of the same rendition are written again when
                 // that is shorter than moving over them.
                 int k = j;
@@ -246,13 +249,13 @@ void FrameWriter::update(Cell (&shown)[kRows][kCols], bool shown_valid,
                 while (k < end && !changed(k) && plain) {
                     char g[16];
                     bool alternate = false;
-                    gap_bytes += glyph(target[r], k, end, alternate, g);
-                    plain = target[r][k].attr == attr && !alternate;
+                    gap_bytes += glyph(target, k, end, alternate, g);
+                    plain = target[k].attr == attr && !alternate;
                     ++k;
                 }
                 char move[16];
                 const bool bridge = plain && k > j && k < end && changed(k) &&
-                                    target[r][k].attr == attr &&
+                                    target[k].attr == attr &&
                                     gap_bytes <= size_t(csi(move, k - j, 'C'));
                 if (!bridge) break;
                 j = k;
@@ -293,13 +296,13 @@ void FrameWriter::update(Cell (&shown)[kRows][kCols], bool shown_valid,
     bool rendition_order = false;
     if (shown_valid) {
         TermState row_state = state, attr_state = state;
-        const size_t by_row = emit(runs_, by_row_, count, target, row_state, nullptr);
-        rendition_order = emit(runs_, by_attr_, count, target, attr_state, nullptr) < by_row;
+        const size_t by_row = emit(runs_, by_row_, count, picture, row_state, nullptr);
+        rendition_order = emit(runs_, by_attr_, count, picture, attr_state, nullptr) < by_row;
     }
-    emit(runs_, rendition_order ? by_attr_ : by_row_, count, target, state, &out);
+    emit(runs_, rendition_order ? by_attr_ : by_row_, count, picture, state, &out);
     for (int i = 0; i < count; ++i) {
         const Run& run = runs_[i];
-        std::memcpy(&shown[run.row][run.first], &target[run.row][run.first],
+        std::memcpy(picture.shown_row(run.row) + run.first, picture.target_row(run.row) + run.first,
                     sizeof(Cell) * size_t(run.last - run.first + 1));
     }
 }

@@ -98,7 +98,15 @@ void TerminalScreen::open(bool utf8) {
 void TerminalScreen::start_over() {
     rows_ = picture_rows(LINES);
     too_small_ = rows_ == 0 || COLS < kCols;
-    frame_.set_rows(too_small_ ? kRows : rows_);
+    // Rows below the 80 x 25 screen only where it shows whole.
+    if (rows_ == kRows) rows_ = LINES < kMaxRows ? LINES : kMaxRows;
+    cols_ = COLS < kMaxCols ? COLS : kMaxCols;
+    if (too_small_) {
+        rows_ = kRows;
+        cols_ = kCols;
+    }
+    frame_.set_size(rows_, cols_);
+    set_outer_size(too_small_ ? kRows : rows_, cols_);
     notice_shown_ = false;
     shown_valid_ = false;
     clear_first_ = true;
@@ -140,18 +148,33 @@ bool TerminalScreen::present() {
         out_.put(kClear);
         term_ = TermState{0, 0, 0x07, false};
         if (blank_is_plain_) {
-            for (auto& row : shown_)
-                for (Cell& cell : row) cell = Cell{' ', 0x07};
+            for (int r = 0; r < rows_; ++r)
+                for (int c = 0; c < cols_; ++c) shown_[r][c] = Cell{' ', 0x07};
             shown_valid_ = true;
         }
         clear_first_ = false;
     }
-    compose_picture(v.cells, rows_, picture_);
+    compose();
     frame_.update(shown_, shown_valid_, picture_, term_, out_);
     shown_valid_ = true;
     place_cursor();
     out_.flush();
     return out_.written != before;
+}
+
+void TerminalScreen::compose() {
+    const int classic_rows = rows_ < kRows ? rows_ : kRows;
+    compose_picture(video().cells, classic_rows, classic_);
+    const OuterScreen& o = outer();
+    for (int r = 0; r < rows_; ++r) {
+        int c = 0;
+        if (r < kRows) {
+            std::memcpy(picture_[r], classic_[r], sizeof classic_[r]);
+            c = kCols;
+        }
+        if (c < cols_)
+            std::memcpy(picture_[r] + c, o.cells[r] + c, sizeof(Cell) * size_t(cols_ - c));
+    }
 }
 
 void TerminalScreen::repaint() {

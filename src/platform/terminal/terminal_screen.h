@@ -53,9 +53,14 @@ class TerminalScreen {
     DumpStyle style_;
     bool blank_is_plain_ = false;  // a cleared screen looks like blanks of attribute 07h
     bool clear_first_ = true;      // the next picture starts on a cleared screen
-    Cell shown_[kRows][kCols];
-    Cell picture_[kRows][kCols];  // video memory row by row as the terminal shows it
+    void compose();
+    // The terminal's cells: video memory row by row as the terminal shows it,
+    // and beyond the 80 x 25 screen the outer screen's cells.
+    Cell shown_[kMaxRows][kMaxCols];
+    Cell picture_[kMaxRows][kMaxCols];
+    Cell classic_[kRows][kCols];  // video memory as the terminal's first rows show it
     int rows_ = kRows;            // the terminal rows the picture uses
+    int cols_ = kCols;            // the terminal columns the picture uses
     bool shown_valid_ = false;
     bool too_small_ = false;
     bool notice_shown_ = false;
