@@ -5,6 +5,7 @@
 #include "app/charset_option.h"
 #include "app/code_page_option.h"
 #include "app/command_line.h"
+#include "app/compare_command.h"
 #include "app/export_command.h"
 #include "app/find_command.h"
 #include "app/inspect_command.h"
@@ -46,6 +47,17 @@ void print_records_help() {
         "Exit status 0 all fitted, 1 some did not, 2 error.\n",
         stdout);
 }
+
+constexpr char kCompareHelp[] =
+    "\n"
+    "usage: secview --compare OTHER [--compare-report] [-q] [--layout COPYBOOK] FILE\n"
+    "--compare shows FILE with the bytes that differ from OTHER's marked (x, X\n"
+    "next and previous difference, v OTHER's bytes, F5 and F6 in the editor\n"
+    "take OTHER's byte or run). With stdout not a terminal, or --compare-report,\n"
+    "it prints a line per run of differing bytes (offset in hex, length in\n"
+    "decimal, FILE's and OTHER's bytes; with --layout, fixed records of its length\n"
+    "or of --records F:LENGTH, the record and the fields), then which file is\n"
+    "longer; exit status 0 equal, 1 different, 2 trouble; -q, --quiet only sets it.\n";
 
 // The help from --charset on, and the keys.
 void print_usage_end() {
@@ -94,6 +106,7 @@ void print_usage_end() {
         "Sector fields are four hex digits wide, or as wide as the last sector of a\n"
         "bigger file needs. A file that can only be read shows READ-ONLY on the\n"
         "status line.\n");
+    std::fputs(kCompareHelp, stdout);
     std::fputs(kHelpKeys, stdout);
 }
 
@@ -179,6 +192,8 @@ int main(int argc, char** argv) {
     if (line.layout_table) return run_layout_command(line);
     if (line.export_format != nullptr) return run_export_command(line);
     if (line.find_pattern != nullptr) return run_find_command(line);
+    if (wants_compare_report(line, platform::stdout_is_terminal()))
+        return run_compare_command(line);
     if (line.inspect_offset != nullptr) return run_inspect_command(line);
     if (json_without_inspect(line)) return 2;
     if (!plain_arguments_ok(line)) return 2;
@@ -194,6 +209,7 @@ int main(int argc, char** argv) {
     SectorRange range;
     if (int code = take_sector_range(line, batch_first_sector(chosen), range); code >= 0)
         return code;
+    if (int code = take_compare_option(line); code >= 0) return code;
     const int nargs = line.operand_count;
     const char* const* args = line.operands;
     bool tty = platform::stdio_is_terminal();

@@ -7,6 +7,9 @@
 #include "app/record_panel.h"
 #include "app/status_marks.h"
 #include "app/undo_keys.h"
+#include "compare/compare_keys.h"
+#include "compare/compare_state.h"
+#include "compare/compare_view.h"
 #include "edit/editor.h"
 #include "find/find_keys.h"
 #include "help/keys_help.h"
@@ -40,6 +43,8 @@ namespace {
 // q stand in for Alt-F4, F1 and Esc, which desktops and terminals often take;
 // i inspects; l opens the record window; u undoes a write-back, Ctrl-R redoes it.
 constexpr char kLetterKeys[] = "/nNg?roqilu\x12";
+// With a compare, its keys too: the next and previous difference, OTHER shown.
+constexpr char kCompareLetterKeys[] = "/nNg?roqilu\x12xXv";
 
 // The menu's texts, column by column, each column's three rows from the top.
 constexpr const char* kMenuTexts[4][3] = {
@@ -69,18 +74,28 @@ void draw_menu() {
 }
 
 void read_step() {
-    if (read_sector(browser.cur_sector, browser.sector) != SectorRead::Done) {
+    if (read_sector(browser.cur_sector, browser.sector) != SectorRead::Done &&
+        !compare_past_file_end(browser.sector)) {
         // Intended: see docs/quirks.md, "A failed read is out of range".
         show_sector_out_of_range();
         return;
     }
     dump_sector(browser.sector.bytes, browser.sector.number, DUMP_TO_SCREEN);
+    show_compare(browser.sector);
     // The status line and the menu are the browser's rows 19 to 24; whoever
     // drew over them (the editor, the printer's fault dialog, the file prompt)
     // has marked them.
     if (take_overdrawn_rows(MAIN_SCREEN.owned_first_row, MAIN_SCREEN.owned_last_row))
         browser.menu_drawn = 0;
-    if (browser.menu_drawn == 0) draw_menu();
+    if (browser.menu_drawn == 0) {
+        draw_menu();
+    } else if (compare_on()) {
+        // The compare's mark counts the bytes of the sector just read.
+        set_cursor(MAIN_SCREEN.status_text);
+        clear_to_eol();
+        set_cursor(MAIN_SCREEN.status_text);
+        write_status_line();
+    }
     set_rendition(RENDITION_NORMAL);
 }
 
@@ -97,7 +112,7 @@ KeyCode field_step() {
     field.type = FIELD_HEX;
     field.exit_when_full = true;
     field.extended_exit = true;
-    field.exit_chars = kLetterKeys;
+    field.exit_chars = compare_on() ? kCompareLetterKeys : kLetterKeys;
     // Intended: see docs/quirks.md, "Typed numbers fill from the left".
     const KeyCode key = field_input(field);
     upcase_text(browser.sector_text, width);
@@ -107,11 +122,13 @@ KeyCode field_step() {
 
 void check_step() {
     if (browser.cur_sector < 0) browser.cur_sector = 0;
-    if (browser.cur_sector > files.last_sector) {
+    // With a compare, OTHER's sectors past FILE's end too.
+    const int64_t last = compare_last_sector(files.last_sector);
+    if (browser.cur_sector > last) {
         show_sector_out_of_range();
         discard_pending_keys();
         press_any_letter();
-        browser.cur_sector = files.last_sector;
+        browser.cur_sector = last;
     }
     set_cursor(MAIN_SCREEN.status_text);
     clear_to_eol();
@@ -130,11 +147,13 @@ int editor_first_byte(int64_t marked) {
 
 // The record window's first byte: the marked one, else the one the editor's
 // cursor was left on in this sector (editor_byte, -1 for none), else the
-// sector's first.
+// compare's run gone to, else the sector's first.
 int64_t record_window_byte(int64_t marked, int64_t editor_byte) {
     if (marked >= 0) return marked;
     const Sector& shown = browser.sector;
     if (editor_byte >= shown.offset && editor_byte < shown.offset + shown.len) return editor_byte;
+    // With a compare, the run of differences gone to.
+    if (const int64_t run = compare_run_in_view(shown); run >= 0) return run;
     return shown.offset;
 }
 
@@ -166,13 +185,31 @@ bool record_window_step(RecordWindowSetup& setup, int64_t first) {
 // F2: the editor on the sector shown; the offset of the byte its cursor was
 // left on.
 int64_t edit_shown_sector(int64_t marked) {
+    // With a compare, FILE's bytes stand in the dump, and OTHER's go with the
+    // editor for F5 and F6; it starts on the run gone to.
+    const uint8_t* other = nullptr;
+    const int other_bytes = compare_before_edit(browser.sector, &other);
+    const int64_t start = marked >= 0 ? marked : compare_run_in_view(browser.sector);
     // Intended: see docs/quirks.md, "The editor works on the sector on the screen".
     return browser.sector.offset + edit_sector(browser.sector.bytes,
                                                EditTarget{.handle = files.file_handle,
                                                           .path = files.file_path,
                                                           .offset = browser.sector.offset,
-                                                          .file_bytes = browser.sector.len},
-                                               editor_first_byte(marked));
+                                                          .file_bytes = browser.sector.len,
+                                                          .other = other,
+                                                          .other_bytes = other_bytes},
+                                               editor_first_byte(start));
+}
+
+// The compare's keys, which end the sector field only with a compare; any
+// other key that ends it beeps. False when the key did nothing.
+bool compare_step(KeyCode key, FeatureOutcome& done) {
+    if (key != kCompareNextKey && key != kComparePreviousKey && key != kCompareSwapKey) {
+        beep(1);
+        return false;
+    }
+    done = compare_key(key, browser.sector);
+    return true;
 }
 
 void switch_char_mode() {
@@ -228,7 +265,11 @@ const char* line_keys_for(KeyCode key) {
 // they take, so that the mode always starts in the same column.
 void put_status_name() {
     put_string("FILE: ");
-    if (charset.utf8) {
+    if (compare_on()) {
+        char field[NAME_FIELD_LEN + 1];
+        compare_name_field(files.file_path, field);
+        for (const char* p = field; *p; ++p) put_char(static_cast<uint8_t>(*p));
+    } else if (charset.utf8) {
         char32_t shown[NAME_FIELD_LEN];
         int columns = put_chars(shown, name_in_columns(files.file_path, shown));
         if (files.file_name_filled)
@@ -246,9 +287,19 @@ void write_status_line() {
     write_status_marks();
 }
 
+namespace {
+
+// What the record window reads: the layout chosen, its records, and with a
+// compare OTHER's bytes beside FILE's.
+RecordWindowSetup record_window_setup(const RecordFormat* records, const LayoutChoice* layout) {
+    if (layout == nullptr) return {};
+    return {layout->layout, layout->record, records, compare_on() ? read_other_bytes : nullptr};
+}
+
+}  // namespace
+
 KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) {
-    RecordWindowSetup record_window;
-    if (layout != nullptr) record_window = {layout->layout, layout->record, records};
+    RecordWindowSetup record_window = record_window_setup(records, layout);
     const RecordsInPanel panel_records(record_window);
     // The byte the editor's cursor was left on, until the next key.
     int64_t editor_byte = -1;
@@ -347,8 +398,7 @@ KeyCode browse_sectors(const RecordFormat* records, const LayoutChoice* layout) 
             case 'o':
                 return KEY_F1;
             default:
-                beep(1);
-                continue;
+                if (!compare_step(key, done)) continue;
         }
         if (done.sector) browser.cur_sector = *done.sector;
         check_step();

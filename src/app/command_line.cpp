@@ -23,6 +23,9 @@ constexpr const char* kExportUsage =
     "               [--codepage NAME] [--layout-float ibm|ieee] [--layout-binary big|little]\n"
     "               [--keep-blanks] [--errors FILE] [-o FILE] [--first-record N] [--count N]\n"
     "               --export csv|jsonl FILE";
+constexpr const char* kCompareUsage =
+    "usage: secview --compare OTHER [--compare-report] [--quiet] [--layout COPYBOOK]\n"
+    "               [--records F[:LENGTH]] [--records-start OFFSET] FILE";
 constexpr const char* kFindUsage =
     "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME]\n"
     "               [--from OFFSET] [--to OFFSET] FILE";
@@ -91,6 +94,12 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char* a) { l.find_from = a; }},
     {"to", '\0', true, false, "an offset", kFindUsage,
      [](CommandLine& l, const char* a) { l.find_to = a; }},
+    {"compare", '\0', true, false, "the other file", kCompareUsage,
+     [](CommandLine& l, const char* a) { l.compare = a; }},
+    {"compare-report", '\0', false, false, nullptr, nullptr,
+     [](CommandLine& l, const char*) { l.compare_report = true; }},
+    {"quiet", 'q', false, false, nullptr, nullptr,
+     [](CommandLine& l, const char*) { l.quiet = true; }},
 };
 
 void unknown_option(const char* what, const char* option) {

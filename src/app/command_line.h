@@ -39,6 +39,9 @@ struct CommandLine {
     const char* last_sector = nullptr;     // --last SECTOR (batch mode)
     const char* find_from = nullptr;       // --from OFFSET (--find)
     const char* find_to = nullptr;         // --to OFFSET (--find)
+    const char* compare = nullptr;         // --compare OTHER
+    bool compare_report = false;           // --compare-report
+    bool quiet = false;                    // --quiet, -q
     // The arguments that are no options, in their order: the first
     // kOperandsKept of them, and how many there were.
     const char* operands[kOperandsKept] = {};

@@ -121,11 +121,7 @@ int run_export_command(const CommandLine& line) {
     if (record < 0) return kExitError;
     if (!apply_layout_data_options(line, layout, usage_error)) return kExitError;
     RecordFormat records;
-    bool chosen = false;
-    CommandLine with_format = line;
-    if (with_format.records == nullptr) with_format.records = "F";
-    if (take_records_options(with_format, layout.records[record].length, records, chosen) >= 0)
-        return kExitError;
+    if (take_layout_records(line, layout.records[record].length, records) >= 0) return kExitError;
     text_field_chars(CharMode::Ebcdic, chars);
     DecodeContext decode;
     decode.code_page = chars;

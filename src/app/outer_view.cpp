@@ -1,5 +1,7 @@
 #include "app/outer_view.h"
 
+#include "compare/compare_state.h"
+#include "compare/compare_view.h"
 #include "inspect/inspect_panel.h"
 #include "model/following_sectors.h"
 #include "platform/video.h"
@@ -21,6 +23,8 @@ void install_outer_view() {
 
 void start_outer_view(const Sector& shown) {
     install_outer_view();
+    // With a compare, the file the dump does not show stands below it.
+    set_following_pane(compare_on() ? compare_pane : nullptr);
     set_outer_line_keys(MAIN_LINE_KEYS);
     show_outer_step(shown, FeatureOutcome{});
 }

@@ -40,3 +40,10 @@ int take_records_options(const CommandLine& line, int layout_length, RecordForma
     chosen = true;
     return -1;
 }
+
+int take_layout_records(const CommandLine& line, int layout_length, RecordFormat& format) {
+    bool chosen = false;
+    CommandLine with_format = line;
+    if (with_format.records == nullptr) with_format.records = "F";
+    return take_records_options(with_format, layout_length, format, chosen);
+}

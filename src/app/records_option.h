@@ -10,3 +10,7 @@
 // Returns -1 to go on, or 2 after a message on stderr.
 int take_records_options(const CommandLine& line, int layout_length, RecordFormat& format,
                          bool& chosen);
+
+// The records of a layout's file: the options as above, plain F (the layout's
+// length) where --records is not given. -1 to go on, or 2 after a message.
+int take_layout_records(const CommandLine& line, int layout_length, RecordFormat& format);

@@ -3,6 +3,7 @@
 
 #include "app/export_records.h"
 #include "app/start_mode.h"
+#include "compare/compare_state.h"
 #include "dos/dos.h"
 #include "find/find_state.h"
 #include "inspect/inspect_panel.h"
@@ -23,6 +24,7 @@ void reset_all_state() {
     reset_keyed_state();
     reset_scan_state();
     reset_find_state();
+    reset_compare_state();
     reset_journal_state();
     reset_export_state();
     reset_inspect_state();

@@ -1,5 +1,6 @@
 #include "app/status_marks.h"
 
+#include "compare/compare_view.h"
 #include "dos/dos.h"
 #include "journal/journal_state.h"
 #include "model/charset.h"
@@ -28,6 +29,14 @@ void write_status_marks() {
         set_rendition(rendition_for(STATUS_WARNING));
         put_string("NO UNDO ");
         col = static_cast<int16_t>(col + 8);
+    }
+    // The bytes of the sector shown that differ from OTHER's.
+    char compared[24];
+    bool differs = false;
+    if (compare_status_mark(compared, sizeof compared, &differs)) {
+        set_rendition(rendition_for(differs ? STATUS_WARNING : STATUS_LINE));
+        for (const char* p = compared; *p && col <= kLastCol; ++p, ++col)
+            put_char(static_cast<uint8_t>(*p));
     }
     set_rendition(rendition_for(STATUS_LINE));
     // The code page's name as it was given, as far as the line goes.

@@ -6,6 +6,7 @@
 
 #include "edit/edit_cursor.h"
 #include "edit/editor.h"
+#include "edit/take_across.h"
 #include "inspect/inspect_panel.h"
 #include "inspect/inspect_window.h"
 #include "model/charset.h"
@@ -204,7 +205,11 @@ int edit_sector(uint8_t* buffer, const EditTarget& target, int first_byte,
             continue;
         }
         if (key == KEY_ESC && !inspecting) return edit_byte_index(cursor);
-        if (key == KEY_ESC || key == kInspectKey) {
+        if ((key == KEY_F5 || key == KEY_F6) && target.other_bytes > 0) {
+            if (!take_across(buffer, target, edit_byte_index(cursor), key == KEY_F6,
+                             cursor.col_shift))
+                beep(1);
+        } else if (key == KEY_ESC || key == kInspectKey) {
             // Esc closes the window first; the inspector's key opens and closes it.
             inspecting = key == kInspectKey && !inspecting;
         } else if (!move_edit_cursor(cursor, key)) {

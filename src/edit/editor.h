@@ -9,6 +9,10 @@ struct EditTarget {
     int64_t offset = 0;          // the sector's first byte in the file
     int file_bytes = 0;          // the file's bytes in the buffer: fewer than 256 in a
                                  // short last sector
+    // The other file of a compare: its bytes of the same sector, which F5 and
+    // F6 take across, and how many it has there (0: no compare).
+    const uint8_t* other = nullptr;
+    int other_bytes = 0;
 };
 
 // Bytes that stand in the buffer as typed when the editor opens: count of
@@ -20,7 +24,9 @@ struct TypedBytes {
 };
 
 // Edits the buffer until Esc, or F3, which writes it back to target. A change
-// of a byte after its file_bytes beeps. The cursor starts on the hex digits of
+// of a byte after its file_bytes beeps. With a compare, F5 takes OTHER's byte
+// under the cursor, F6 the run of differing bytes it stands in (in the sector),
+// as if typed. The cursor starts on the hex digits of
 // byte first_byte (0 to 255). typed, when given, is put into the buffer first
 // and shown bright like bytes typed, to be written with F3 or dropped with Esc.
 // Returns the index of the byte the cursor stood on at the end.

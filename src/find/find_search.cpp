@@ -14,6 +14,7 @@
 #include "screen/dialog_box.h"
 #include "screen/field.h"
 #include "screen/keyboard.h"
+#include "screen/progress_ticker.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
 #include "screen/rendition_roles.h"
@@ -22,25 +23,7 @@
 
 namespace {
 
-// In hundredths of a second from the start. Keys typed before the first look
-// stay for the main screen (a quick search never sees them); from then on
-// Esc stops the search and other keys are dropped.
-constexpr int32_t kFirstKeyLookCs = 5;
-constexpr int32_t kFirstProgressCs = 25;
-constexpr int32_t kProgressEveryCs = 20;
-constexpr int32_t kDayCs = 24 * 60 * 60 * 100;
 constexpr int kMessageWidth = 27;
-
-int32_t clock_cs() {
-    const platform::DosTime t = platform::backend().time();
-    return ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
-}
-
-// Hundredths of a second from then to now, over midnight too.
-int32_t since(int32_t then) {
-    int32_t d = clock_cs() - then;
-    return d < 0 ? d + kDayCs : d;
-}
 
 // The text filled with blanks to the message area's width, so that it covers a
 // longer text shown before it.
@@ -48,19 +31,10 @@ void pad_message(const char* text, char (&padded)[kMessageWidth + 1]) {
     std::snprintf(padded, sizeof padded, "%-*s", kMessageWidth, text);
 }
 
-void message(const char* text, Rendition rendition, Rendition second) {
-    char padded[kMessageWidth + 1];
-    pad_message(text, padded);
-    set_rendition_pair(rendition, second);
-    set_cursor(MAIN_SCREEN.message);
-    put_string(padded);
-    set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
-}
-
 class SearchProgress final : public FindSink {
   public:
     SearchProgress(int64_t start, int64_t size, FindDirection direction)
-        : start_(start), size_(size), direction_(direction), started_(clock_cs()) {}
+        : start_(start), size_(size), direction_(direction) {}
 
     bool match(int64_t offset) override {
         found = offset;
@@ -70,14 +44,13 @@ class SearchProgress final : public FindSink {
     void read_failed(int64_t offset) override { failed_at = offset; }
 
     bool between_blocks(int64_t position) override {
-        const int32_t elapsed = since(started_);
-        platform::Backend& keyboard = platform::backend();
-        while (elapsed >= kFirstKeyLookCs && keyboard.key_pending()) {
-            if (read_key_code() == KEY_ESC) return false;
-        }
-        if (elapsed >= kFirstProgressCs && (shown_ < 0 || elapsed - shown_ >= kProgressEveryCs)) {
-            shown_ = elapsed;
-            show(position);
+        bool show = false;
+        if (!ticker_.tick(&show)) return false;
+        if (show) {
+            const bool forward = direction_ == FindDirection::Forward;
+            const int64_t range = forward ? size_ - start_ : start_ + 1;
+            const int64_t done = forward ? position - start_ : start_ + 1 - position;
+            show_progress_message("Searching", position, progress_share(done, range));
         }
         return true;
     }
@@ -86,27 +59,9 @@ class SearchProgress final : public FindSink {
     int64_t failed_at = -1;
 
   private:
-    void show(int64_t position) {
-        const bool forward = direction_ == FindDirection::Forward;
-        const int64_t range = forward ? size_ - start_ : start_ + 1;
-        const int64_t done = forward ? position - start_ : start_ + 1 - position;
-        // In floating point: done * 100 overflows in a file of 2^57 bytes or more.
-        const int share =
-            range > 0
-                ? static_cast<int>(static_cast<double>(done) * 100 / static_cast<double>(range))
-                : 100;
-        const unsigned long long at = static_cast<unsigned long long>(position);
-        char text[48];
-        std::snprintf(text, sizeof text, "Searching %06llX %3d%%", at, share);
-        if (std::strlen(text) > kMessageWidth)
-            std::snprintf(text, sizeof text, "%llX %3d%%", at, share);
-        message(text, rendition_for(SEARCH_PROGRESS), RENDITION_BRIGHT);
-    }
-
     int64_t start_, size_;
     FindDirection direction_;
-    int32_t started_;
-    int32_t shown_ = -1;
+    ProgressTicker ticker_;
 };
 
 void message_and_prompt(const char* text) {

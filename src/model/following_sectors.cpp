@@ -10,8 +10,17 @@
 
 namespace {
 
-// The dump line's cells from column 1 of row, coloured as the screen's dump.
-void put_dump_line(int16_t row, const Sector& sector, int i, const FollowingMark& mark) {
+// A pane's sector and its bytes' roles, kept for the draw.
+struct PaneBytes {
+    Sector sector;
+    int8_t roles[SECTOR_SIZE] = {};
+};
+constinit PaneBytes pane_bytes;
+
+// The dump line's cells from column 1 of row, coloured as the screen's dump;
+// the mark's bytes in its role, or (roles given) each byte in its own.
+void put_dump_line(int16_t row, const Sector& sector, int i, const FollowingMark& mark,
+                   const int8_t* roles = nullptr) {
     char line[DUMP_LINE_SIZE];
     format_dump_line(sector.bytes, sector.number, i, line);
     const DumpLayout layout = dump_layout(sector.number);
@@ -30,9 +39,13 @@ void put_dump_line(int16_t row, const Sector& sector, int i, const FollowingMark
     for (int k = 0; k < DUMP_BYTES_PER_LINE; ++k) {
         const int b = DumpLayout::first_byte(i) + k;
         const int64_t at = sector.offset + b;
-        const bool is_marked = mark.count > 0 && at >= mark.from && at - mark.from < mark.count;
+        const bool in_role = roles != nullptr && roles[b] >= 0;
+        const bool is_marked =
+            in_role || (mark.count > 0 && at >= mark.from && at - mark.from < mark.count);
         const ShownCell cell = shown_cell(sector.bytes, b);
-        const uint8_t attr = is_marked ? marked : bytes;
+        const uint8_t role_attr =
+            in_role ? outer_attribute(static_cast<RenditionRole>(roles[b])) : marked;
+        const uint8_t attr = is_marked ? role_attr : bytes;
         const int16_t col = layout.char_col(b);
         if (col <= platform::kCols)
             outer_put_cell({row, col},
@@ -41,7 +54,7 @@ void put_dump_line(int16_t row, const Sector& sector, int i, const FollowingMark
         const int16_t digit = layout.hex_col(b);
         for (int d = 0; d < 2; ++d)
             outer_put_cell({row, static_cast<int16_t>(digit + d)},
-                           platform::Cell{static_cast<uint8_t>(line[digit - 1 + d]), marked});
+                           platform::Cell{static_cast<uint8_t>(line[digit - 1 + d]), role_attr});
     }
 }
 
@@ -59,16 +72,28 @@ void draw_following_sectors(int64_t sector, const FollowingMark& mark) {
     if (count == 0) return;
     outer_clear({OUTER.sectors_first_row, WHOLE_SCREEN.left, static_cast<int16_t>(outer_rows()),
                  WHOLE_SCREEN.right});
+    // With a pane, it comes first and the following sectors after it.
+    const bool pane =
+        following.pane != nullptr && following.pane(sector, pane_bytes.sector, pane_bytes.roles);
+    if (pane)
+        for (int i = 0; i < DUMP_LINES; ++i)
+            put_dump_line(static_cast<int16_t>(OUTER.sectors_first_row + i), pane_bytes.sector, i,
+                          FollowingMark{}, pane_bytes.roles);
     Sector next;
-    for (int s = 1; s <= count; ++s) {
+    for (int s = 1; s + (pane ? 1 : 0) <= count; ++s) {
         const int64_t number = sector + s;
         if (number > files.last_sector || read_sector(number, next) != SectorRead::Done) return;
+        const int slot = s - 1 + (pane ? 1 : 0);
         for (int i = 0; i < DUMP_LINES; ++i) {
             const int16_t row =
-                static_cast<int16_t>(OUTER.sectors_first_row + (s - 1) * DUMP_LINES + i);
+                static_cast<int16_t>(OUTER.sectors_first_row + slot * DUMP_LINES + i);
             put_dump_line(row, next, i, mark);
         }
     }
+}
+
+void set_following_pane(FollowingPane pane) {
+    following.pane = pane;
 }
 
 void draw_following_again() {

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "model/sector.h"
 #include "screen/rendition_roles.h"
 
 // Bytes marked in the sectors shown, by their offsets in the file (a find's
@@ -17,10 +18,17 @@ struct FollowingMark {
     RenditionRole role = FOUND_MARK;
 };
 
+// A pane in place of the first following sector: another file's sector of the
+// same number (a compare's OTHER), its bytes each in a role of its own
+// (roles[b] < 0: as the dump shows it). False: no pane, the following sectors
+// as they are.
+using FollowingPane = bool (*)(int64_t sector, Sector& pane, int8_t (&roles)[SECTOR_SIZE]);
+
 // What the rows below the line show now, for a redraw after a resize.
 struct FollowingState {
     int64_t after = -1;  // the sector on the screen; -1: nothing shown
     FollowingMark mark;
+    FollowingPane pane = nullptr;
 };
 extern FollowingState following;
 
@@ -31,3 +39,5 @@ int following_sector_count();
 void draw_following_sectors(int64_t sector, const FollowingMark& mark);
 // Draws what was drawn last again; nothing before the first draw.
 void draw_following_again();
+// Sets the pane drawn first (nullptr: none).
+void set_following_pane(FollowingPane pane);

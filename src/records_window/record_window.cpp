@@ -36,6 +36,9 @@ constexpr const char* kValuePrompt = "Value: ";
 constexpr const char* kFindPrompt = "Find field: ";
 constexpr const char* kKeysText =
     " \x18\x19 field  PgUp PgDn record  Home End  Enter value  / find  Tab type  Esc ";
+// With a second file, the keys that take its bytes across in place of two others.
+constexpr const char* kCompareKeysText =
+    " \x18\x19 field  PgUp PgDn record  Enter value  F5 F6 take field record  Esc ";
 
 // What one opening of the window works on; large, so it lives here.
 struct WindowState {
@@ -45,6 +48,8 @@ struct WindowState {
     Sector sector;  // the sector of the selected field, read anew as it moves
     RecordLineText text;
     RecordLineText detail;
+    uint8_t other[kMaxRecordLength] = {};  // the second file's bytes of the record
+    RecordLineText other_detail;
 };
 constinit WindowState state;
 
@@ -58,7 +63,8 @@ struct View {
     RecordFormat format;
     int64_t size = 0;
     RecordSpan span;
-    int length = 0;  // the record's bytes read
+    int length = 0;         // the record's bytes read
+    int other_length = -1;  // the second file's bytes of it; -1: no second file
     RecordSelection selection;
     char32_t chars[256] = {};
     DecodeContext decode;
@@ -77,6 +83,12 @@ void load_record(View& v) {
                                           static_cast<uint32_t>(v.span.length), v.span.offset)
                             : 0;
     v.length = got > 0 ? got : 0;
+    v.other_length = -1;
+    if (v.setup.other != nullptr) {
+        const int other =
+            v.span.length > 0 ? v.setup.other(v.span.offset, state.other, v.span.length) : 0;
+        v.other_length = other > 0 ? other : 0;
+    }
     build_record_lines(*v.setup.layout, v.setup.record, state.record, v.length, v.decode,
                        state.lines);
     select_line(v.selection, state.lines.count, v.selection.selected, kWindow.field_rows);
@@ -168,12 +180,26 @@ void put_hex_column(int16_t row, int16_t col, int16_t next_col, const char* hex)
     put_column(row, col, next_col, cut);
 }
 
-void draw_line(int16_t row, const RecordLineText& t, const RecordLine& line, bool selected) {
+// True when an elementary field's bytes differ from the second file's (or
+// only one of the two has them).
+bool line_differs(const View& v, const RecordLine& line) {
+    if (v.other_length < 0 || v.setup.layout->fields[line.field].group) return false;
+    for (int b = line.offset; b < line.offset + line.length; ++b) {
+        const bool in_file = b < v.length, in_other = b < v.other_length;
+        if (in_file != in_other || (in_file && state.record[b] != state.other[b])) return true;
+    }
+    return false;
+}
+
+void draw_line(int16_t row, const RecordLineText& t, const RecordLine& line, bool selected,
+               bool differs) {
     // Selected: in reverse video, a bad field's in the error colour on it.
     if (selected && t.fault)
         set_rendition_pair(rendition_for(SELECTED_FIELD), rendition_for(BAD_FIELD));
     else if (selected)
         set_rendition_pair(RENDITION_NORMAL, rendition_for(SELECTED_FIELD));
+    else if (differs && !t.fault)
+        set_rendition_pair(RENDITION_NORMAL, rendition_for(COMPARE_DIFFERENCE));
     else
         set_rendition_pair(RENDITION_NORMAL, rendition_for(t.fault ? BAD_FIELD : DIALOG_TEXT));
     const int16_t right = static_cast<int16_t>(kWindow.right - 1);
@@ -195,6 +221,14 @@ void draw_line(int16_t row, const RecordLineText& t, const RecordLine& line, boo
     put_cell_text(row, kWindow.value_col, static_cast<int16_t>(right + 1), value);
 }
 
+// Line i's value (or reason) over the second file's bytes of the record.
+const char* other_value(const View& v, int i) {
+    const RecordLine& line = state.lines.lines[i];
+    if (line.offset + line.length > v.other_length) return "past its end";
+    describe_record_line(state.lines, i, state.other, v.other_length, v.decode, state.other_detail);
+    return state.other_detail.value;
+}
+
 // The selected field's whole value (or reason) on the detail line, or the message.
 void draw_detail(int16_t row, const View& v) {
     const int16_t end = kWindow.right;
@@ -212,6 +246,9 @@ void draw_detail(int16_t row, const View& v) {
     if (t.group)
         format_line(text, sizeof text, "%s: group at %d, %d bytes", f.name, line.offset,
                     line.length);
+    else if (line_differs(v, line))
+        format_line(text, sizeof text, "%s: %s, OTHER: %s", f.name, t.value,
+                    other_value(v, v.selection.selected));
     else if (t.label != nullptr)
         format_line(text, sizeof text, "%s: %s (%s)", f.name, t.value, t.label);
     else
@@ -233,13 +270,13 @@ void draw_window(const View& v, int16_t top) {
                   static_cast<unsigned long long>(v.span.offset), v.span.length);
     if (state.lines.cut) screen_printf("(its first %d lines) ", kRecordLinesMax);
     set_cursor({box.bottom, kWindow.text_col});
-    put_string(kKeysText);
+    put_string(v.other_length >= 0 ? kCompareKeysText : kKeysText);
     const RecordSelection& s = v.selection;
     for (int k = 0; k < kWindow.field_rows && s.first + k < state.lines.count; ++k) {
         const int i = s.first + k;
         describe_record_line(state.lines, i, state.record, v.length, v.decode, state.text);
         draw_line(static_cast<int16_t>(top + 1 + k), state.text, state.lines.lines[i],
-                  i == s.selected);
+                  i == s.selected, line_differs(v, state.lines.lines[i]));
     }
     if (state.lines.count > 0)
         describe_record_line(state.lines, s.selected, state.record, v.length, v.decode,
@@ -284,6 +321,38 @@ void fill_field(const char* utf8, char* buffer, char32_t* chars, int length) {
     }
 }
 
+// True when count bytes from at lie in one sector; else the message says so.
+// One write-back is one sector: bytes across two are never written by halves.
+bool in_one_sector(View& v, const char* name, int64_t at, int count) {
+    const int64_t first = at / SECTOR_SIZE, last = (at + count - 1) / SECTOR_SIZE;
+    if (first == last) return true;
+    format_line(v.message, sizeof v.message,
+                "%s spans sectors %llX and %llX: change its bytes with F2 in each", name,
+                static_cast<unsigned long long>(first), static_cast<unsigned long long>(last));
+    return false;
+}
+
+// F5 (the selected field) or F6 (the whole record) with a second file: its
+// bytes there taken across; true with change filled when it has them all and
+// they stand within one sector.
+bool take_other(View& v, bool whole_record, RecordChange& change) {
+    if (v.other_length < 0) return false;
+    const RecordLine& line = state.lines.lines[v.selection.selected];
+    const char* name = whole_record ? "The record" : v.setup.layout->fields[line.field].name;
+    const int from = whole_record ? 0 : line.offset;
+    const int count = whole_record ? v.length : line.length;
+    if (count <= 0 || from + count > v.length || from + count > v.other_length) {
+        format_line(v.message, sizeof v.message, "%s lies past the end of a file", name);
+        return false;
+    }
+    if (!in_one_sector(v, name, v.span.offset + from, count)) return false;
+    std::memcpy(change.bytes, state.other + from, static_cast<size_t>(count));
+    change.made = true;
+    change.offset = v.span.offset + from;
+    change.count = count;
+    return true;
+}
+
 // Enter on the selected field: its value asked for and encoded; true with
 // change filled when it fits and stands within one sector.
 bool change_value(View& v, RecordChange& change) {
@@ -298,14 +367,7 @@ bool change_value(View& v, RecordChange& change) {
         return false;
     }
     const int64_t at = v.span.offset + line.offset;
-    const int64_t first = at / SECTOR_SIZE, last = (at + line.length - 1) / SECTOR_SIZE;
-    if (first != last) {
-        // One write-back is one sector: a field across two is never written by halves.
-        format_line(v.message, sizeof v.message,
-                    "%s spans sectors %llX and %llX: change its bytes with F2 in each", f.name,
-                    static_cast<unsigned long long>(first), static_cast<unsigned long long>(last));
-        return false;
-    }
+    if (!in_one_sector(v, f.name, at, line.length)) return false;
     char buffer[kValueFieldLength + 1] = {};
     char32_t chars[kValueFieldLength] = {};
     fill_field(state.detail.fault ? nullptr : state.detail.value, buffer, chars, kValueFieldLength);
@@ -435,6 +497,8 @@ RecordChange record_window_from_main_screen(const Sector& shown, int64_t offset,
             find_field(v);
         } else if (key == KEY_ENTER && count > 0) {
             if (change_value(v, change)) break;
+        } else if ((key == KEY_F5 || key == KEY_F6) && count > 0 && v.other_length >= 0) {
+            if (take_other(v, key == KEY_F6, change)) break;
         } else {
             refused = true;
         }

@@ -23,10 +23,17 @@ struct LayoutChoice {
 // type it reads the records as (the window's Tab changes it for the
 // session), and the records' format (null: fixed records of the type's
 // length from byte 0).
+// The bytes of a second file at the same offsets (a compare's OTHER): the
+// count read into `into`, 0 past its end or after a failed read.
+using OtherFileBytes = int (*)(int64_t offset, uint8_t* into, int count);
+
 struct RecordWindowSetup {
     const Layout* layout = nullptr;
     int record = 0;
     const RecordFormat* format = nullptr;
+    // With a second file, the fields whose bytes differ from its bytes stand
+    // out, and the detail line gives both values; null: none.
+    OtherFileBytes other = nullptr;
 };
 
 // The bytes of a value typed for a field: where in the file they go, all in

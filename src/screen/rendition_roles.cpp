@@ -48,6 +48,10 @@ constexpr RoleRendition kRoleRenditions[] = {
     fixed(PRINTER_FAULT, RENDITION_BRIGHT),
     fixed(SELECTED_FIELD, RENDITION_REVERSE),
     follows(BAD_FIELD, &DisplaySettings::error_rendition),
+    fixed(COMPARE_DIFFERENCE, RENDITION_YELLOW),
+    fixed(COMPARE_BEYOND, RENDITION_BLUE),
+    fixed(COMPARE_RUN, RENDITION_REVERSE),
+    fixed(COMPARE_INFO, RENDITION_YELLOW),
 };
 
 // Every role has its row, in the order of the roles.

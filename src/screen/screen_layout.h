@@ -83,6 +83,18 @@ constexpr MainScreenLayout MAIN_SCREEN{
     .menu_with_message = {19, 1, 24, 80},
 };
 
+// The compare's line on the main screen, in the blank row between the dump's
+// header and its bytes: OTHER's name, which file is longer, which file's bytes
+// the dump shows. Its mark on the status line stands among the marks.
+struct CompareLayout {
+    ScreenPos info;  // the line's first cell
+    int16_t info_last_col;
+};
+constexpr CompareLayout COMPARE_SCREEN{
+    .info = {2, 3},
+    .info_last_col = 80,
+};
+
 // The editor's menu, in the main screen's menu box.
 struct EditorLayout {
     ScreenBox menu;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "compare/compare_view.h"
 #include "golden_screen.h"
 #include "platform/terminal/terminal_rows.h"
 #include "platform/video.h"
@@ -369,4 +370,42 @@ TEST_F(RecordWindowRun, ThePanelListsTheRecordUnderTheMarkAndItsSelectionMoves) 
         << "QTY selected after Up";
     EXPECT_NE(seen.attrs[marked][price], seen.attrs[marked][seen.row_of(marked, "05 ITEM")])
         << "the bad field in a rendition of its own";
+}
+
+// With a second file, a field whose bytes differ from its bytes stands out,
+// and the detail line gives both values.
+TEST_F(RecordWindowRun, WithACompareTheDetailLineGivesBothValues) {
+    std::vector<uint8_t> other = sales();
+    other[kRecord + kQty + 2] = 0x7C;  // OTHER's record 2 has QTY 7, FILE's 1
+    const std::string other_path = write_file("other.dat", other);
+    ASSERT_TRUE(open_compare_other(other_path.c_str()));
+    keys({'l', KEY_PGDN, KEY_DOWN, KEY_DOWN});
+    const auto screens = waits_after_typed({KEY_UP, KEY_ESC, KEY_ESC});
+    ASSERT_EQ(screens.size(), 3U);
+    const std::string at_qty = golden_text(screens[0]);
+    EXPECT_NE(at_qty.find("QTY: 1, OTHER: 7"), std::string::npos) << at_qty;
+    const std::string at_store = golden_text(screens[1]);
+    EXPECT_NE(at_store.find("STORE: 12"), std::string::npos) << at_store;
+    EXPECT_EQ(at_store.find(", OTHER:"), std::string::npos) << "STORE is alike in both";
+}
+
+// F5 takes the second file's bytes of the selected field across, F6 those of
+// the whole record; F3 writes them, and the second file stays as it was.
+TEST_F(RecordWindowRun, F5AndF6TakeTheSecondFilesFieldAndRecord) {
+    std::vector<uint8_t> other = sales();
+    other[kRecord + kQty + 2] = 0x7C;      // record 2: QTY 7
+    other[kRecord] = 0xD1;                 // and the first letter of ITEM
+    other[2 * kRecord + kQty + 2] = 0x9C;  // record 3: QTY 9
+    const std::string other_path = write_file("other.dat", other);
+    const std::vector<uint8_t> before = file_now();
+    ASSERT_TRUE(open_compare_other(other_path.c_str()));
+    // Record 2's QTY alone, then the whole of record 3.
+    keys({'l', KEY_PGDN, KEY_DOWN, KEY_DOWN, KEY_F5, KEY_F3, 'x'});
+    keys({'l', KEY_PGDN, KEY_PGDN, KEY_F6, KEY_F3, 'x', KEY_ESC});
+    EXPECT_EQ(run(), 0);
+    std::vector<uint8_t> want = before;
+    want[kRecord + kQty + 2] = 0x7C;
+    std::copy(other.begin() + 2 * kRecord, other.begin() + 3 * kRecord, want.begin() + 2 * kRecord);
+    EXPECT_EQ(file_now(), want) << "ITEM of record 2 stays FILE's";
+    EXPECT_EQ(read_file(other_path), other);
 }

@@ -34,10 +34,11 @@ declare -A MAY_INCLUDE=(
     [scan]="print journal records model screen dos platform"
     [keyed]="model screen dos platform"
     [find]="model screen dos platform"
+    [compare]="records model screen dos platform"
     [help]="model screen dos platform"
     [inspect]="model screen dos platform"
     [records_window]="records model screen dos platform"
-    [app]="edit print scan keyed find help inspect records_window journal records model screen dos platform/printer platform"
+    [app]="edit print scan keyed find compare help inspect records_window journal records model screen dos platform/printer platform"
     [main.cpp]="app platform/terminal platform"
 )
 # Headers generated into the build tree, and the one file that includes each.

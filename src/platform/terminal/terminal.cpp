@@ -363,6 +363,10 @@ bool stdio_is_terminal() {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
+bool stdout_is_terminal() {
+    return isatty(STDOUT_FILENO);
+}
+
 bool terminal_start(char* why, int size) {
     if (g_active) return true;
     if (!stdio_is_terminal()) {

@@ -10,6 +10,8 @@ namespace platform {
 bool terminal_start(char* why, int size);
 // True when both stdin and stdout are a terminal, which terminal_start needs.
 bool stdio_is_terminal();
+// True when stdout is a terminal.
+bool stdout_is_terminal();
 // Puts the terminal back and leaves the last screen standing, cursor on line 25.
 void terminal_stop();
 
