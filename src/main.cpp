@@ -11,6 +11,7 @@
 #include "app/inspect_command.h"
 #include "app/journal_command.h"
 #include "app/layout_command.h"
+#include "app/part_options.h"
 #include "app/records_option.h"
 #include "app/standard_output.h"
 #include "app/start_mode.h"
@@ -112,10 +113,11 @@ void print_usage_end() {
 void print_usage() {
     std::printf(
         "usage: secview [--force] [--codepage NAME] [--charset NAME] [--ascii]\n"
-        "               [--records FORMAT [--records-start OFFSET]] [FILE [REPORT]]\n"
+        "               [--records FORMAT [--records-start OFFSET]]\n"
+        "               [--first SECTOR] [--last SECTOR] [FILE [REPORT]]\n"
         "       secview --codepage list\n"
         "       secview [--codepage NAME] [--charset NAME] --find PATTERN\n"
-        "               [--text [--ascii]] FILE\n"
+        "               [--text [--ascii]] [--from OFFSET] [--to OFFSET] FILE\n"
         "       secview [--codepage NAME] --inspect OFFSET [--json] FILE\n"
         "       secview --layout COPYBOOK [--layout-record NAME] --layout-table [FILE]\n"
         "       secview --layout COPYBOOK [--records FORMAT] [--layout-float ibm|ieee]\n"
@@ -140,7 +142,12 @@ void print_usage() {
         "between them, ?? any byte and ? any nibble (\"C1 ?? F?\"); with --text it is\n"
         "text coded as EBCDIC (in the code page chosen), or with --ascii in the\n"
         "character set of the ASCII column (CP437, or that of --charset).\n"
-        "Matches may overlap.\n"
+        "Matches may overlap. --from and --to (decimal, or hex after 0x) keep the\n"
+        "matches that start at OFFSET --from or after it and before --to.\n"
+        "--first and --last (decimal, or hex after 0x) scan only those sectors in\n"
+        "batch mode. Runs over parts of one file, concatenated in order, give the\n"
+        "whole run's output byte for byte: a record or match belongs to the part\n"
+        "where it starts.\n"
         "--inspect prints what the bytes from OFFSET (hex) on hold, one \"name: value\"\n"
         "a line, or one JSON object with --json: integers, packed and zoned decimal,\n"
         "IBM and IEEE floating point, text, Unix time (exit status 0, 2 error).\n");
@@ -199,6 +206,9 @@ int main(int argc, char** argv) {
     if (int code = take_records_options(line, layout_length, records, records_chosen); code >= 0)
         return code;
     const RecordFormat* const chosen = records_chosen ? &records : nullptr;
+    SectorRange range;
+    if (int code = take_sector_range(line, batch_first_sector(chosen), range); code >= 0)
+        return code;
     if (int code = take_compare_option(line); code >= 0) return code;
     const int nargs = line.operand_count;
     const char* const* args = line.operands;
@@ -211,14 +221,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         platform::headless().set_unattended(true);
-        return run_secview(nargs, args, line.force, chosen, &layout);
+        return run_secview(nargs, args, line.force, chosen, &layout, range);
     }
     char why[160];
     if (!platform::terminal_start(why, sizeof why)) {
         std::fprintf(stderr, "secview: cannot use this terminal: %s\n", why);
         return 2;
     }
-    int code = run_secview(nargs, args, line.force, chosen, &layout);
+    int code = run_secview(nargs, args, line.force, chosen, &layout, range);
     platform::terminal_stop();
     return code;
 }
