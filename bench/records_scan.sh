@@ -49,9 +49,9 @@ run() {
     stat -c %s out.rep >"$name.bytes"
     rm -f out.rep
 }
-median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 for on in all 0; do
+    load_before=$(cut -d ' ' -f 1 /proc/loadavg)
     for ((r = 0; r < runs; r++)); do
         if ((r % 2 == 0)); then
             run plain "$on" fixed.dat; run fixed "$on" --records F:80 fixed.dat; run v "$on" --records V v.dat
@@ -59,12 +59,14 @@ for on in all 0; do
             run v "$on" --records V v.dat; run fixed "$on" --records F:80 fixed.dat; run plain "$on" fixed.dat
         fi
     done
-    plain=$(median "plain.$on.times")
+    plain=$(median <"plain.$on.times")
     for name in fixed v; do
-        t=$(median "$name.$on.times")
+        t=$(median <"$name.$on.times")
         label="batch scan --records $([ $name = fixed ] && echo F:80 || echo V), $mib MiB, cores $on"
         table_row "$label" "${t} s ($(($(cat $name.bytes) >> 20)) MiB out)" \
             "plain scan ${plain} s ($(($(cat plain.bytes) >> 20)) MiB out)" "-" "-"
     done
+    table_row "batch scan --records, $mib MiB, cores $on, load average (1 min) before / after" \
+        "$load_before / $(cut -d ' ' -f 1 /proc/loadavg)" - - -
 done
 table_end

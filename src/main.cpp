@@ -11,6 +11,7 @@
 #include "app/inspect_command.h"
 #include "app/journal_command.h"
 #include "app/layout_command.h"
+#include "app/part_options.h"
 #include "app/records_option.h"
 #include "app/standard_output.h"
 #include "app/start_mode.h"
@@ -50,6 +51,8 @@ void print_usage() {
         "      --layout COPYBOOK the COBOL copybook of FILE's records\n"
         "      --records FORMAT  the records to scan: F:LENGTH, F, V or VB\n"
         "  -f, --force           batch mode: replace a REPORT that holds no report\n"
+        "      --first, --last SECTOR  batch mode: scan those sectors only (a part)\n"
+        "      --from, --to OFFSET     --find: search those offsets only (a part)\n"
         "      --journal PATH    the journal elsewhere; --no-journal: none, no undo\n"
         "  -o, --output OUTFILE  --export writes OUTFILE, not standard output\n"
         "  -h, --help            this text; --version prints the version\n"
@@ -96,6 +99,9 @@ int main(int argc, char** argv) {
     if (int code = take_records_options(line, layout_length, records, records_chosen); code >= 0)
         return code;
     const RecordFormat* const chosen = records_chosen ? &records : nullptr;
+    SectorRange range;
+    if (int code = take_sector_range(line, batch_first_sector(chosen), range); code >= 0)
+        return code;
     if (int code = take_compare_option(line); code >= 0) return code;
     const int nargs = line.operand_count;
     const char* const* args = line.operands;
@@ -108,14 +114,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         platform::headless().set_unattended(true);
-        return run_secview(nargs, args, line.force, chosen, &layout);
+        return run_secview(nargs, args, line.force, chosen, &layout, range);
     }
     char why[160];
     if (!platform::terminal_start(why, sizeof why)) {
         std::fprintf(stderr, "secview: cannot use this terminal: %s\n", why);
         return 2;
     }
-    int code = run_secview(nargs, args, line.force, chosen, &layout);
+    int code = run_secview(nargs, args, line.force, chosen, &layout, range);
     platform::terminal_stop();
     return code;
 }

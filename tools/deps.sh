@@ -27,8 +27,10 @@ pkgs=(
     # batch scans over many files and machines (README examples and their tests;
     # parallel copies files to other machines with rsync)
     parallel openssh-server openssh-client rsync
+    # one file's parts as a Slurm array job (a single-node Slurm of the test's own)
+    slurm-wlm munge
     # benchmarks and the programs they are measured against
-    xxd time strace hexedit
+    xxd time strace hexedit ripgrep
     # the pictures of the README and the guide: a terminal capture drawn as PNG
     python3-pil fonts-dejavu-core
 )

@@ -6,7 +6,8 @@
 
 #include "app/shown_argument.h"
 
-const char* const kPlainUsage = "usage: secview [--force] [--codepage NAME] [FILE [REPORT]]";
+const char* const kPlainUsage =
+    "usage: secview [--force] [--codepage NAME] [--first SECTOR] [--last SECTOR] [FILE [REPORT]]";
 
 namespace {
 
@@ -26,7 +27,8 @@ constexpr const char* kCompareUsage =
     "usage: secview --compare OTHER [--compare-report] [--quiet] [--layout COPYBOOK]\n"
     "               [--records F[:LENGTH]] [--records-start OFFSET] FILE";
 constexpr const char* kFindUsage =
-    "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE";
+    "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME]\n"
+    "               [--from OFFSET] [--to OFFSET] FILE";
 
 // Every option of the program, one entry each.
 constexpr CommandOption kOptions[] = {
@@ -84,6 +86,14 @@ constexpr CommandOption kOptions[] = {
      [](CommandLine& l, const char* a) { l.record_count = a; }},
     {"keep-blanks", '\0', false, false, nullptr, nullptr,
      [](CommandLine& l, const char*) { l.keep_blanks = true; }},
+    {"first", '\0', true, false, "a sector number", nullptr,
+     [](CommandLine& l, const char* a) { l.first_sector = a; }},
+    {"last", '\0', true, false, "a sector number", nullptr,
+     [](CommandLine& l, const char* a) { l.last_sector = a; }},
+    {"from", '\0', true, false, "an offset", kFindUsage,
+     [](CommandLine& l, const char* a) { l.find_from = a; }},
+    {"to", '\0', true, false, "an offset", kFindUsage,
+     [](CommandLine& l, const char* a) { l.find_to = a; }},
     {"compare", '\0', true, false, "the other file", kCompareUsage,
      [](CommandLine& l, const char* a) { l.compare = a; }},
     {"compare-report", '\0', false, false, nullptr, nullptr,
@@ -247,10 +257,21 @@ bool parse_command_line(int nargs, const char* const* args, CommandLine& line) {
     return true;
 }
 
+bool sector_options_ok(const CommandLine& line, bool batch) {
+    if (batch || (line.first_sector == nullptr && line.last_sector == nullptr)) return true;
+    std::fprintf(stderr, "secview: %s goes with batch mode (FILE REPORT) only\n",
+                 line.first_sector != nullptr ? "--first" : "--last");
+    return false;
+}
+
 bool plain_arguments_ok(const CommandLine& line) {
     // --ascii by itself starts the screen in ASCII mode.
-    if (line.text) {
-        std::fprintf(stderr, "secview: --text goes with --find PATTERN only\n");
+    const char* find_only = line.text                   ? "--text"
+                            : line.find_from != nullptr ? "--from"
+                            : line.find_to != nullptr   ? "--to"
+                                                        : nullptr;
+    if (find_only != nullptr) {
+        std::fprintf(stderr, "secview: %s goes with --find PATTERN only\n", find_only);
         return false;
     }
     if (line.first_record != nullptr || line.record_count != nullptr) {
@@ -258,6 +279,7 @@ bool plain_arguments_ok(const CommandLine& line) {
                      line.first_record != nullptr ? "--first-record" : "--count");
         return false;
     }
+    if (!sector_options_ok(line, line.operand_count >= 2)) return false;
     if (line.operand_count > 2) {
         std::fprintf(stderr, "secview: %s: more than FILE and REPORT\n%s\n",
                      ShownArgument(line.operands[2]).text(), kPlainUsage);

@@ -35,6 +35,10 @@ struct CommandLine {
     const char* layout_binary = nullptr;   // --layout-binary big|little
     const char* first_record = nullptr;    // --first-record N
     const char* record_count = nullptr;    // --count N
+    const char* first_sector = nullptr;    // --first SECTOR (batch mode)
+    const char* last_sector = nullptr;     // --last SECTOR (batch mode)
+    const char* find_from = nullptr;       // --from OFFSET (--find)
+    const char* find_to = nullptr;         // --to OFFSET (--find)
     const char* compare = nullptr;         // --compare OTHER
     bool compare_report = false;           // --compare-report
     bool quiet = false;                    // --quiet, -q
@@ -77,7 +81,12 @@ const char* single_file_operand(const CommandLine& line, const char* missing,
                                 void (*usage_error)(const char* what));
 
 // True when the browser or batch mode can run with what was parsed; false
-// after a message on stderr (exit status 2): --text without --find,
-// --first-record or --count without --export, or more than FILE and REPORT.
-// --ascii alone starts the screen in ASCII mode.
+// after a message on stderr (exit status 2): --text, --from or --to without
+// --find, --first-record or --count without --export, --first or --last
+// without REPORT, or more than FILE and REPORT. --ascii alone starts the
+// screen in ASCII mode.
 bool plain_arguments_ok(const CommandLine& line);
+
+// True when --first and --last stand only where batch mode runs; false after
+// a message on stderr (exit status 2).
+bool sector_options_ok(const CommandLine& line, bool batch);

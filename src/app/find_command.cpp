@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/command_file.h"
+#include "app/part_options.h"
 #include "app/shown_argument.h"
 #include "dos/dos.h"
 #include "find/find_engine.h"
@@ -21,7 +22,8 @@ constexpr int kExitFound = 0, kExitNone = 1, kExitError = 2;
 void usage_error(const char* what) {
     std::fprintf(stderr,
                  "secview: %s\n"
-                 "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE\n",
+                 "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME]\n"
+                 "               [--from OFFSET] [--to OFFSET] FILE\n",
                  what);
 }
 
@@ -72,11 +74,21 @@ class PrintOffsets final : public FindSink {
     bool failed_ = false;
 };
 
+// The end of the bytes a search up to offset to reads: a match that starts
+// before to is read whole, one that starts there or later never.
+int64_t search_end(int64_t size, int64_t to, int length) {
+    if (to >= size || size - to < length) return size;
+    return to + length - 1;
+}
+
 }  // namespace
 
 int run_find_command(const CommandLine& line, std::FILE* out) {
     const char* file = single_file_operand(line, "no FILE to search", usage_error);
     if (file == nullptr) return kExitError;
+    if (!sector_options_ok(line, false)) return kExitError;
+    OffsetRange range;
+    if (take_offset_range(line, range) >= 0) return kExitError;
     build_ebcdic_table();
     const char* text = line.find_pattern;
     const CharMode char_mode = line.ascii ? CharMode::Ascii : CharMode::Ebcdic;
@@ -132,7 +144,8 @@ int run_find_command(const CommandLine& line, std::FILE* out) {
     PrintOffsets sink(out);
     const FindOutcome outcome =
         size < 0 ? FindOutcome::ReadError
-                 : find_in_file(handle, size, pattern, 0, FindDirection::Forward, sink);
+                 : find_in_file(handle, search_end(size, range.to, pattern.length), pattern,
+                                range.from, FindDirection::Forward, sink);
     const int16_t read_error = dos_state.dos_error;
     const int read_errno = dos_state.last_errno;
     dos_close(handle);

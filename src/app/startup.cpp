@@ -127,7 +127,7 @@ bool batch_report_allowed(const char* report_path, bool force, bool unattended) 
 }  // namespace
 
 int run_secview(int argc, const char* const* argv, bool force_report, const RecordFormat* records,
-                const LayoutChoice* layout) {
+                const LayoutChoice* layout, SectorRange range) {
     charset.utf8 = platform::locale_is_utf8();
     build_ebcdic_table();
     if (argc >= 1) set_viewed_name(argv[0]);
@@ -165,11 +165,10 @@ int run_secview(int argc, const char* const* argv, bool force_report, const Reco
             ScanRequest request;
             request.dest = ReportDest::Batch;
             request.report_path = report_path;
-            // A chosen format's records are listed from the start of the file.
-            // Intended: see docs/quirks.md, "Scans start at sector 1".
-            request.first = records != nullptr ? 0 : 1;
+            request.first = range.first >= 0 ? range.first : batch_first_sector(records);
             request.records = records;
-            request.last = files.last_sector;
+            request.last =
+                range.last >= 0 && range.last < files.last_sector ? range.last : files.last_sector;
             request.argument = argument;
             const bool ran = run_scan(request);
             dos_close(files.file_handle);

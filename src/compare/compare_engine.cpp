@@ -20,10 +20,12 @@ constexpr size_t kOutBytes = 256 << 10;
 constexpr int64_t kLeastShare = 64 << 10;
 
 // What one file is at an offset, as far as its holes were asked.
+// Zero-initialized (empty: no pos lies in [0, 0)), so that the large shares
+// holding two of them stay out of the program file.
 struct Extent {
-    int64_t from = -1;  // [from, to) is all data or all hole
-    int64_t to = -1;
-    bool data = true;
+    int64_t from = 0;  // [from, to) is all data or all hole
+    int64_t to = 0;
+    bool data = false;
 };
 
 struct Share {
@@ -37,7 +39,7 @@ struct Share {
     size_t used = 0;
     int64_t runs = 0, bytes = 0;
     bool failed = false, in_other = false;
-    int64_t failed_at = -1;
+    int64_t failed_at = 0;  // where the read failed, with failed
     int16_t error = 0;
     int sys_error = 0;
     Extent file_extent, other_extent;

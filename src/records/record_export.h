@@ -18,7 +18,7 @@ enum class ExportFormat : uint8_t { Csv, Jsonl };
 struct ExportPlan {
     const Layout* layout = nullptr;
     int record = 0;
-    ExportFormat format = ExportFormat::Jsonl;
+    ExportFormat format = ExportFormat::Csv;
     DecodeContext decode;
     int subtree_end[kCopybookMaxFields] = {};  // one past the last field below each field
     bool left_out[kCopybookMaxFields] = {};    // a REDEFINES or a FILLER

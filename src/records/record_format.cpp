@@ -95,12 +95,16 @@ const char* parse_record_format(const char* text, RecordFormat& format) {
     return "the format is F:LENGTH, V or VB";
 }
 
-const char* parse_records_start(const char* text, int64_t& start) {
+bool parse_number_text(const char* text, int64_t max, int64_t& value) {
     const char* end = text + std::strlen(text);
     const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const bool good = hex ? parse_hex(text + 2, end, kMaxStart, start)
-                          : parse_decimal(text, end, kMaxStart, start);
-    return good ? nullptr : "the offset is a decimal number, or hex after 0x";
+    return hex ? parse_hex(text + 2, end, max, value) : parse_decimal(text, end, max, value);
+}
+
+const char* parse_records_start(const char* text, int64_t& start) {
+    return parse_number_text(text, kMaxStart, start)
+               ? nullptr
+               : "the offset is a decimal number, or hex after 0x";
 }
 
 const char* chain_fault_words(ChainFault fault, const RecordFormat& format) {

@@ -36,6 +36,9 @@ const char* parse_record_format(const char* text, RecordFormat& format);
 // Parses the first record's offset: decimal, or hex after 0x. Null when good,
 // else what is wrong.
 const char* parse_records_start(const char* text, int64_t& start);
+// Parses a number of the command line as the offsets are given: decimal, or
+// hex after 0x, at most max. False when text is no such number.
+bool parse_number_text(const char* text, int64_t max, int64_t& value);
 
 // Where the walk found a record: the offset of its descriptor (of its first
 // byte for F), of its first data byte, and the data's length. number counts

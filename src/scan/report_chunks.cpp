@@ -48,7 +48,7 @@ constexpr int kChosenThreads = 4;
 
 struct Chunk {
     // The job: where the chunk lies and whether its bytes are read already.
-    int16_t file = -1;
+    int16_t file = 0;  // set with each job; zero keeps the chunks out of the program file
     int64_t offset = 0;
     int32_t want = 0;
     bool read = false;

@@ -15,9 +15,9 @@ head -c 4096 /dev/zero >f.dat
 printf '\301' | dd of=f.dat bs=1 seek=$((0x345)) conv=notrunc status=none
 printf -- '-1' | dd of=f.dat bs=1 seek=$((0x100)) conv=notrunc status=none
 
-usage_plain="usage: secview [--force] [--codepage NAME] [FILE [REPORT]]"
+usage_plain="usage: secview [--force] [--codepage NAME] [--first SECTOR] [--last SECTOR] [FILE [REPORT]]"
 needs_tty="secview: needs a terminal (stdin and stdout); batch mode (secview FILE REPORT) runs without one"
-usage_find="usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE"
+usage_find="usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME]\\n               [--from OFFSET] [--to OFFSET] FILE"
 esc=$'\033' bel=$'\a'
 # What --help and --version print where they stand alone: the same wherever
 # they stand.
@@ -44,7 +44,7 @@ done <<TABLE
 --find C1 f.dat|0|000345|
 f.dat --find C1|0|000345|
 f.dat --find C2|1||
-f.dat --find|2||secview: --find needs a pattern\nusage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE
+f.dat --find|2||secview: --find needs a pattern\n$usage_find
 f.dat --text|2||secview: --text goes with --find PATTERN only
 --ascii f.dat|2||$needs_tty
 f.dat r x|2||secview: x: more than FILE and REPORT\n$usage_plain

@@ -316,10 +316,12 @@ TEST(CommandLineParse, RefusesWhatNoOptionTakes) {
         {{"f", "--codepage"}, "secview: --codepage needs a code page name, or list\n"},
         {{"f", "--find"},
          "secview: --find needs a pattern\n"
-         "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE\n"},
+         "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME]\n"
+         "               [--from OFFSET] [--to OFFSET] FILE\n"},
         {{"--find", "--text"},
          "secview: --find needs a pattern\n"
-         "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME] FILE\n"},
+         "usage: secview --find PATTERN [--text [--ascii]] [--codepage NAME]\n"
+         "               [--from OFFSET] [--to OFFSET] FILE\n"},
         {{"--\x1b]2;x\a"}, "secview: unknown option: --?]2;x?\n" + usage},
     };
     for (const auto& c : cases) {
@@ -343,6 +345,11 @@ TEST(PlainCommandLine, RefusesTextAndMoreThanFileAndReport) {
         {{"./--text", "r"}, ""},
         {{"f", "--text"}, "secview: --text goes with --find PATTERN only\n"},
         {{"--ascii", "f"}, ""},  // starts the screen in ASCII mode
+        {{"f", "r", "--from", "0"}, "secview: --from goes with --find PATTERN only\n"},
+        {{"--to=9", "f"}, "secview: --to goes with --find PATTERN only\n"},
+        {{"--first", "2", "f"}, "secview: --first goes with batch mode (FILE REPORT) only\n"},
+        {{"--last", "0x20"}, "secview: --last goes with batch mode (FILE REPORT) only\n"},
+        {{"--first", "2", "--last", "3", "f", "r"}, ""},
         {{"f", "r", "x"}, "secview: x: more than FILE and REPORT\n" + usage},
         {{"f", "r", "a\nb\x7f"}, "secview: a?b?: more than FILE and REPORT\n" + usage},
         {{"f", "-C", "IBM037", "r", "--", "-x"},
