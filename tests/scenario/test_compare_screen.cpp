@@ -12,6 +12,7 @@
 #include "compare/compare_engine.h"
 #include "compare/compare_state.h"
 #include "compare/compare_view.h"
+#include "dump_cells.h"
 #include "platform/video.h"
 #include "screen/key_codes.h"
 #include "screen_key_probe.h"
@@ -21,24 +22,6 @@ namespace {
 
 using Screen = platform::VideoMemory;
 using Bytes = std::vector<uint8_t>;
-
-std::string text_of(const Screen& s, int row, int from, int to) {
-    std::string out;
-    for (int c = from; c <= to; ++c) out += static_cast<char>(s.cells[row - 1][c - 1].ch);
-    return out;
-}
-
-uint8_t attr_of(const Screen& s, int row, int col) {
-    return s.cells[row - 1][col - 1].attr;
-}
-
-struct ByteCells {
-    int row, hex, chr;
-};
-ByteCells cells_of(int b) {
-    const int i = b % 16;
-    return {3 + b / 16, 9 + 5 * (i / 2) + 2 * (i % 2), 53 + i};
-}
 
 // The attribute of byte b's first hex digit.
 uint8_t attr_of_byte(const Screen& s, int b) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "dump_cells.h"
 #include "find/find_state.h"
 #include "main_screen_keys.h"
 #include "model/browser_state.h"
@@ -35,25 +36,6 @@ int run(const std::string& path, std::initializer_list<int> k) {
     keys(k);
     const char* argv[] = {path.c_str()};
     return run_secview(1, argv);
-}
-
-std::string text_of(const Screen& s, int row, int from, int to) {
-    std::string out;
-    for (int c = from; c <= to; ++c) out += static_cast<char>(s.cells[row - 1][c - 1].ch);
-    return out;
-}
-
-uint8_t attr_of(const Screen& s, int row, int col) {
-    return s.cells[row - 1][col - 1].attr;
-}
-
-// Screen columns of byte b (0-255) of the dump: its two hex digits and its character.
-struct ByteCells {
-    int row, hex, chr;
-};
-ByteCells cells_of(int b) {
-    const int i = b % 16;
-    return {3 + b / 16, 9 + 5 * (i / 2) + 2 * (i % 2), 53 + i};
 }
 
 // The bytes of the shown sector drawn in reverse video, by their index.

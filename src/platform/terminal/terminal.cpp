@@ -100,7 +100,7 @@ class TerminalBackend final : public Backend, private KeySource {
     int key_count_ = 0;
 };
 
-TerminalBackend g_terminal;
+constinit TerminalBackend g_terminal;
 bool g_active = false;
 
 bool TerminalBackend::start(char* why, int size) {

@@ -24,7 +24,7 @@ class ByteOut {
     virtual void write_out(const char* data, size_t len) = 0;
 
   private:
-    char buf_[16384];
+    char buf_[16384] = {};
     size_t len_ = 0;
 };
 
@@ -69,8 +69,8 @@ class FrameWriter {
     };
     void update_picture(const Picture& picture, bool shown_valid, TermState& state, ByteOut& out);
     struct Run {
-        int16_t row, first, last;  // cells first..last of row
-        uint8_t attr;
+        int16_t row = 0, first = 0, last = 0;  // cells first..last of row
+        uint8_t attr = 0;
     };
     int row_end(int row) const;
     size_t glyph(const Cell* row, int col, int end, bool& alternate, char* out) const;
@@ -82,9 +82,9 @@ class FrameWriter {
     bool skip_last_cell_ = false;
     int rows_ = kRows;
     int cols_ = kCols;
-    Run runs_[kMaxRows * kMaxCols];
-    int by_row_[kMaxRows * kMaxCols];
-    int by_attr_[kMaxRows * kMaxCols];
+    Run runs_[kMaxRows * kMaxCols] = {};
+    int by_row_[kMaxRows * kMaxCols] = {};
+    int by_attr_[kMaxRows * kMaxCols] = {};
 };
 
 }  // namespace platform
