@@ -17,6 +17,7 @@
 #include "screen/key_codes.h"
 #include "screen_key_probe.h"
 #include "test_env.h"
+#include "ticking_clock.h"
 
 namespace {
 
@@ -163,33 +164,6 @@ TEST_F(CompareScreen, F5WhereNothingDiffersBeeps) {
     EXPECT_EQ(beeps(), 1);
 }
 
-// A clock that moves a tenth of a second at each look, and keeps the message
-// area at each look at the keyboard.
-class TickingClock final : public platform::Backend {
-  public:
-    TickingClock() { platform::set_backend(this); }
-    ~TickingClock() { platform::set_backend(nullptr); }
-    TickingClock(const TickingClock&) = delete;
-    TickingClock& operator=(const TickingClock&) = delete;
-    bool key_waiting() override { return platform::headless().key_waiting(); }
-    bool key_pending() override {
-        messages.push_back(text_of(platform::video(), 19, 54, 80));
-        return platform::headless().key_pending();
-    }
-    platform::Key read_key() override { return platform::headless().read_key(); }
-    void bell() override { platform::headless().bell(); }
-    platform::DosTime time() override {
-        platform::DosTime t;
-        const int cs = 10 * ticks++;
-        t.second = static_cast<uint8_t>(cs / 100);
-        t.hundredths = static_cast<uint8_t>(cs % 100);
-        return t;
-    }
-    platform::DosDate date() override { return platform::headless().date(); }
-    int ticks = 0;
-    std::vector<std::string> messages;
-};
-
 TEST_F(CompareScreen, ALongSearchShowsItsProgressAndEscStopsIt) {
     // 8 MiB alike but for the last byte; one thread, shares of 1 MiB: the
     // progress shows between them.
@@ -207,7 +181,7 @@ TEST_F(CompareScreen, ALongSearchShowsItsProgressAndEscStopsIt) {
         EXPECT_EQ(run({KEY_ESC}), 0);
         EXPECT_EQ(compare_state.run_from, static_cast<int64_t>(file.size()) - 1);
         bool shown = false;
-        for (const std::string& m : clock.messages) shown = shown || m.rfind("Comparing ", 0) == 0;
+        for (const auto& [tick, m] : clock.messages) shown = shown || m.rfind("Comparing ", 0) == 0;
         EXPECT_TRUE(shown) << "no progress message";
     }
     // Esc typed while it runs: the sector shown stays, and no run is found.

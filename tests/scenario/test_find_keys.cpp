@@ -16,6 +16,7 @@
 #include "screen/screen_layout.h"
 #include "screen_key_probe.h"
 #include "test_env.h"
+#include "ticking_clock.h"
 
 namespace {
 
@@ -180,31 +181,6 @@ TEST_F(FindKeys, ARefusedHexPatternKeepsTheDialog) {
     EXPECT_EQ(text_of(probe.at_key[6], 16, 12, 31), "Improper hex pattern");
     EXPECT_FALSE(find_state.have_pattern);
 }
-
-// The headless keyboard with a clock that goes on by a tenth of a second each
-// time it is read; the message area as it stood at every keyboard look.
-class TickingClock final : public platform::Backend {
-  public:
-    TickingClock() { platform::set_backend(this); }
-    ~TickingClock() { platform::set_backend(nullptr); }
-    bool key_waiting() override { return platform::headless().key_waiting(); }
-    bool key_pending() override {
-        messages.push_back({ticks, text_of(platform::video(), 19, 54, 80)});
-        return platform::headless().key_pending();
-    }
-    platform::Key read_key() override { return platform::headless().read_key(); }
-    void bell() override { platform::headless().bell(); }
-    platform::DosTime time() override {
-        platform::DosTime t;
-        const int cs = 10 * ticks++;
-        t.second = static_cast<uint8_t>(cs / 100);
-        t.hundredths = static_cast<uint8_t>(cs % 100);
-        return t;
-    }
-    platform::DosDate date() override { return platform::headless().date(); }
-    int ticks = 0;
-    std::vector<std::pair<int, std::string>> messages;
-};
 
 TEST_F(FindKeys, EscStopsALongSearch) {
     // Four blocks without a match; Esc is typed while the search runs.
