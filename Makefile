@@ -16,7 +16,7 @@ BUILD_ASAN = { [ -f $(call quote,$(ASAN_BUILD)/build.ninja) ] || CXX=clang++ cma
 	    -DCMAKE_BUILD_TYPE=Debug -DSECVIEW_SANITIZE=ON -DSECVIEW_FUZZ=ON -DSECVIEW_BENCH=OFF; } && \
 	cmake --build $(call quote,$(ASAN_BUILD)) -j $(call quote,$(JOBS))
 
-.PHONY: all deps run test fuzz bench install package clean
+.PHONY: all deps run test fuzz bench pictures install package clean
 
 all: deps
 	@[ -f $(call quote,$(BUILD)/build.ninja) ] || cmake -S . -B $(call quote,$(BUILD)) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -41,6 +41,10 @@ fuzz: all
 
 bench: all
 	@bench/run_all.sh $(call quote,$(BUILD))
+
+# The pictures of README.md and docs/guide.md, made anew from the program.
+pictures: all
+	@SECVIEW_BUILD=$(call quote,$(BUILD)) tools/pictures.sh make
 
 install: all
 	cmake --install $(call quote,$(BUILD)) --prefix $(call quote,$(or $(PREFIX),/usr/local))

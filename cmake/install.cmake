@@ -13,17 +13,7 @@ set(SECVIEW_GEN_DOCS ${SECVIEW_DOCS_DIR}/gen_docs.sh)
 file(GLOB SECVIEW_KEY_TABLES CONFIGURE_DEPENDS ${SECVIEW_DOCS_DIR}/keys/*.tsv)
 file(MAKE_DIRECTORY ${SECVIEW_GENERATED_DIR})
 
-# The key summary of --help, from the same key tables as the manual page and
-# the README: main.cpp includes "help_keys.h".
-add_custom_command(OUTPUT ${SECVIEW_GENERATED_DIR}/help_keys.h
-    COMMAND sh ${SECVIEW_GEN_DOCS} help ${SECVIEW_GENERATED_DIR}/help_keys.h
-    DEPENDS ${SECVIEW_GEN_DOCS} ${SECVIEW_KEY_TABLES} ${PROJECT_SOURCE_DIR}/CMakeLists.txt
-    COMMENT "Generating the --help key summary"
-    VERBATIM)
-target_sources(secview PRIVATE ${SECVIEW_GENERATED_DIR}/help_keys.h)
-target_include_directories(secview PRIVATE ${SECVIEW_GENERATED_DIR})
-
-# The lines of the main screen's help window (?), from the same tables:
+# The keys of the main screen's help window (?), from the key tables:
 # help/keys_help.cpp includes "main_screen_keys.h".
 add_custom_command(OUTPUT ${SECVIEW_GENERATED_DIR}/main_screen_keys.h
     COMMAND sh ${SECVIEW_GEN_DOCS} screen ${SECVIEW_GENERATED_DIR}/main_screen_keys.h
@@ -37,7 +27,7 @@ target_include_directories(secview_core PUBLIC ${SECVIEW_GENERATED_DIR})
 # RELRO the whole GOT becomes read-only.
 target_link_options(secview PRIVATE -Wl,-z,now)
 
-# Rewrites the checked-in manual page and README key section; run it after
+# Rewrites the checked-in manual page and the guide's key section; run it after
 # changing a key table or secview.1.in (a test fails until it has been run).
 add_custom_target(docs
     COMMAND sh ${SECVIEW_GEN_DOCS} man ${SECVIEW_DOCS_DIR}/secview.1
@@ -98,6 +88,8 @@ install(FILES
 # The README is written alongside the program; until it exists there is none to
 # install (the documentation test reports it missing).
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
+# The user's guide, which --help names.
+install(FILES ${SECVIEW_DOCS_DIR}/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(CODE [[
     if(secview_new_dirs)

@@ -116,7 +116,10 @@ std::string demo_key_text(const DemoRecord& r) {
 }
 
 bool write_demo_file(const std::string& path) {
-    std::vector<uint8_t> bytes = demo_file_bytes();
+    return write_bytes_file(path, demo_file_bytes());
+}
+
+bool write_bytes_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

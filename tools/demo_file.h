@@ -24,3 +24,5 @@ std::vector<uint8_t> demo_file_bytes();
 // The key of a record as the hex text a user types.
 std::string demo_key_text(const DemoRecord& r);
 bool write_demo_file(const std::string& path);
+// Writes bytes as the whole file at path.
+bool write_bytes_file(const std::string& path, const std::vector<uint8_t>& bytes);

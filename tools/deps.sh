@@ -31,6 +31,8 @@ pkgs=(
     slurm-wlm munge
     # benchmarks and the programs they are measured against
     xxd time strace hexedit ripgrep
+    # the pictures of the README and the guide: a terminal capture drawn as PNG
+    python3-pil fonts-dejavu-core
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,7 +1,8 @@
-// The help window of the main screen. Its lines come from the key tables
-// (main_screen_keys.h, made by docs/gen_docs.sh), so it lists every key the
-// tables list. When they take more lines than the screen holds, PgDn and PgUp
-// page through them; any other key gives the screen back.
+// The help window of the main screen. Its keys and their short texts come
+// from the key tables (main_screen_keys.h, made by docs/gen_docs.sh), so it
+// lists every key the tables list, one line each, in columns filled from the
+// top down. Keys that take more lines than the screen holds are paged with
+// PgDn and PgUp; any other key gives the screen back.
 #include "help/keys_help.h"
 
 #include <cstdint>
@@ -17,15 +18,48 @@
 
 namespace {
 
-constexpr int16_t kLines = sizeof kMainScreenKeys / sizeof kMainScreenKeys[0];
+constexpr int16_t kKeys = sizeof kMainScreenKeys / sizeof kMainScreenKeys[0];
 constexpr ScreenBox kArea = HELP_WINDOW.area;
 constexpr int16_t kRows = kArea.bottom - kArea.top + 1;
-constexpr int16_t kPageLines = kLines < kRows - 2 ? kLines : kRows - 2;
-constexpr int16_t kPages = (kLines + kPageLines - 1) / kPageLines;
-constexpr int16_t kTop = kArea.top + (kRows - (kPageLines + 2)) / 2;
-constexpr int16_t kBottom = kTop + kPageLines + 1;
+constexpr int16_t kColumns = HELP_WINDOW.columns;
+constexpr int16_t kRowsNeeded = (kKeys + kColumns - 1) / kColumns;
+constexpr int16_t kPageRows = kRowsNeeded < kRows - 2 ? kRowsNeeded : kRows - 2;
+constexpr int16_t kPageKeys = kPageRows * kColumns;
+constexpr int16_t kPages = (kKeys + kPageKeys - 1) / kPageKeys;
+constexpr int16_t kTop = kArea.top + (kRows - (kPageRows + 2)) / 2;
+constexpr int16_t kBottom = kTop + kPageRows + 1;
 constexpr ScreenBox kBox{kTop, kArea.left, kBottom, kArea.right};
 constexpr int16_t kTextCol = HELP_WINDOW.text_col;
+
+constexpr int text_length(const char* s) {
+    int n = 0;
+    while (s[n] != '\0') ++n;
+    return n;
+}
+
+// Where the text of a key starts within its line.
+constexpr int text_offset(const MainScreenKey& k) {
+    const int key = text_length(k.key);
+    return key < HELP_WINDOW.key_width ? HELP_WINDOW.key_width : key + 1;
+}
+
+// Every line leaves a blank before the next column, and the last column ends
+// inside the frame.
+constexpr bool every_line_fits() {
+    for (const MainScreenKey& k : kMainScreenKeys)
+        if (text_offset(k) + text_length(k.text) > HELP_WINDOW.column_width - 1) return false;
+    return kTextCol + kColumns * HELP_WINDOW.column_width - 1 <= kArea.right;
+}
+static_assert(every_line_fits(), "a help window text of docs/keys/10-*.tsv is too long");
+
+void draw_key(int16_t row, int16_t col, const MainScreenKey& k) {
+    set_cursor({row, col});
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_PROMPT));
+    put_string(k.key);
+    set_cursor({row, static_cast<int16_t>(col + text_offset(k))});
+    set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
+    put_string(k.text);
+}
 
 void draw_page(int16_t page) {
     clear_window(kBox);
@@ -39,10 +73,10 @@ void draw_page(int16_t page) {
     } else {
         screen_printf(" Page %d of %d: PgDn, PgUp; any other key returns ", page + 1, kPages);
     }
-    set_rendition_pair(RENDITION_NORMAL, rendition_for(DIALOG_TEXT));
-    for (int16_t i = 0; i < kPageLines && page * kPageLines + i < kLines; ++i) {
-        set_cursor({static_cast<int16_t>(kTop + 1 + i), kTextCol});
-        put_string(kMainScreenKeys[page * kPageLines + i]);
+    for (int16_t i = 0; i < kPageKeys && page * kPageKeys + i < kKeys; ++i) {
+        const auto row = static_cast<int16_t>(kTop + 1 + i % kPageRows);
+        const auto col = static_cast<int16_t>(kTextCol + i / kPageRows * HELP_WINDOW.column_width);
+        draw_key(row, col, kMainScreenKeys[page * kPageKeys + i]);
     }
     set_rendition_pair(RENDITION_NORMAL, rendition_for(BACKGROUND));
 }

@@ -264,14 +264,21 @@ constexpr RecordWindowLayout RECORD_WINDOW{
 };
 
 // The keys window: as many rows as its page takes, in the middle of the
-// screen, which it saves whole.
+// screen, which it saves whole. A key takes one line in one of its columns:
+// the key, then its text from key_width on (a longer key, one blank after it).
 struct HelpWindowLayout {
     ScreenBox area;  // the rows it may take, saved while it is open
     int16_t text_col;
+    int16_t columns;
+    int16_t column_width;  // a line and the blank between two columns
+    int16_t key_width;
 };
 constexpr HelpWindowLayout HELP_WINDOW{
     .area = WHOLE_SCREEN,
     .text_col = 3,
+    .columns = 2,
+    .column_width = 38,
+    .key_width = 12,
 };
 
 // The find dialog, and the box of a failed read in its place.

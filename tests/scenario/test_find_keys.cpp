@@ -13,6 +13,7 @@
 #include "model/browser_state.h"
 #include "platform/video.h"
 #include "screen/field.h"
+#include "screen/screen_layout.h"
 #include "screen_key_probe.h"
 #include "test_env.h"
 #include "ticking_clock.h"
@@ -254,45 +255,45 @@ TEST_F(FindKeys, GoPastTheEndIsOutOfRange) {
     EXPECT_EQ(beeps(), 0);
 }
 
-TEST_F(FindKeys, HelpShowsEveryKeyAndGivesTheScreenBack) {
+TEST_F(FindKeys, HelpShowsEveryKeyOnALineOfOnePageAndGivesTheScreenBack) {
     const std::string path = file_with({});
-    const int lines = sizeof kMainScreenKeys / sizeof kMainScreenKeys[0];
-    const int per_page = lines < 23 ? lines : 23;
-    const int pages = (lines + per_page - 1) / per_page;
-    const int top = (25 - (per_page + 2)) / 2 + 1;
+    const int count = sizeof kMainScreenKeys / sizeof kMainScreenKeys[0];
+    const int columns = HELP_WINDOW.columns;
+    const int rows = (count + columns - 1) / columns;
+    ASSERT_LE(rows, 23) << "the keys of the main screen no longer fit one page at 80 x 25";
+    const int top = (25 - (rows + 2)) / 2 + 1;
     ScreenKeyProbe probe;
-    // ?, PgDn to every further page and once more at the last, PgUp at the
-    // first page of a one-page window returns; F2 closes the window.
-    keys({'?'});
-    for (int p = 1; p < pages; ++p) keys({KEY_PGDN});
-    if (pages > 1) keys({KEY_PGDN});
-    EXPECT_EQ(run(path, {KEY_F2, KEY_ESC}), 0);
+    // ?, then PgDn, which on a single page returns like any other key; F2
+    // then starts the editor, and Esc leaves it and the program.
+    EXPECT_EQ(run(path, {'?', KEY_PGDN, KEY_F2, KEY_ESC, KEY_ESC}), 0);
     EXPECT_EQ(keys_left(), 0u);
-    const size_t shots = 1 + static_cast<size_t>(pages) + (pages > 1 ? 1 : 0) + 1;
-    ASSERT_EQ(probe.at_key.size(), shots);
+    ASSERT_EQ(probe.at_key.size(), 5u);
+    const Screen& page = probe.at_key[1];
+    EXPECT_EQ(page.cells[top - 1][0].ch, 0xDA);  // the frame
+    EXPECT_EQ(text_of(page, top, 3, 21), " Keys: Main screen ");
+    EXPECT_EQ(text_of(page, top + rows + 1, 3, 19), " Any key returns ");
     std::string all;
-    for (int p = 0; p < pages; ++p) {
-        SCOPED_TRACE("page " + std::to_string(p + 1));
-        const Screen& page = probe.at_key[1 + p];
-        EXPECT_EQ(page.cells[top - 1][0].ch, 0xDA);  // the frame
-        for (int i = 0; i < per_page && p * per_page + i < lines; ++i) {
-            const std::string want = kMainScreenKeys[p * per_page + i];
-            EXPECT_EQ(text_of(page, top + 1 + i, 3, 2 + static_cast<int>(want.size())), want);
-            all += want;
-        }
-    }
-    if (pages > 1) {  // PgDn on the last page keeps it
-        EXPECT_EQ(std::memcmp(probe.at_key[pages].cells, probe.at_key[pages + 1].cells,
-                              sizeof probe.at_key[0].cells),
-                  0);
+    for (int i = 0; i < count; ++i) {
+        const MainScreenKey& k = kMainScreenKeys[i];
+        SCOPED_TRACE(k.key);
+        // Down the first column, then the second.
+        const int row = top + 1 + i % rows;
+        const int col = 3 + i / rows * HELP_WINDOW.column_width;
+        const int key_len = static_cast<int>(std::strlen(k.key));
+        const int text_col =
+            col + (key_len < HELP_WINDOW.key_width ? HELP_WINDOW.key_width : key_len + 1);
+        EXPECT_EQ(text_of(page, row, col, col + key_len - 1), k.key);
+        EXPECT_EQ(
+            text_of(page, row, text_col, text_col + static_cast<int>(std::strlen(k.text)) - 1),
+            k.text);
+        all += std::string(k.key) + '|';
     }
     for (const char* key : {"F5, /", "F6, n", "Shift-F6, N", "F10, g", "Alt-F4", "Esc", "F9"})
         EXPECT_NE(all.find(key), std::string::npos) << key;
     // The screen before the help and after it, cell for cell.
     EXPECT_EQ(
-        std::memcmp(probe.at_key[0].cells, probe.at_key.back().cells, sizeof probe.at_key[0].cells),
-        0);
-    EXPECT_EQ(browser.cur_sector, 0);  // F2 closed the help; it did not edit
+        std::memcmp(probe.at_key[0].cells, probe.at_key[2].cells, sizeof probe.at_key[0].cells), 0);
+    EXPECT_EQ(browser.cur_sector, 0);
 }
 
 TEST_F(FindKeys, FindPreviousBeforeAnySearchOpensTheDialogBackward) {

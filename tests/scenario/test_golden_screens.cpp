@@ -111,6 +111,6 @@ TEST_F(GoldenScreens, GoToAnOffset) {
     EXPECT_TRUE(matches_golden_run(waits({}, {'g', '2', '1', '0', kEnter, kEsc}), "goto"));
 }
 
-TEST_F(GoldenScreens, KeysWindowPagedDownAndClosed) {
-    EXPECT_TRUE(matches_golden_run(waits({}, {'?', KEY_PGDN, KEY_PGUP, 'x', kEsc}), "keys_help"));
+TEST_F(GoldenScreens, KeysWindowOnOnePageClosedByPgDn) {
+    EXPECT_TRUE(matches_golden_run(waits({}, {'?', KEY_PGDN, kEsc}), "keys_help"));
 }

@@ -40,16 +40,16 @@ run_batch() {
 # expect_rc STATUS WHAT: the last run_batch ended with STATUS.
 expect_rc() { [ "$rc" = "$1" ] || fail "$2: exit status $rc, expected $1 (stderr: $(cat err.txt))"; }
 
-# readme_example START: the README's example (an indented code block) whose
+# guide_example START: the guide's example (an indented code block) whose
 # first line begins with START, without its indent; fails the test when the
-# README has none.
-readme_example() {
-    local readme
-    readme="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/README.md"
+# guide has none.
+guide_example() {
+    local guide
+    guide="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/docs/guide.md"
     awk -v start="    $1" '
         !on && index($0, start) == 1 { on = 1 }
         on && !/^    / { exit }
-        on { print substr($0, 5) }' "$readme" >example.txt
-    [ -s example.txt ] || { fail "the README has no example that starts with: $1"; return 1; }
+        on { print substr($0, 5) }' "$guide" >example.txt
+    [ -s example.txt ] || { fail "the guide has no example that starts with: $1"; return 1; }
     cat example.txt
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's GNU parallel example over the eight files of the batch tests of
+# The guide's GNU parallel example over the eight files of the batch tests of
 # many files: the same reports as the runs one by one, and each run's exit
 # status in the job log.
 set -u

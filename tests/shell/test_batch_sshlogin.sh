@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's `parallel --sshlogin` example, for real, against localhost: an
+# The guide's `parallel --sshlogin` example, for real, against localhost: an
 # sshd of the test's own (a free port on 127.0.0.1, its own host key, a key of
 # its own as the only authorized one, all in the scratch folder; the ssh side
 # with its own HOME) copies three of the files of the batch tests of many
@@ -7,7 +7,7 @@
 # of the "remote" side, scans each there, copies the report back and removes
 # the copies. The reports are those of the runs one by one
 # and the job log has each run's status. Then one file split into parts by
-# sectors, as the README splits it across machines: the parts joined are the
+# sectors, as the guide splits it across machines: the parts joined are the
 # whole run's report. Skips (77) where no sshd can be
 # started: not root, or no sshd.
 set -u
@@ -110,7 +110,7 @@ $PARALLEL_SSH localhost true </dev/null 2>ssh.err || fail "ssh to the test's ssh
 remote=(2 6 7)
 mkdir data
 for i in "${remote[@]}"; do cp "f$i.dat" "data/f$i.bin"; done
-# The README's example with this machine's sshd as the other machine; --workdir
+# The guide's example with this machine's sshd as the other machine; --workdir
 # keeps the copies on the other side in the scratch folder.
 parallel --sshlogin 4/localhost --workdir "$WORK/remote" --joblog scan.log \
     --transferfile {} --return {}.rep --cleanup \
@@ -123,16 +123,16 @@ left=$(find "$WORK/remote" -type f 2>/dev/null | wc -l)
 [ "$left" = 0 ] || fail "--cleanup left $left files on the other side"
 grep -q "Accepted publickey" "$keys/sshd.log" || fail "no login at the test's sshd"
 
-# One file split into parts across "machines": the README's example, with this
+# One file split into parts across "machines": the guide's example, with this
 # machine's sshd as the other one, which sees the file at the same path.
 mkdir split
 (cd split && source "$here/split_files.sh") || fail "the split test files were not made"
 "$SECVIEW" split/packed.dat split/whole.rep </dev/null || fail "the whole run of the split file: $?"
-if readme_example 'f=/shared/image.bin n=8' >/dev/null; then
+if guide_example 'f=/shared/image.bin n=8' >/dev/null; then
     sed -e "s|^f=/shared/image.bin |f=$WORK/split/packed.dat |" \
         -e 's|--sshlogin 4/host1,4/host2,: |--sshlogin 4/localhost |' example.txt >split-example.sh
-    grep -q -- '--sshlogin 4/localhost ' split-example.sh || fail "the README's example has no --sshlogin"
-    bash split-example.sh </dev/null 2>split.err || fail "the README's --sshlogin split: $? ($(cat split.err))"
+    grep -q -- '--sshlogin 4/localhost ' split-example.sh || fail "the guide's example has no --sshlogin"
+    bash split-example.sh </dev/null 2>split.err || fail "the guide's --sshlogin split: $? ($(cat split.err))"
     cmp -s split/packed.dat.rep split/whole.rep ||
         fail "the parts scanned through ssh, joined, are not the whole report"
     [ "$(awk 'NR > 1 && $7 == 0 && $2 == "localhost"' scan.log | wc -l)" = 8 ] ||

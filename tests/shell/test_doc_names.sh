@@ -9,7 +9,8 @@
 # left alone. The checker is also run on a planted doc, to show that it names a
 # wrong routine, a wrong member and a wrong file. Each comment in src/ that
 # points to an entry of docs/quirks.md names one that is there, and each entry
-# has such a comment.
+# has such a comment. The user documents' links and pictures lead to files and
+# headings that are there, and the options they name are the program's.
 set -u
 : "${SECVIEW_SOURCE:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 DOCS=(docs/architecture.md docs/quirks.md)
@@ -166,4 +167,33 @@ if ! out=$(check_docs "$SECVIEW_SOURCE"); then
     echo "$out"
     fail=1
 fi
+# The user documents: links and pictures lead to files and headings that are
+# there, and every option written in backticks is one of the program's. Also
+# on a planted guide, to show that a missing file, a missing heading and an
+# unknown option are each named, on their line, and a good link is not.
+links=$SECVIEW_SOURCE/tests/shell/user_doc_links.py
+if ! out=$(/usr/bin/python3 "$links" "$SECVIEW_SOURCE" README.md docs/guide.md \
+    --links CONTRIBUTING.md docs/architecture.md docs/quirks.md docs/journal.md 2>&1); then
+    echo "FAIL: links or options of the documents that lead nowhere:"
+    echo "$out"
+    fail=1
+fi
+cat >"$planted/docs/guide.md" <<'EOF'
+# A heading
+
+See [the lost page](lost.md), [nowhere](#no-such-heading) and `--no-such-option FILE`.
+[Here](#a-heading), ![a picture](../src/app/command_line.cpp), `--vers` and `--find X`.
+EOF
+found=$(/usr/bin/python3 "$links" "$planted" docs/guide.md 2>&1)
+expected='docs/guide.md:3: no file lost.md
+docs/guide.md:3: no heading #no-such-heading in docs/guide.md
+docs/guide.md:3: `--no-such-option FILE`: the program has no option --no-such-option'
+if [ "$found" != "$expected" ]; then
+    echo "FAIL: on the planted guide the link check printed:"
+    echo "$found"
+    echo "and not:"
+    echo "$expected"
+    fail=1
+fi
+
 exit $fail

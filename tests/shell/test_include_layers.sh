@@ -42,7 +42,7 @@ declare -A MAY_INCLUDE=(
     [main.cpp]="app platform/terminal platform"
 )
 # Headers generated into the build tree, and the one file that includes each.
-declare -A GENERATED=([help_keys.h]="main.cpp" [main_screen_keys.h]="help/keys_help.cpp")
+declare -A GENERATED=([main_screen_keys.h]="help/keys_help.cpp")
 # Only these folders may include system headers of POSIX, termios or ncurses.
 SYSTEM_FOLDERS=" platform dos "
 INCLUDE_LINE='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">]'
@@ -152,22 +152,23 @@ fi
 # 2. A planted tree: each fault is found, at its line, and nothing else is.
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/secview-layers.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/src/model" "$tmp/src/screen" "$tmp/src/scan" "$tmp/src/app" "$tmp/src/extra" \
+mkdir -p "$tmp/src/model" "$tmp/src/screen" "$tmp/src/scan" "$tmp/src/app" "$tmp/src/extra" "$tmp/src/help" \
     "$tmp/src/platform/printer" "$tmp/src/platform/terminal"
 printf '#include "model/sector.h"\n\n#include "app/startup.h"\n' >"$tmp/src/model/sector.cpp"
 printf '// fine\n#include <cstdint>\n#include <unistd.h>\n' >"$tmp/src/screen/screen.cpp"
 printf '#include "print/printer_output.h"\n#  include "edit/editor.h"\n' >"$tmp/src/scan/scan.cpp"
 printf '#include "edit/editor.h"\n#include <sys/stat.h>\n#include "platform/video.h"\n' >"$tmp/src/app/app.cpp"
 printf '#include "screen/screen.h"\n' >"$tmp/src/extra/extra.cpp"
-printf '#include "help_keys.h"\n#include "app/startup.h"\n#include "model/sector.h"\n' >"$tmp/src/main.cpp"
-printf '#include "help_keys.h"\n' >"$tmp/src/app/usage.cpp"
+printf '// main\n#include "app/startup.h"\n#include "model/sector.h"\n' >"$tmp/src/main.cpp"
+printf '#include "main_screen_keys.h"\n#include "screen/screen.h"\n' >"$tmp/src/help/keys_help.cpp"
+printf '#include "main_screen_keys.h"\n' >"$tmp/src/app/usage.cpp"
 printf '#include "platform/video.h"\n#include "platform/terminal/terminal_keys.h"\n' \
     >"$tmp/src/platform/printer/port.cpp"
 printf '#include "platform/printer/printer.h"\n#include "platform/terminal/terminal_keys.h"\n' \
     >"$tmp/src/platform/terminal/signals.cpp"
 printf '#include "platform/printer/printer.h"\n' >"$tmp/src/platform/video.cpp"
 expected='src/app/app.cpp:2: <sys/stat.h> belongs to platform/ and dos/ only
-src/app/usage.cpp:1: "help_keys.h" names no folder
+src/app/usage.cpp:1: "main_screen_keys.h" names no folder
 src/extra/extra.cpp:1: folder '"'extra'"' is not in the include-layer table
 src/main.cpp:3: main.cpp may not include model/ ("model/sector.h")
 src/model/sector.cpp:3: model/ may not include app/ ("app/startup.h")

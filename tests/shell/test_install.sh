@@ -25,6 +25,7 @@ check_tree() {  # ROOT WHAT
         [share/doc/secview/copyright]=644
         [share/doc/secview/changelog.Debian.gz]=644
         [share/doc/secview/demo-file.txt]=644
+        [share/doc/secview/guide.md]=644
     )
     [ -f "$SECVIEW_SOURCE/README.md" ] && mode[share/doc/secview/README.md]=644
     local f got
@@ -54,6 +55,8 @@ check_tree() {  # ROOT WHAT
     fi
     [ ! -f "$doc/README.md" ] || cmp -s "$doc/README.md" "$SECVIEW_SOURCE/README.md" ||
         fail "$what: the installed README.md is not the source's"
+    [ ! -f "$doc/guide.md" ] || cmp -s "$doc/guide.md" "$SECVIEW_SOURCE/docs/guide.md" ||
+        fail "$what: the installed guide.md is not docs/guide.md"
     [ ! -f "$doc/changelog.Debian.gz" ] ||
         zcat "$doc/changelog.Debian.gz" | cmp -s - "$SECVIEW_SOURCE/docs/changelog.Debian" ||
         fail "$what: changelog.Debian.gz is not docs/changelog.Debian"

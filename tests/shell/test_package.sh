@@ -114,7 +114,7 @@ dpkg-deb --contents "$deb" | awk '{ print $1, $2, $6 }' | sort -k3 >"$tmp/conten
     done
     echo "-rwxr-xr-x root/root ./usr/bin/secview"
     echo "-rw-r--r-- root/root ./usr/share/man/man1/secview.1.gz"
-    for doc in copyright changelog.Debian.gz demo-file.txt; do
+    for doc in copyright changelog.Debian.gz demo-file.txt guide.md; do
         echo "-rw-r--r-- root/root ./usr/share/doc/secview/$doc"
     done
     [ -f "$SECVIEW_SOURCE/README.md" ] && echo "-rw-r--r-- root/root ./usr/share/doc/secview/README.md"

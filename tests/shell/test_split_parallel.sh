@@ -3,7 +3,7 @@
 # joined in order: the batch scan (--first, --last) of records packed into
 # sectors and of V records that run across the parts' edges, and the search
 # (--from, --to) with matches across them, each the whole run to the byte.
-# Then the README's examples as they stand, and the refused ranges.
+# Then the guide's examples as they stand, and the refused ranges.
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -82,18 +82,18 @@ cmp -s parts.found whole.found || fail "the search's parts joined are not the wh
 [ "$(cat one.found)" = "$(printf '%06X' $((cuts[0] * 256 - 2)))" ] ||
     fail "a match across --to is not found whole in its part: $(cat one.found)"
 
-# The README's examples as they stand, on this file.
-if readme_example 'f=image.bin n=8' >/dev/null; then
+# The guide's examples as they stand, on this file.
+if guide_example 'f=image.bin n=8' >/dev/null; then
     sed 's/^f=image.bin /f=packed.dat /' example.txt >scan-example.sh
     PATH="$(dirname "$SECVIEW"):$PATH" bash scan-example.sh 2>example.err ||
-        fail "the README's parallel example: $? ($(cat example.err))"
-    cmp -s packed.dat.rep whole.rep || fail "the README's parallel example is not the whole report"
+        fail "the guide's parallel example: $? ($(cat example.err))"
+    cmp -s packed.dat.rep whole.rep || fail "the guide's parallel example is not the whole report"
     [ "$(awk 'NR > 1 && $7 == 0' scan.log | wc -l)" = 8 ] || fail "the job log has not 8 good runs"
 fi
-if readme_example 'f=image.bin n=8 size=' >/dev/null; then
+if guide_example 'f=image.bin n=8 size=' >/dev/null; then
     sed 's/image.bin/packed.dat/g' example.txt >find-example.sh
     PATH="$(dirname "$SECVIEW"):$PATH" bash find-example.sh 2>example.err
-    cmp -s packed.dat.found whole.found || fail "the README's search example is not the whole search"
+    cmp -s packed.dat.found whole.found || fail "the guide's search example is not the whole search"
 fi
 
 # Ranges refused before anything is written, and a first sector past the end.

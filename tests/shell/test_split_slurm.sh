@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One file split into parts by sectors as a Slurm array job, the README's
+# One file split into parts by sectors as a Slurm array job, the guide's
 # example as it stands, on a single-node Slurm of the test's own: munged,
 # slurmctld and slurmd on 127.0.0.1 with free ports, their key, config, spool,
 # state and logs in the scratch folder, stopped by their pids at the end. The
@@ -113,14 +113,14 @@ mkdir shared
 (cd shared && source "$here/split_files.sh") || fail "the split test files were not made"
 "$SECVIEW" shared/packed.dat shared/whole.rep </dev/null || fail "the whole run: $?"
 
-# The README's array job as it stands: its script, its submission and the join,
+# The guide's array job as it stands: its script, its submission and the join,
 # on this file; the tasks find secview on the PATH they are submitted with.
-readme_example '#!/bin/sh' >/dev/null && cp example.txt scan-part.sh
-grep -q SLURM_ARRAY_TASK_ID scan-part.sh || fail "the README's scan-part.sh is not the array job's"
-if readme_example 'sbatch --array=0-7' >/dev/null; then
+guide_example '#!/bin/sh' >/dev/null && cp example.txt scan-part.sh
+grep -q SLURM_ARRAY_TASK_ID scan-part.sh || fail "the guide's scan-part.sh is not the array job's"
+if guide_example 'sbatch --array=0-7' >/dev/null; then
     sed "s|/shared/image.bin|$WORK/shared/packed.dat|g" example.txt >submit.sh
     PATH="$(dirname "$SECVIEW"):$PATH" timeout 300 bash submit.sh </dev/null >submit.out 2>&1 ||
-        fail "the README's array job: $? ($(cat submit.out) $(tail -n 5 "$s/slurmctld.log"))"
+        fail "the guide's array job: $? ($(cat submit.out) $(tail -n 5 "$s/slurmctld.log"))"
     cmp -s shared/packed.dat.rep shared/whole.rep ||
         fail "the array job's parts joined are not the whole report"
     n=$(grep -c "^\[.*_job_complete: JobId=[0-9]*_[0-7]([0-9]*) WEXITSTATUS 0" "$s/slurmctld.log")

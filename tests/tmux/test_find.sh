@@ -98,18 +98,13 @@ soon no_reverse 3,18p || tmux_fail "the mark at 345h stayed after the editor"
 before=$(tmux_capture_attrs)
 tmux_type "?"
 tmux_wait_for "Keys: Main screen" || tmux_fail "no help window"
-# Every key of the table, on one page or the next (PgDn). The page line is the
-# window's last row, drawn after the keys above it.
-tmux_wait_for "Page 1 of 3" || tmux_fail "the help window shows no page 1"
+# Every key of the table on one page, a line each with its short text. The
+# bottom line is the window's last row, drawn after the keys above it.
+tmux_wait_for "Any key returns" || tmux_fail "the help window is not one page"
 seen=$(tmux_screen)
-tmux_keys PgDn
-tmux_wait_for "Page 2 of 3" || tmux_fail "PgDn did not show page 2"
-seen+=$(tmux_screen)
-tmux_keys PgDn
-tmux_wait_for "Page 3 of 3" || tmux_fail "PgDn did not show page 3"
-seen+=$(tmux_screen)
-for key in "F1, o         Close" "Alt-F4, r" "F5, /" "F6, n" "Shift-F6, N" "F10, g" \
-    "Esc, q        Exit" "Ctrl-L" "i             Inspect" "u             Undo" "Ctrl-R"; do
+for key in "F1, o       Different file" "Alt-F4, r   Records to VORKELIN" "F5, /       Find" \
+    "F6, n       Find next" "Shift-F6, N Find previous" "F10, g      Go to a byte offset" \
+    "Esc, q      Exit" "Ctrl-L" "i           Inspect" "u           Undo" "Ctrl-R"; do
     grep -qF -- "$key" <<<"$seen" || tmux_fail "the help window does not list $key"
 done
 tmux_keys F3

@@ -115,21 +115,21 @@ tmux_start whole-auto-ebcdic 120 30 env SECVIEW_MODE=auto "$SECVIEW_BUILD/secvie
 tmux_wait_for "MODE: EBCDIC" || tmux_fail "auto did not choose EBCDIC for EBCDIC records"
 expect_row_soon 26 " Mode EBCDIC chosen from the first bytes"
 tmux_stop
-# The README's large screen is the real one: the demo file opened as make run
+# The guide's large screen is the real one: the demo file opened as make run
 # opens it, at the size its marker gives, after the keys it names.
-readme=$SECVIEW_SOURCE/README.md
+readme=$SECVIEW_SOURCE/docs/guide.md
 marker=$(grep -n '^<!-- large screen: [0-9]*x[0-9]*, make run, then typed [^ ]* -->$' "$readme") ||
-    tmux_fail "README.md has no large screen"
+    tmux_fail "docs/guide.md has no large screen"
 line=${marker%%:*}
 size=$(sed -n 's/.*large screen: \([0-9]*x[0-9]*\),.*/\1/p' <<<"$marker")
 typed=$(sed -n 's/.*then typed \([^ ]*\) -->$/\1/p' <<<"$marker")
-# Both without the blank rows at the bottom, which the README leaves out.
+# Both without the blank rows at the bottom, which the guide leaves out.
 no_blank_end() { sed 's/ *$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
 awk -v from="$line" 'NR > from && /^```/ { if (on) exit; on = 1; next } on { print }' "$readme" |
     no_blank_end >expected.txt
 mkdir build && cp demo.dat build/demo.dat
 tmux_start whole-readme "${size%x*}" "${size#*x}" "$SECVIEW_BUILD/secview" build/demo.dat
-tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen for the README"
+tmux_wait_for "F4 Rcd Prnt" || tmux_fail "no main screen for the guide"
 tmux_type "$typed"
 for _ in $(seq 50); do
     tmux_screen | no_blank_end >actual.txt
@@ -137,6 +137,6 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 diff -u expected.txt actual.txt >readme.diff ||
-    tmux_fail "README.md line $line differs from the screen:$(printf '\n%s' "$(cat readme.diff)")"
+    tmux_fail "docs/guide.md line $line differs from the screen:$(printf '\n%s' "$(cat readme.diff)")"
 tmux_stop
 echo PASS
