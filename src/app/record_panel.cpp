@@ -28,6 +28,16 @@ struct PanelRecords {
 };
 constinit PanelRecords panel;
 
+constexpr int kPanelNameWidth = 18;
+
+// A line's name without the blanks and the level number before it.
+const char* bare_name(const char* name) {
+    while (*name == ' ') ++name;
+    while (*name >= '0' && *name <= '9') ++name;
+    while (*name == ' ') ++name;
+    return name;
+}
+
 int32_t read_viewed(void* /*context*/, int64_t offset, uint8_t* buffer, int32_t count) {
     return dos_read_at(files.file_handle, buffer, static_cast<uint32_t>(count), offset);
 }
@@ -89,7 +99,11 @@ int record_lines(int64_t offset, PanelFieldLine* out, int max) {
     for (int i = first; i < count && n < max; ++i, ++n) {
         describe_record_line(panel.lines, i, panel.record, length, decode, panel.text);
         PanelFieldLine& line = out[n];
-        format_line(line.text, sizeof line.text, "%-30.30s %s%s%s", panel.text.name,
+        // A panel column is narrow: the name without its level number, a
+        // blank a level deep, cut so that the value keeps most of the room.
+        const int depth = panel.lines.lines[i].depth;
+        format_line(line.text, sizeof line.text, "%*s%-*.*s %s%s%s", depth, "",
+                    kPanelNameWidth - depth, kPanelNameWidth - depth, bare_name(panel.text.name),
                     panel.text.value, panel.text.label != nullptr ? " " : "",
                     panel.text.label != nullptr ? panel.text.label : "");
         line.selected = i == selected;

@@ -151,6 +151,10 @@ WriteOutcome write_sector(const uint8_t* as_read, uint8_t* buffer, const EditTar
     set_cursor(EDITOR.message);
     set_rendition(rendition_for(DONE_MESSAGE));
     put_string("SECTOR UPDATED     ");
+    // The status marks after the mode (a compare's count, the code page's
+    // name) may reach past the message: they go until the line is drawn again.
+    set_rendition(rendition_for(STATUS_LINE));
+    clear_to_eol();
     set_rendition(RENDITION_NORMAL);
     press_any_letter();
     return WriteOutcome::Written;

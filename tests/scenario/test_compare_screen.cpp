@@ -13,6 +13,7 @@
 #include "compare/compare_state.h"
 #include "compare/compare_view.h"
 #include "dump_cells.h"
+#include "model/charset.h"
 #include "platform/video.h"
 #include "screen/key_codes.h"
 #include "screen_key_probe.h"
@@ -156,6 +157,18 @@ TEST_F(CompareScreen, F5AndF6TakeOthersBytesAndF3WritesThem) {
     EXPECT_EQ(read_file(file_path_), want) << "the run taken, 520h left";
     EXPECT_EQ(read_file(other_path_), other_bytes_) << "OTHER never written";
     EXPECT_EQ(beeps(), 0);
+}
+
+// The status marks (the count, a code page's name) reach past "SECTOR
+// UPDATED": none of them is left standing after it.
+TEST_F(CompareScreen, SectorUpdatedLeavesNoMarkBehind) {
+    make_pair({{0x510, 0x21}}, 8 * 256);
+    ASSERT_TRUE(choose_code_page("IBM1047"));
+    ScreenKeyProbe probe;
+    EXPECT_EQ(run({'x', KEY_F2, KEY_F5, KEY_F3, 'a', KEY_ESC}), 0);
+    ASSERT_EQ(probe.at_key.size(), 6u);
+    EXPECT_EQ(text_of(probe.at_key[1], 19, 54, 80), "EBCDIC DIFF 1 IBM1047      ");
+    EXPECT_EQ(text_of(probe.at_key[4], 19, 54, 80), "SECTOR UPDATED" + std::string(13, ' '));
 }
 
 TEST_F(CompareScreen, F5WhereNothingDiffersBeeps) {

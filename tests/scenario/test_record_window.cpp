@@ -358,17 +358,17 @@ TEST_F(RecordWindowRun, ThePanelListsTheRecordUnderTheMarkAndItsSelectionMoves) 
     // The reads: g, its two digits, Enter, then Tab (the mark shown), Up, Tab, Esc.
     ASSERT_GE(seen.texts.size(), 8U);
     const size_t marked = 4, after_up = 6;
-    const int price = seen.row_of(marked, "05 PRICE");
+    const int price = seen.row_of(marked, "PRICE ");
     ASSERT_GE(price, 0);
     EXPECT_NE(seen.texts[marked][price].find("nibble A"), std::string::npos)
         << seen.texts[marked][price];
-    EXPECT_NE(seen.row_of(marked, "05 ITEM"), -1);
-    const int qty = seen.row_of(after_up, "05 QTY");
+    EXPECT_NE(seen.row_of(marked, "ITEM "), -1);
+    const int qty = seen.row_of(after_up, "QTY ");
     ASSERT_GE(qty, 0);
     EXPECT_NE(seen.texts[after_up][qty].find(" 3"), std::string::npos) << "record 4's QTY";
-    EXPECT_NE(seen.attrs[after_up][qty], seen.attrs[marked][seen.row_of(marked, "05 QTY")])
+    EXPECT_NE(seen.attrs[after_up][qty], seen.attrs[marked][seen.row_of(marked, "QTY ")])
         << "QTY selected after Up";
-    EXPECT_NE(seen.attrs[marked][price], seen.attrs[marked][seen.row_of(marked, "05 ITEM")])
+    EXPECT_NE(seen.attrs[marked][price], seen.attrs[marked][seen.row_of(marked, "ITEM ")])
         << "the bad field in a rendition of its own";
 }
 
