@@ -5,13 +5,13 @@
 
 #include "dos/dos.h"
 #include "inspect/inspect_panel.h"
-#include "model/charset.h"
 #include "model/file_state.h"
 #include "records/field_codec.h"
 #include "records/record_layout.h"
 #include "records_window/line_text.h"
 #include "records_window/record_lines.h"
 #include "records_window/record_locate.h"
+#include "records_window/viewed_records.h"
 #include "screen/key_codes.h"
 
 namespace {
@@ -38,18 +38,6 @@ const char* bare_name(const char* name) {
     return name;
 }
 
-int32_t read_viewed(void* /*context*/, int64_t offset, uint8_t* buffer, int32_t count) {
-    return dos_read_at(files.file_handle, buffer, static_cast<uint32_t>(count), offset);
-}
-
-RecordFormat format_of(const RecordWindowSetup& setup) {
-    if (setup.format != nullptr) return *setup.format;
-    RecordFormat format;
-    format.kind = RecordKind::Fixed;
-    format.length = setup.layout->records[setup.record].length;
-    return format;
-}
-
 // The line of the elementary field that holds byte `at` of the record; 0 for none.
 int line_holding(const Layout& layout, int64_t at) {
     for (int i = 0; i < panel.lines.count; ++i) {
@@ -63,14 +51,13 @@ int line_holding(const Layout& layout, int64_t at) {
 int record_lines(int64_t offset, PanelFieldLine* out, int max) {
     const RecordWindowSetup* setup = panel.setup;
     if (setup == nullptr || setup->layout == nullptr || max <= 0) return 0;
-    const RecordFormat format = format_of(*setup);
-    if (format.kind == RecordKind::Fixed && (format.length < 1 || format.length > kMaxRecordLength))
-        return 0;
+    const RecordFormat format = viewed_record_format(*setup->layout, setup->record, setup->format);
+    if (!viewed_format_usable(format)) return 0;
     if (offset != panel.offset) panel.selected = -1;
     panel.offset = offset;
     const int64_t size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
     RecordSpan span;
-    if (record_holding(panel.walk, format, size, {read_viewed, nullptr}, offset, span) !=
+    if (record_holding(panel.walk, format, size, viewed_reader(), offset, span) !=
         RecordFound::Found)
         return 0;
     const int32_t got = span.length > 0
@@ -79,11 +66,7 @@ int record_lines(int64_t offset, PanelFieldLine* out, int max) {
                             : 0;
     const int length = got > 0 ? got : 0;
     char32_t chars[256];
-    text_field_chars(charset.char_mode, chars);
-    DecodeContext decode;
-    decode.code_page = chars;
-    decode.digits =
-        charset.char_mode == CharMode::Ascii ? DisplayDigits::Ascii : DisplayDigits::Ebcdic;
+    const DecodeContext decode = shown_decode(chars);
     build_record_lines(*setup->layout, setup->record, panel.record, length, decode, panel.lines);
     const int count = panel.lines.count;
     if (count == 0) return 0;

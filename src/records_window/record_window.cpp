@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "dos/dos.h"
-#include "model/charset.h"
 #include "model/dump.h"
 #include "model/file_state.h"
 #include "records/field_codec.h"
@@ -18,6 +17,7 @@
 #include "records_window/record_locate.h"
 #include "records_window/record_selection.h"
 #include "records_window/value_field.h"
+#include "records_window/viewed_records.h"
 #include "screen/keyboard.h"
 #include "screen/prompts.h"
 #include "screen/rect.h"
@@ -53,10 +53,6 @@ struct WindowState {
 };
 constinit WindowState state;
 
-int32_t read_viewed(void* /*context*/, int64_t offset, uint8_t* buffer, int32_t count) {
-    return dos_read_at(files.file_handle, buffer, static_cast<uint32_t>(count), offset);
-}
-
 struct View {
     explicit View(RecordWindowSetup& s) : setup(s) {}
     RecordWindowSetup& setup;
@@ -71,10 +67,6 @@ struct View {
     char message[kMessageRoom] = {};
     bool message_is_fault = true;
 };
-
-ByteReader viewed_reader() {
-    return {read_viewed, nullptr};
-}
 
 // The record's bytes into state.record and its lines built.
 void load_record(View& v) {
@@ -430,22 +422,13 @@ RecordChange record_window_from_main_screen(const Sector& shown, int64_t offset,
     RecordChange change;
     View v(setup);
     v.size = dos_lseek(files.file_handle, 0, DOS_SEEK_END);
-    if (setup.format != nullptr) {
-        v.format = *setup.format;
-    } else {
-        v.format.kind = RecordKind::Fixed;
-        v.format.length = setup.layout->records[setup.record].length;
-    }
-    if (v.format.kind == RecordKind::Fixed &&
-        (v.format.length < 1 || v.format.length > kMaxRecordLength)) {
+    v.format = viewed_record_format(*setup.layout, setup.record, setup.format);
+    if (!viewed_format_usable(v.format)) {
         show_error_message(MAIN_SCREEN.message, "The layout's records have no length",
                            RENDITION_BLINK);
         return change;
     }
-    text_field_chars(charset.char_mode, v.chars);
-    v.decode.code_page = v.chars;
-    v.decode.digits =
-        charset.char_mode == CharMode::Ascii ? DisplayDigits::Ascii : DisplayDigits::Ebcdic;
+    v.decode = shown_decode(v.chars);
     RecordSpan span;
     const RecordFound found =
         record_holding(state.walk, v.format, v.size, viewed_reader(), offset, span);
